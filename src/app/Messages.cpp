@@ -1,0 +1,60 @@
+#include "app/Messages.h"
+
+#include "app/FileLayer.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace Messages {
+namespace {
+
+QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                                 const QString &text, QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
+
+void error(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void warning(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool confirm(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        box.move(screen->availableGeometry().center() - box.rect().center());
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString withFullStop(const QString &text)
+{
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
+void runTimeError(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Critical, QStringLiteral("Skelvane"), withFullStop(text), QMessageBox::Ok,
+         QMessageBox::Ok);
+}
+
+void fileError(QWidget *parent, const skel::FileError &error)
+{
+    runTimeError(parent, QString::fromStdString(error.text()));
+}
+
+} // namespace Messages

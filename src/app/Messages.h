@@ -1,0 +1,28 @@
+#pragma once
+// The program's message boxes, all real modal QMessageBoxes.
+
+#include <QString>
+
+class QWidget;
+namespace skel {
+class FileError;
+}
+
+namespace Messages {
+
+// The program's own messages: error icon and caption "Error", or warning icon and
+// caption "Warning", with one OK button.
+void error(QWidget *parent, const QString &text);
+void warning(QWidget *parent, const QString &text);
+
+// A warning with Yes and No (Yes the default), centred on the screen; true for Yes.
+bool confirm(QWidget *parent, const QString &text);
+
+// A run-time error: caption "Skelvane", error icon, OK, the text with a full stop.
+void runTimeError(QWidget *parent, const QString &text);
+void fileError(QWidget *parent, const skel::FileError &error);
+
+// The text of a run-time error box: a full stop is added when missing.
+QString withFullStop(const QString &text);
+
+} // namespace Messages

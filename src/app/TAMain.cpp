@@ -1,0 +1,287 @@
+#include "app/TAMain.h"
+
+#include "app/FileLayer.h"
+#include "app/GameText.h"
+#include "app/Messages.h"
+#include "app/Widgets.h"
+#include "fixed/ObjectEditor.h"
+#include "saved/SlotRecords.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace {
+
+std::function<int()> &welcomeChooser()
+{
+    static std::function<int()> chooser;
+    return chooser;
+}
+
+QGroupBox *makeGroup(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+{
+    auto *group = makeNamed<QGroupBox>(parent, name, caption);
+    group->setGeometry(geometry);
+    return group;
+}
+
+QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption, QWidget *page = nullptr)
+{
+    if (!page)
+        page = makeNamed<QWidget>(nullptr, name);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+const QString kFolderMessage = QStringLiteral(
+    "Please run this program from UFO Defense root directory (where file \"UFO Defense.exe\" reside).\r\n\r\n"
+    "Program will now close.");
+
+} // namespace
+
+const QString TAMain::ProjectPage = QStringLiteral("https://skelvane.org/");
+const QString TAMain::DonationPage = QStringLiteral("https://skelvane.org/donate");
+
+void TAMain::setWelcomePictureChooser(std::function<int()> chooser)
+{
+    welcomeChooser() = std::move(chooser);
+}
+
+TAMain::TAMain(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_folder(std::filesystem::current_path())
+{
+    setObjectName(QStringLiteral("AMain"));
+    setWindowTitle(QStringLiteral("Skelvane 1.2"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/skelvane.svg")));
+    setFixedSize(637, 555);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    pcMain = makeNamed<FixedTabWidget>(this, QStringLiteral("pcMain"), QSize(150, 25));
+    pcMain->setGeometry(0, 0, 637, 555);
+    buildWelcomePage(addPage(pcMain, QStringLiteral("tabWelcome"), QStringLiteral("Welcome")));
+    buildFixedPage(addPage(pcMain, QStringLiteral("tabFixed"), QStringLiteral("Fixed game values")));
+    buildSavedPage(addPage(pcMain, QStringLiteral("tabSaved"), QStringLiteral("Saved game values")));
+
+    FormCreate();
+}
+
+TAMain::~TAMain() = default;
+
+void TAMain::buildWelcomePage(QWidget *page)
+{
+    auto *frame = new QFrame(page);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setGeometry(8, 8, 613, 88);
+    auto *lines = new QVBoxLayout(frame);
+    lines->setSpacing(2);
+    auto *heading = new QLabel(QStringLiteral("Skelvane"), frame);
+    QFont headingFont(QStringLiteral("Tahoma"));
+    headingFont.setPixelSize(16);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    heading->setStyleSheet(QStringLiteral("color: black;"));
+    auto *version = new QLabel(QStringLiteral("v1.2"), frame);
+    auto *author = new QLabel(QStringLiteral("by the Skelvane developers"), frame);
+    auto *link = makeNamed<ClickLabel>(frame, QStringLiteral("l66"),
+                                       QStringLiteral("Visit the Skelvane home page for updates"));
+    link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    link->setCursor(Qt::PointingHandCursor);
+    connect(link, &ClickLabel::clicked, this, &TAMain::l66Click);
+    for (QLabel *label : {heading, version, author, static_cast<QLabel *>(link)}) {
+        label->setAlignment(Qt::AlignCenter);
+        lines->addWidget(label);
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        auto *picture = makeNamed<SvgPicture>(page, QStringLiteral("imgUFO%1").arg(i + 1),
+                                              QStringLiteral(":/welcome/ufo%1.svg").arg(i + 1), QSize(320, 180));
+        picture->setGeometry(155, 104, 320, 180);
+        picture->hide();
+        m_welcomePictures[std::size_t(i)] = picture;
+    }
+
+    auto *text = new QLabel(page);
+    text->setGeometry(8, 292, 613, 90);
+    text->setAlignment(Qt::AlignCenter);
+    text->setText(QStringLiteral(
+        "This is X-COM: UFO Defense Gold edition editor. Freeware.\n"
+        "Much of the data and file knowledge comes from the UFOpaedia.org community wiki.\n"
+        "Thank you guys for your research and sharing! You made this editor possible.\n"
+        "\n"
+        "If you like this program, please support me with a small donation. Thank you!"));
+
+    auto *donate = makeNamed<SvgPicture>(page, QStringLiteral("imgDonate"), QStringLiteral(":/welcome/donate.svg"),
+                                         QSize(160, 44));
+    donate->setGeometry(235, 392, 160, 44);
+    donate->setCursor(Qt::PointingHandCursor);
+    donate->setToolTip(QStringLiteral("Donate to the Skelvane project"));
+    connect(donate, &SvgPicture::clicked, this, &TAMain::imgDonateClick);
+}
+
+void TAMain::buildFixedPage(QWidget *page)
+{
+    auto *strip = new QWidget(page);
+    strip->setGeometry(0, 0, 631, 46);
+    sbFixedLoad = makeCommandButton(strip, QStringLiteral("sbFixedLoad"), QStringLiteral("Load data"),
+                                    QStringLiteral(":/icons/load.svg"));
+    sbFixedLoad->setGeometry(4, 8, 110, 30);
+    sbFixedLoad->setVisible(false);
+    connect(sbFixedLoad, &QToolButton::clicked, this, &TAMain::sbFixedLoadClick);
+    sbFixedWrite = makeCommandButton(strip, QStringLiteral("sbFixedWrite"), QStringLiteral("Write changes!"),
+                                     QStringLiteral(":/icons/write.svg"));
+    sbFixedWrite->setGeometry(491, 8, 136, 30);
+    sbFixedWrite->setEnabled(false);
+    connect(sbFixedWrite, &QToolButton::clicked, this, &TAMain::sbFixedWriteClick);
+
+    pcFixed = makeNamed<FixedTabWidget>(page, QStringLiteral("pcFixed"), QSize(100, 25));
+    pcFixed->setGeometry(0, 46, 631, 480);
+
+    m_objects = new ObjectEditor(m_fixed, LoadingFlag);
+    pcFixed->addTab(m_objects, QStringLiteral("Objects"));
+
+    QWidget *crafts = addPage(pcFixed, QStringLiteral("tabCrafts"), QStringLiteral("Crafts"));
+    makeGroup(crafts, QStringLiteral("gbCrafts"), QStringLiteral("Crafts"), QRect(4, 0, 306, 442));
+    makeGroup(crafts, QStringLiteral("gbCraftWeapons"), QStringLiteral("Craft weapons"), QRect(316, 0, 307, 442));
+
+    QWidget *aliens = addPage(pcFixed, QStringLiteral("tabAlienStats"), QStringLiteral("Alien Stats"));
+    makeNamed<ChoiceList>(aliens, QStringLiteral("lbAlienStats"))->setGeometry(4, 6, 180, 436);
+    makeGroup(aliens, QStringLiteral("gb7"), QStringLiteral("Alien statistics"), QRect(190, 0, 433, 442));
+
+    QWidget *other = addPage(pcFixed, QStringLiteral("tabOther"), QStringLiteral("Other"));
+    makeGroup(other, QStringLiteral("gbArmor"), QStringLiteral("Armor"), QRect(4, 0, 306, 442));
+    makeGroup(other, QStringLiteral("gb6"), QStringLiteral("Radars"), QRect(316, 0, 307, 442));
+}
+
+void TAMain::buildSavedPage(QWidget *page)
+{
+    auto *strip = new QWidget(page);
+    strip->setGeometry(0, 0, 631, 50);
+    sbSavedLoad = makeCommandButton(strip, QStringLiteral("sbSavedLoad"), QStringLiteral("Load saved game"),
+                                    QStringLiteral(":/icons/load.svg"));
+    sbSavedLoad->setGeometry(4, 10, 136, 30);
+    cbSavedGame = makeNamed<QComboBox>(strip, QStringLiteral("cbSavedGame"));
+    cbSavedGame->setGeometry(170, 14, 290, 22);
+    cbSavedGame->setMaxVisibleItems(10);
+    sbSavedWrite = makeCommandButton(strip, QStringLiteral("sbSavedWrite"), QStringLiteral("Write changes!"),
+                                     QStringLiteral(":/icons/write.svg"));
+    sbSavedWrite->setGeometry(491, 10, 136, 30);
+    sbSavedWrite->setEnabled(false);
+
+    pcSaved = makeNamed<FixedTabWidget>(page, QStringLiteral("pcSaved"), QSize(100, 25));
+    pcSaved->setGeometry(0, 51, 631, 475);
+    pcSaved->setEnabled(false);
+
+    QWidget *misc = addPage(pcSaved, QStringLiteral("tabSaveMisc"), QStringLiteral("Misc"));
+    makeGroup(misc, QStringLiteral("gb1"), QStringLiteral("Money"), QRect(4, 0, 178, 74));
+    makeGroup(misc, QStringLiteral("gb3"), QStringLiteral("Date and time"), QRect(186, 0, 292, 74));
+    makeGroup(misc, QStringLiteral("gb4"), QStringLiteral("Difficulty"), QRect(482, 0, 141, 74));
+    makeGroup(misc, QStringLiteral("gb2"), QStringLiteral("Facilities"), QRect(4, 78, 346, 360));
+    makeGroup(misc, QStringLiteral("gbAliens"), QStringLiteral("Alien Containment"), QRect(354, 78, 269, 360));
+
+    QWidget *soldiers = addPage(pcSaved, QStringLiteral("tabSoldiers"), QStringLiteral("Soldiers"));
+    makeNamed<ChoiceList>(soldiers, QStringLiteral("lbSoldiers"))->setGeometry(4, 6, 160, 432);
+
+    QWidget *bases = addPage(pcSaved, QStringLiteral("tabBases"), QStringLiteral("Bases"));
+    makeCaption(bases, QStringLiteral("Bases:"), QRect(6, 4, 120, 14));
+    makeNamed<ChoiceList>(bases, QStringLiteral("lbBasesBase"))->setGeometry(4, 20, 150, 122);
+    makeGroup(bases, QStringLiteral("gbBaseDacilities"), QStringLiteral("Facilities"), QRect(4, 146, 360, 262));
+    makeGroup(bases, QStringLiteral("gb9"), QStringLiteral("Stores"), QRect(370, 0, 253, 408));
+    makeCommandButton(bases, QStringLiteral("sbSaveTemplateBase"), QStringLiteral("Save as new game template!"),
+                      QStringLiteral(":/icons/template.svg"))
+        ->setGeometry(4, 412, 200, 26);
+
+    QWidget *ufopaedia = addPage(pcSaved, QStringLiteral("tabUFOPaedia"), QStringLiteral("UFOPaedia"));
+    makeGroup(ufopaedia, QStringLiteral("gb8"), QStringLiteral("UFOpaedia entries:"), QRect(4, 0, 619, 438));
+}
+
+void TAMain::FormCreate()
+{
+    LoadingFlag = false;
+    pcMain->setCurrentIndex(0);
+    pcFixed->setCurrentIndex(0);
+    pcSaved->setCurrentIndex(0);
+
+    if (!skel::fileExists(m_folder.file(skel::GameExecutableName))) {
+        Messages::error(this, kFolderMessage);
+        m_startupAborted = true;
+        return;
+    }
+
+    const int chosen = welcomeChooser() ? welcomeChooser()() : int(QRandomGenerator::global()->bounded(3));
+    m_welcomePictures[std::size_t(qBound(0, chosen, 2))]->setVisible(true);
+
+    if (!buildSlotList())
+        return;
+    SelectedSlot.clear();
+    sbFixedLoadClick();
+}
+
+bool TAMain::buildSlotList()
+{
+    for (int n = 1; n <= 10; ++n) {
+        const auto path = m_folder.file("game_" + std::to_string(n) + "/saveinfo.dat");
+        const QString prefix = QStringLiteral("Game %1: ").arg(n);
+        if (!skel::fileExists(path)) {
+            m_slotListedEmpty[std::size_t(n - 1)] = true;
+            cbSavedGame->addItem(prefix + QStringLiteral("Empty"));
+            continue;
+        }
+        std::array<std::uint8_t, skel::SaveInfoRecord::TitleLength> title{};
+        try {
+            skel::GameFile file = skel::GameFile::openExisting(path);
+            file.seek(skel::SaveInfoRecord::TitleOffset);
+            file.read(title.data(), title.size());
+            file.close();
+        } catch (const skel::FileError &error) {
+            Messages::fileError(this, error);
+            return false;
+        }
+        cbSavedGame->addItem(prefix + QString::fromStdString(skel::decodeGameText(title.data(), title.size())));
+    }
+    return true;
+}
+
+void TAMain::sbFixedLoadClick()
+{
+    m_objects->clearLists();
+    try {
+        skel::LoadFixedData(m_folder, m_fixed);
+    } catch (const skel::FileError &error) {
+        Messages::fileError(this, error);
+        return;
+    }
+    m_objects->fillLists();
+    sbFixedWrite->setEnabled(true);
+}
+
+void TAMain::sbFixedWriteClick()
+{
+    try {
+        skel::WriteFixedData(m_folder, m_fixed);
+    } catch (const skel::FileError &error) {
+        Messages::fileError(this, error);
+    }
+}
+
+void TAMain::l66Click()
+{
+    QDesktopServices::openUrl(QUrl(ProjectPage));
+}
+
+void TAMain::imgDonateClick()
+{
+    QDesktopServices::openUrl(QUrl(DonationPage));
+}

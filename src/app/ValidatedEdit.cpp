@@ -1,0 +1,223 @@
+#include "app/ValidatedEdit.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kSaturate = std::numeric_limits<qint64>::max() / 10 - 1;
+
+// Reads the digits of `digits` as a number, saturating instead of overflowing.
+qint64 readDigits(const QString &digits)
+{
+    qint64 v = 0;
+    for (QChar c : digits) {
+        if (v > kSaturate)
+            return kSaturate;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+// Where the system's negative currency format puts its sign: true when in front.
+bool currencySignInFront()
+{
+    const QString negative = QLocale::system().toCurrencyString(qlonglong(-1));
+    const QString trimmed = negative.trimmed();
+    return !(trimmed.endsWith(QLatin1Char('-')) || trimmed.endsWith(QChar(0x2212)));
+}
+
+bool currencyUsesBrackets()
+{
+    return QLocale::system().toCurrencyString(qlonglong(-1)).contains(QLatin1Char('('));
+}
+
+bool isMinus(QChar c)
+{
+    return c == QLatin1Char('-') || c == QChar(0x2212);
+}
+
+} // namespace
+
+ValidatedEdit::ValidatedEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lastCommit = format(0);
+    setText(m_lastCommit);
+}
+
+void ValidatedEdit::setKind(Kind kind)
+{
+    m_kind = kind;
+    setValue(value());
+}
+
+void ValidatedEdit::setMaxValue(std::optional<qint64> max)
+{
+    m_max = max;
+}
+
+void ValidatedEdit::setMinValue(std::optional<qint64> min)
+{
+    m_min = min;
+}
+
+QString ValidatedEdit::format(qint64 value) const
+{
+    if (m_kind == Kind::Currency)
+        return QLocale::system().toCurrencyString(qlonglong(value));
+    return QString::number(value);
+}
+
+qint64 ValidatedEdit::clamp(qint64 v) const
+{
+    if (m_max && v > *m_max)
+        v = *m_max;
+    if (m_min && v < *m_min)
+        v = *m_min;
+    return v;
+}
+
+qint64 ValidatedEdit::parse(const QString &text) const
+{
+    if (m_kind == Kind::Currency) {
+        // The whole amount: digits before the decimal separator; grouping and the
+        // currency symbol are ignored.
+        const QLocale locale = QLocale::system();
+        const QString decimal = locale.decimalPoint();
+        QString digits;
+        bool negative = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (text.mid(i, decimal.size()) == decimal)
+                break;
+            if (c.isDigit())
+                digits += QChar(QLatin1Char(char('0' + c.digitValue())));
+            else if (isMinus(c) || c == QLatin1Char('('))
+                negative = true;
+        }
+        const qint64 v = readDigits(digits);
+        return negative ? -v : v;
+    }
+    // Integer kind: a sign counts only as the first character; every other
+    // character that typing would not accept is dropped.
+    QString digits;
+    bool negative = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+        else if (i == 0 && c == QLatin1Char('-'))
+            negative = true;
+    }
+    const qint64 v = readDigits(digits);
+    return negative ? -v : v;
+}
+
+qint64 ValidatedEdit::value() const
+{
+    return clamp(parse(text()));
+}
+
+void ValidatedEdit::showText(const QString &text)
+{
+    m_lastCommit = text;
+    if (this->text() != text)
+        setText(text);
+}
+
+void ValidatedEdit::setValue(qint64 value)
+{
+    showText(format(clamp(value)));
+}
+
+void ValidatedEdit::commit()
+{
+    showText(format(value()));
+}
+
+bool ValidatedEdit::acceptsTyped(QChar c) const
+{
+    const QString current = text();
+    const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int selLength = hasSelectedText() ? int(selectedText().size()) : 0;
+    if (m_typedLength > 0 && current.size() - selLength + 1 > m_typedLength)
+        return false;
+    const QString rest = current.left(selStart) + current.mid(selStart + selLength);
+
+    if (m_kind == Kind::Currency) {
+        if (c.isDigit())
+            return true;
+        const QString decimal = QLocale::system().decimalPoint();
+        if (decimal.size() == 1 && c == decimal.at(0))
+            return !rest.contains(decimal);
+        const bool isSign = c == QLatin1Char('-') || (currencyUsesBrackets() && c == QLatin1Char('('));
+        if (!isSign || rest.contains(QLatin1Char('-')) || rest.contains(QLatin1Char('(')))
+            return false;
+        return currencySignInFront() ? selStart == 0 : selStart == rest.size();
+    }
+
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return true;
+    if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+        const bool hasSign = rest.startsWith(QLatin1Char('+')) || rest.startsWith(QLatin1Char('-'));
+        return selStart == 0 && !hasSign;
+    }
+    return false;
+}
+
+void ValidatedEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        setText(m_lastCommit);
+        selectAll();
+        commit();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteAndCommit();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    const bool printable = typed.size() == 1 && typed.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && !acceptsTyped(typed.at(0))) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void ValidatedEdit::focusOutEvent(QFocusEvent *event)
+{
+    commit();
+    QLineEdit::focusOutEvent(event);
+}
+
+void ValidatedEdit::pasteAndCommit()
+{
+    if (isReadOnly())
+        return;
+    insert(QGuiApplication::clipboard()->text());
+    commit();
+}
+
+void ValidatedEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, &ValidatedEdit::pasteAndCommit);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The integer edit field used for every number of the window. Typing accepts only
+// what can make a number; the text is normalised (limits, no leading zeros) when
+// the program sets it, on focus loss, on paste and on Escape; its value is read
+// within the enforced limits at any moment, also while the user is typing.
+
+#include <QLineEdit>
+
+#include <optional>
+
+class ValidatedEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class Kind { Integer, Currency };
+
+    explicit ValidatedEdit(QWidget *parent = nullptr);
+
+    void setKind(Kind kind);
+    Kind kind() const { return m_kind; }
+    void setMaxValue(std::optional<qint64> max);
+    void setMinValue(std::optional<qint64> min);
+    std::optional<qint64> maxValue() const { return m_max; }
+    std::optional<qint64> minValue() const { return m_min; }
+    // The longest text the user can type; 0 for no limit. The program may set longer texts.
+    void setTypedLength(int length) { m_typedLength = length; }
+    int typedLength() const { return m_typedLength; }
+
+    // The value of the text within the enforced limits; unreadable text reads 0.
+    qint64 value() const;
+    // Shows `value` within the limits; nothing is sent when the text stays the same.
+    void setValue(qint64 value);
+    // Normalises the text as a commit does.
+    void commit();
+
+    // The text a value is shown as (limits not applied).
+    QString format(qint64 value) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool acceptsTyped(QChar c) const;
+    qint64 parse(const QString &text) const;
+    qint64 clamp(qint64 v) const;
+    void showText(const QString &text);
+    void pasteAndCommit();
+
+    Kind m_kind = Kind::Integer;
+    std::optional<qint64> m_max;
+    std::optional<qint64> m_min;
+    int m_typedLength = 0;
+    QString m_lastCommit;
+};

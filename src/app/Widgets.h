@@ -1,0 +1,91 @@
+#pragma once
+// Shared widget conventions: every named control is made through makeNamed, lists
+// tell the user's choice apart from the program's, and command and hint buttons
+// are flat and never take the keyboard focus.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QString>
+#include <QToolButton>
+
+class QSvgRenderer;
+
+template <typename T, typename... Args>
+T *makeNamed(QWidget *parent, const QString &name, Args &&...args)
+{
+    auto *w = new T(std::forward<Args>(args)..., parent);
+    w->setObjectName(name);
+    return w;
+}
+
+// A list box whose rowChosen signal fires only for the user's choice (mouse or
+// keyboard), also when the same row is chosen again; setting the row from the
+// program sends nothing.
+class ChoiceList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ChoiceList(QWidget *parent = nullptr);
+
+signals:
+    void rowChosen(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A picture drawn from one of the program's SVG pictures at a fixed size. It is
+// rendered the first time it is shown, so hidden pictures cost nothing at start.
+class SvgPicture : public QLabel {
+    Q_OBJECT
+public:
+    SvgPicture(const QString &resource, QSize size, QWidget *parent = nullptr);
+    const QString &resource() const { return m_resource; }
+    void setResource(const QString &resource);
+
+signals:
+    void clicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_resource;
+    QSize m_size;
+    bool m_rendered = false;
+};
+
+// A label that reacts to a click, for links.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// Renders an SVG resource into a pixmap of exactly `size`, transparent around it.
+QPixmap renderSvg(const QString &resource, QSize size);
+
+// A flat command button with caption and glyph that does not take the focus.
+QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption,
+                               const QString &glyph = QString());
+
+// A small picture-only hint button; a click shows `text` as a warning.
+QToolButton *makeHintButton(QWidget *parent, const QString &name, const QString &text);
+
+// A plain caption label.
+QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry);
+
+// A page control whose tabs all have one fixed size.
+class FixedTabWidget : public QTabWidget {
+    Q_OBJECT
+public:
+    FixedTabWidget(QSize tabSize, QWidget *parent = nullptr);
+};

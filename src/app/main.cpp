@@ -1,0 +1,29 @@
+#include "app/SingleInstance.h"
+#include "app/TAMain.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Skelvane"));
+
+    SingleInstance guard(QStringLiteral("skelvane"));
+    if (!guard.claim())
+        return 0;
+
+    TAMain window;
+    if (window.startupAborted())
+        return 1;
+    QObject::connect(&guard, &SingleInstance::raiseRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    return app.exec();
+}

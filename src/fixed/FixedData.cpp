@@ -1,0 +1,93 @@
+#include "fixed/FixedData.h"
+
+#include "app/FileLayer.h"
+
+#include <vector>
+
+namespace skel {
+
+namespace {
+
+// The bytes of record `index` of a loaded region inside the tables, for both the
+// load (which fills them) and the write (which only reads them).
+template <typename Tables>
+auto recordOf(Tables &tables, ExeRegionId id, std::uint32_t index) -> decltype(tables.CraftTable[0].bytes.data())
+{
+    switch (id) {
+    case ExeRegionId::Crafts:
+        return tables.CraftTable.at(index).bytes.data();
+    case ExeRegionId::CraftWeapons:
+        return tables.CraftWeaponTable.at(index).bytes.data();
+    case ExeRegionId::Armor:
+        return tables.ArmorTable.at(index).bytes.data();
+    case ExeRegionId::RadarSmall:
+        return tables.RadarRanges.at(RadarSmall).bytes.data();
+    case ExeRegionId::RadarLarge:
+        return tables.RadarRanges.at(RadarLarge).bytes.data();
+    case ExeRegionId::RadarHyperWave:
+        return tables.RadarRanges.at(RadarHyperWave).bytes.data();
+    case ExeRegionId::RadarAircraft:
+        return tables.RadarRanges.at(RadarAircraft).bytes.data();
+    case ExeRegionId::AlienStats:
+        return tables.AlienStatsTable.at(index).bytes.data();
+    case ExeRegionId::BaseTemplate:
+    case ExeRegionId::UfopaediaTemplate:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::uint8_t *regionRecord(FixedTables &tables, ExeRegionId id, std::uint32_t index)
+{
+    return recordOf(tables, id, index);
+}
+
+void LoadFixedData(const GameFolder &folder, FixedTables &tables)
+{
+    GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
+    for (const ExeRegion &region : ExeRegions) {
+        if (!region.loaded)
+            continue;
+        exe.seek(region.offset);
+        for (std::uint32_t i = 0; i < region.count; ++i)
+            exe.read(recordOf(tables, region.id, i), region.recordSize);
+    }
+    exe.close();
+
+    GameFile objects = GameFile::openExisting(folder.file(ObjectFileName));
+    for (ObjectRecord &record : tables.ObjectTable)
+        objects.read(record.bytes.data(), record.bytes.size());
+    objects.close();
+}
+
+void WriteFixedData(const GameFolder &folder, const FixedTables &tables)
+{
+    GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
+    for (const ExeRegion &region : ExeRegions) {
+        if (!region.loaded)
+            continue;
+        exe.seek(region.offset);
+        for (std::uint32_t i = 0; i < region.count; ++i)
+            exe.write(recordOf(tables, region.id, i), region.recordSize);
+    }
+    exe.close();
+
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(ObjectCount * ObjectRecord::Size);
+    for (const ObjectRecord &record : tables.ObjectTable)
+        bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+    replaceFile(folder.file(ObjectFileName), bytes);
+}
+
+void writeExeTemplate(const GameFolder &folder, ExeRegionId id, const std::uint8_t *data)
+{
+    const ExeRegion &region = exeRegion(id);
+    GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
+    exe.seek(region.offset);
+    exe.write(data, region.recordSize * region.count);
+    exe.close();
+}
+
+} // namespace skel

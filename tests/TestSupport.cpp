@@ -1,0 +1,151 @@
+#include "TestSupport.h"
+
+#include "app/FileLayer.h"
+#include "app/TAMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace testing {
+
+GameDir::GameDir() : m_previous(QDir::currentPath())
+{
+    if (!m_dir.isValid())
+        qFatal("cannot make a temporary folder");
+    QDir::setCurrent(m_dir.path());
+}
+
+GameDir::~GameDir()
+{
+    QDir::setCurrent(m_previous);
+}
+
+void GameDir::write(const QString &relative, const QByteArray &bytes) const
+{
+    const QString target = file(relative);
+    QDir().mkpath(QFileInfo(target).path());
+    QFile f(target);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(target));
+}
+
+QByteArray GameDir::read(const QString &relative) const
+{
+    QFile f(file(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+bool GameDir::exists(const QString &relative) const
+{
+    return QFileInfo::exists(file(relative));
+}
+
+void GameDir::makeSample() const
+{
+    QProcess generator;
+    generator.start(QStringLiteral(SKELVANE_SAMPLE_BIN), {path()});
+    if (!generator.waitForFinished(30000) || generator.exitCode() != 0)
+        qFatal("sample generator failed: %s", generator.readAllStandardError().constData());
+}
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(rng.bounded(256));
+    return bytes;
+}
+
+void GameDir::makeRandomGame(quint32 seed) const
+{
+    write(QStringLiteral("UFO Defense.exe"), randomBytes(495616, seed));
+    write(QStringLiteral("geodata/obdata.dat"), randomBytes(4320, seed + 1));
+}
+
+QStringList GameDir::strayFiles(const QString &folder, const QStringList &expected) const
+{
+    QStringList stray;
+    const QDir dir(file(folder));
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!expected.contains(name))
+            stray << name;
+    }
+    return stray;
+}
+
+BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer)
+{
+    connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
+    m_timer.start(5);
+}
+
+BoxAnswerer::~BoxAnswerer() = default;
+
+QStringList BoxAnswerer::texts() const
+{
+    QStringList out;
+    for (const SeenBox &box : seen)
+        out << box.text;
+    return out;
+}
+
+void BoxAnswerer::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    SeenBox record;
+    record.title = box->windowTitle();
+    record.text = box->text();
+    record.icon = box->icon();
+    for (QAbstractButton *button : box->buttons())
+        record.buttons << box->standardButton(button);
+    seen << record;
+    QAbstractButton *button = box->button(m_answer);
+    if (!button)
+        button = box->buttons().value(0);
+    button->click();
+}
+
+std::unique_ptr<TAMain> makeWindow(BoxAnswerer *answerer)
+{
+    // Without a caller's answerer, start-up boxes are answered and forgotten.
+    std::unique_ptr<BoxAnswerer> fallback;
+    if (!answerer)
+        fallback = std::make_unique<BoxAnswerer>();
+    return std::make_unique<TAMain>();
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    for (QChar c : text)
+        QTest::keyClick(field, c.toLatin1());
+}
+
+void failStep(std::function<bool(int step, const QString &path)> match, int err, bool once)
+{
+    auto used = std::make_shared<bool>(false);
+    skel::setFaultHook([match = std::move(match), err, once, used](skel::FileStep step,
+                                                                   const std::filesystem::path &path) {
+        if ((once && *used) || !match(int(step), QString::fromStdString(path.string())))
+            return 0;
+        *used = true;
+        return err;
+    });
+}
+
+void clearFaults()
+{
+    skel::setFaultHook({});
+}
+
+} // namespace testing

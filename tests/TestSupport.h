@@ -1,0 +1,95 @@
+#pragma once
+// Helpers shared by the test suites: game folders made on the fly, a watcher that
+// answers the window's message boxes, and typing into fields.
+
+#include <QByteArray>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TAMain;
+
+namespace testing {
+
+// A temporary game folder; the process's current folder is moved into it for as
+// long as the object lives (the window reads the current folder).
+class GameDir {
+public:
+    GameDir();
+    ~GameDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &relative) const { return m_dir.filePath(relative); }
+
+    void write(const QString &relative, const QByteArray &bytes) const;
+    QByteArray read(const QString &relative) const;
+    bool exists(const QString &relative) const;
+
+    // Runs the sample generator into this folder.
+    void makeSample() const;
+    // A minimal game: an executable and an object file of deterministic random bytes.
+    void makeRandomGame(quint32 seed) const;
+    // Files other than the given relative paths that lie in a folder (e.g. temporaries).
+    QStringList strayFiles(const QString &folder, const QStringList &expected) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+QByteArray randomBytes(int size, quint32 seed);
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+};
+
+// Answers every modal message box that opens while it lives, remembering each.
+class BoxAnswerer : public QObject {
+    Q_OBJECT
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~BoxAnswerer() override;
+    QList<SeenBox> seen;
+    // The texts of the boxes seen, for readable failure messages.
+    QStringList texts() const;
+
+private:
+    void poll();
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+// Builds the window in the current folder while answering its start-up boxes.
+std::unique_ptr<TAMain> makeWindow(BoxAnswerer *answerer = nullptr);
+
+template <typename T>
+T *child(QWidget *root, const QString &name);
+
+// Types `text` into a field key by key, as a user would.
+void typeInto(QWidget *field, const QString &text);
+
+// Makes the first failing step that `match` accepts fail with `err`, once or always.
+void failStep(std::function<bool(int step, const QString &path)> match, int err, bool once = true);
+void clearFaults();
+
+} // namespace testing
+
+#include <QWidget>
+template <typename T>
+T *testing::child(QWidget *root, const QString &name)
+{
+    T *found = root->findChild<T *>(name);
+    if (!found)
+        qFatal("no control named %s", qPrintable(name));
+    return found;
+}

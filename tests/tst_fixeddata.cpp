@@ -1,0 +1,260 @@
+// The fixed game values: load at start-up, "Write changes!", and every failing
+// step of both with its message and what it leaves behind.
+
+#include "TestSupport.h"
+
+#include "app/FileLayer.h"
+#include "app/TAMain.h"
+#include "fixed/FixedData.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cerrno>
+
+using skel::FileStep;
+
+namespace {
+
+const QString Exe = QStringLiteral("UFO Defense.exe");
+const QString Objects = QStringLiteral("geodata/obdata.dat");
+
+bool isExe(const QString &path)
+{
+    return path.endsWith(QStringLiteral("UFO Defense.exe"));
+}
+bool isObjects(const QString &path)
+{
+    return path.endsWith(QStringLiteral("obdata.dat"));
+}
+
+void pressWrite(TAMain &w)
+{
+    testing::child<QToolButton>(&w, "sbFixedWrite")->click();
+}
+
+} // namespace
+
+class TestFixedData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { testing::clearFaults(); }
+
+    void loadThenWriteChangesNothing_data()
+    {
+        QTest::addColumn<bool>("sample");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("sample game") << true << 0u;
+        QTest::newRow("random bytes 1") << false << 11u;
+        QTest::newRow("random bytes 2") << false << 12u;
+    }
+    void loadThenWriteChangesNothing()
+    {
+        QFETCH(bool, sample);
+        QFETCH(quint32, seed);
+        testing::GameDir dir;
+        sample ? dir.makeSample() : dir.makeRandomGame(seed);
+        const QByteArray exe = dir.read(Exe);
+        const QByteArray objects = dir.read(Objects);
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        pressWrite(*w);
+        pressWrite(*w);
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(dir.read(Exe) == exe);
+        QVERIFY(dir.read(Objects) == objects);
+        QCOMPARE(dir.strayFiles("geodata", {"obdata.dat"}), QStringList());
+    }
+
+    void tablesHoldTheRegions()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(21);
+        const QByteArray exe = dir.read(Exe);
+        auto w = testing::makeWindow();
+        const auto &t = w->fixedTables();
+        const auto at = [&](int offset) { return quint8(exe[offset]); };
+        QCOMPARE(t.CraftTable[0].bytes[0], at(457128));
+        QCOMPARE(t.CraftTable[12].bytes[27], at(457128 + 13 * 28 - 1));
+        QCOMPARE(t.CraftWeaponTable[6].bytes[17], at(457496 + 7 * 18 - 1));
+        QCOMPARE(t.ArmorTable[3].bytes[9], at(473276 + 39));
+        QCOMPARE(t.RadarRanges[skel::RadarSmall].range(), quint16(at(365177) | at(365178) << 8));
+        QCOMPARE(t.RadarRanges[skel::RadarAircraft].range(), quint16(at(365035) | at(365036) << 8));
+        QCOMPARE(t.AlienStatsTable[32].bytes[38], at(480144 + 33 * 39 - 1));
+        QCOMPARE(t.ObjectTable[79].bytes[53], quint8(dir.read(Objects)[4319]));
+    }
+
+    void changedValueLandsAtItsOffsetOnly()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray before = dir.read(Exe);
+        auto w = testing::makeWindow();
+        auto &t = w->fixedTables();
+        t.AlienStatsTable[4].setTimeUnits(t.AlienStatsTable[4].timeUnits() + 1);
+        t.RadarRanges[skel::RadarAircraft].setRange(650);
+        pressWrite(*w);
+        const QByteArray after = dir.read(Exe);
+        QCOMPARE(after.size(), before.size());
+        QList<int> changed;
+        for (int i = 0; i < after.size(); ++i) {
+            if (after[i] != before[i])
+                changed << i;
+        }
+        const int alienByte = 480144 + 4 * 39 + 4;
+        QVERIFY(changed.contains(alienByte));
+        for (int offset : changed)
+            QVERIFY2(offset == alienByte || offset == 365035 || offset == 365036, qPrintable(QString::number(offset)));
+        QCOMPARE(quint8(after[365035]), quint8(138));
+        QCOMPARE(quint8(after[365036]), quint8(2));
+    }
+
+    void longerObjectFileIsCutOnWrite()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(31);
+        const QByteArray objects = testing::randomBytes(4400, 5);
+        dir.write(Objects, objects);
+        auto w = testing::makeWindow();
+        QCOMPARE(testing::child<QListWidget>(w.get(), "lbMisc")->count(), 40);
+        pressWrite(*w);
+        QVERIFY(dir.read(Objects) == objects.left(4320));
+    }
+
+    void shortFilesFailTheLoad_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("size");
+        QTest::newRow("executable ends inside the aliens") << Exe << 480200;
+        QTest::newRow("79 objects") << Objects << 79 * 54;
+    }
+    void shortFilesFailTheLoad()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, size);
+        testing::GameDir dir;
+        dir.makeRandomGame(41);
+        dir.write(file, dir.read(file).left(size));
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QCOMPARE(boxes.texts(), QStringList{"Read beyond end of file."});
+        QCOMPARE(testing::child<QListWidget>(w.get(), "lbWeapons")->count(), 0);
+        QVERIFY(!testing::child<QToolButton>(w.get(), "sbFixedWrite")->isEnabled());
+    }
+
+    void missingGeodataFolder()
+    {
+        testing::GameDir dir;
+        dir.write(Exe, testing::randomBytes(495616, 1));
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QCOMPARE(boxes.texts(), QStringList{"Invalid file name - %s."});
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Skelvane"));
+    }
+
+    // Each step of the load fails in turn: one message, nothing filled, nothing
+    // writable, and the tables keep what was read before the step.
+    void everyLoadStepFails_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("onExe");
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("craftsLoaded");
+        QTest::newRow("open exe, read-only") << int(FileStep::Open) << true << EACCES << "File access denied." << false;
+        QTest::newRow("open exe, immutable") << int(FileStep::Open) << true << EPERM << "File access denied." << false;
+        QTest::newRow("seek exe") << int(FileStep::Seek) << true << EIO << "I/O error 5." << false;
+        QTest::newRow("read exe") << int(FileStep::Read) << true << ShortReadErr << "Read beyond end of file."
+                                  << false;
+        QTest::newRow("close exe") << int(FileStep::Close) << true << EIO << "I/O error 5." << true;
+        QTest::newRow("open objects, too many files")
+            << int(FileStep::Open) << false << EMFILE << "Too many open files." << true;
+        QTest::newRow("read objects") << int(FileStep::Read) << false << EIO << "I/O error 5." << true;
+        QTest::newRow("close objects") << int(FileStep::Close) << false << ENOSPC << "Disk full." << true;
+    }
+    void everyLoadStepFails()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, onExe);
+        QFETCH(int, err);
+        QFETCH(QString, message);
+        QFETCH(bool, craftsLoaded);
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray exe = dir.read(Exe);
+        testing::failStep([=](int s, const QString &path) { return s == step && isExe(path) == onExe; }, err);
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Skelvane"));
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        for (const char *name : {"lbWeapons", "lbAmmo", "lbGrenades", "lbMisc"})
+            QCOMPARE(testing::child<QListWidget>(w.get(), name)->count(), 0);
+        QVERIFY(!testing::child<QToolButton>(w.get(), "sbFixedWrite")->isEnabled());
+        QCOMPARE(w->fixedTables().CraftTable[0].bytes[0] == quint8(exe[457128]), craftsLoaded);
+        QVERIFY(dir.read(Exe) == exe);
+    }
+
+    // Each step of the write fails in turn: one message; the executable holds what
+    // was written before the step; the object file is wholly old or wholly new.
+    void everyWriteStepFails_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("onExe");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("exeWritten");
+        QTest::addColumn<bool>("objectsWritten");
+        QTest::newRow("open exe") << int(FileStep::Open) << true << "File access denied." << false << false;
+        QTest::newRow("seek exe") << int(FileStep::Seek) << true << "File access denied." << false << false;
+        QTest::newRow("write exe") << int(FileStep::Write) << true << "File access denied." << false << false;
+        QTest::newRow("sync exe") << int(FileStep::Sync) << true << "File access denied." << true << false;
+        QTest::newRow("close exe") << int(FileStep::Close) << true << "File access denied." << true << false;
+        QTest::newRow("create objects") << int(FileStep::Create) << false << "File access denied." << true << false;
+        QTest::newRow("write objects") << int(FileStep::Write) << false << "File access denied." << true << false;
+        QTest::newRow("sync objects") << int(FileStep::Sync) << false << "File access denied." << true << false;
+        QTest::newRow("close objects") << int(FileStep::Close) << false << "File access denied." << true << false;
+        QTest::newRow("rename objects") << int(FileStep::Rename) << false << "File access denied." << true << false;
+        QTest::newRow("sync geodata") << int(FileStep::SyncFolder) << false << "File access denied." << true << true;
+    }
+    void everyWriteStepFails()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, onExe);
+        QFETCH(QString, message);
+        QFETCH(bool, exeWritten);
+        QFETCH(bool, objectsWritten);
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray exe = dir.read(Exe);
+        const QByteArray objects = dir.read(Objects);
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        auto &t = w->fixedTables();
+        t.CraftTable[0].setMaximumSpeed(4464);
+        t.ObjectTable[2].setWeight(44);
+        testing::failStep([=](int s, const QString &path) { return s == step && isExe(path) == onExe; }, EACCES);
+        pressWrite(*w);
+        QCOMPARE(boxes.texts(), QStringList{message});
+        const QByteArray exeNow = dir.read(Exe);
+        QCOMPARE(exeNow.size(), exe.size());
+        QCOMPARE(exeNow != exe, exeWritten);
+        const QByteArray objectsNow = dir.read(Objects);
+        QCOMPARE(objectsNow.size(), 4320);
+        QCOMPARE(objectsNow != objects, objectsWritten);
+        QCOMPARE(dir.strayFiles("geodata", {"obdata.dat"}), QStringList());
+
+        // The write can be repeated once the fault is gone.
+        testing::clearFaults();
+        pressWrite(*w);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(quint8(dir.read(Objects)[2 * 54 + 43]), quint8(44));
+    }
+
+private:
+    static constexpr int ShortReadErr = skel::ShortRead;
+};
+
+QTEST_MAIN(TestFixedData)
+#include "tst_fixeddata.moc"

@@ -1,0 +1,294 @@
+// Start-up in a game folder: the window, the welcome picture, the slot list and
+// the start-up failures.
+
+#include "TestSupport.h"
+
+#include "app/FileLayer.h"
+#include "app/TAMain.h"
+#include "app/Widgets.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cerrno>
+
+namespace {
+
+QByteArray saveInfo(const QByteArray &title, int size = 40)
+{
+    QByteArray bytes(size, '\0');
+    bytes[0] = 3;
+    bytes[1] = 7;
+    for (int i = 0; i < title.size() && 2 + i < size; ++i)
+        bytes[2 + i] = title[i];
+    return bytes;
+}
+
+QStringList rows(QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QStringList listRows(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        testing::clearFaults();
+        TAMain::setWelcomePictureChooser({});
+    }
+
+    void windowHasEveryNamedControlOnce()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        const QStringList names = {
+            "pcMain", "tabWelcome", "tabFixed", "tabSaved", "sbFixedWrite", "sbFixedLoad", "pcFixed", "tabObjects",
+            "pcObjects", "tabWeapons", "tabAmmo", "tabGrenades", "tabMisc", "lbWeapons", "lbAmmo", "lbGrenades",
+            "lbMisc", "gbObject", "tabCrafts", "gbCrafts", "gbCraftWeapons", "tabAlienStats", "lbAlienStats", "gb7",
+            "tabOther", "gbArmor", "gb6", "sbSavedLoad", "cbSavedGame", "sbSavedWrite", "pcSaved", "tabSaveMisc",
+            "gb1", "gb3", "gb4", "gb2", "gbAliens", "tabSoldiers", "lbSoldiers", "tabBases", "lbBasesBase",
+            "gbBaseDacilities", "gb9", "sbSaveTemplateBase", "tabUFOPaedia", "gb8", "imgUFO1", "imgUFO2", "imgUFO3",
+            "imgDonate", "l66"};
+        for (const QString &name : names)
+            QVERIFY2(w->findChildren<QWidget *>(name).size() == 1, qPrintable(name));
+
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skelvane 1.2"));
+        QCOMPARE(w->size(), QSize(637, 555));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w->font().pixelSize(), 11);
+
+        const auto caption = [&](const char *tabs, int index) {
+            return testing::child<QTabWidget>(w.get(), QString::fromLatin1(tabs))->tabText(index);
+        };
+        QCOMPARE(caption("pcMain", 0), QStringLiteral("Welcome"));
+        QCOMPARE(caption("pcMain", 1), QStringLiteral("Fixed game values"));
+        QCOMPARE(caption("pcMain", 2), QStringLiteral("Saved game values"));
+        QCOMPARE(caption("pcFixed", 2), QStringLiteral("Alien Stats"));
+        QCOMPARE(caption("pcSaved", 3), QStringLiteral("UFOPaedia"));
+        QCOMPARE(testing::child<QGroupBox>(w.get(), "gb8")->title(), QStringLiteral("UFOpaedia entries:"));
+        QCOMPARE(testing::child<QGroupBox>(w.get(), "gbBaseDacilities")->title(), QStringLiteral("Facilities"));
+        QCOMPARE(testing::child<QTabWidget>(w.get(), "pcMain")->tabBar()->tabRect(0).size(), QSize(150, 25));
+        QCOMPARE(testing::child<QTabWidget>(w.get(), "pcFixed")->tabBar()->tabRect(0).size(), QSize(100, 25));
+    }
+
+    void initialStateOfPagesAndCommands()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        QCOMPARE(testing::child<QTabWidget>(w.get(), "pcMain")->currentIndex(), 0);
+        QCOMPARE(testing::child<QTabWidget>(w.get(), "pcFixed")->currentIndex(), 0);
+        auto *saved = testing::child<QTabWidget>(w.get(), "pcSaved");
+        QCOMPARE(saved->currentIndex(), 0);
+        QVERIFY(!saved->isEnabled());
+        QVERIFY(testing::child<QToolButton>(w.get(), "sbFixedWrite")->isEnabled());
+        QVERIFY(!testing::child<QToolButton>(w.get(), "sbSavedWrite")->isEnabled());
+        QVERIFY(testing::child<QToolButton>(w.get(), "sbSavedLoad")->isEnabled());
+        QVERIFY(testing::child<QToolButton>(w.get(), "sbFixedLoad")->isHidden());
+        for (auto *button : w->findChildren<QToolButton *>())
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        auto *slotList = testing::child<QComboBox>(w.get(), "cbSavedGame");
+        QCOMPARE(slotList->currentIndex(), -1);
+        QVERIFY(!slotList->isEditable());
+        QVERIFY(w->selectedSlot().isEmpty());
+    }
+
+    void welcomePicture_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+        QTest::newRow("third") << 2;
+    }
+    void welcomePicture()
+    {
+        QFETCH(int, chosen);
+        testing::GameDir dir;
+        dir.makeRandomGame(1);
+        TAMain::setWelcomePictureChooser([chosen] { return chosen; });
+        auto w = testing::makeWindow();
+        for (int i = 0; i < 3; ++i) {
+            auto *picture = testing::child<QLabel>(w.get(), QStringLiteral("imgUFO%1").arg(i + 1));
+            QCOMPARE(!picture->isHidden(), i == chosen);
+        }
+    }
+
+    void randomWelcomeShowsExactlyOne()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(1);
+        auto w = testing::makeWindow();
+        int shown = 0;
+        for (int i = 1; i <= 3; ++i)
+            shown += testing::child<QLabel>(w.get(), QStringLiteral("imgUFO%1").arg(i))->isHidden() ? 0 : 1;
+        QCOMPARE(shown, 1);
+    }
+
+    void slotListRows()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(2);
+        dir.write("game_1/saveinfo.dat", saveInfo("Base Alpha"));
+        dir.write("game_2/saveinfo.dat", saveInfo("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"));
+        dir.write("game_3/saveinfo.dat", saveInfo(QByteArray("\0Hidden", 7)));
+        dir.write("game_5/saveinfo.dat", saveInfo("Caf\xe9 Empty"));
+        dir.write("game_7/base.dat", QByteArray(2336, 0));
+        dir.write("game_10/saveinfo.dat", saveInfo("Last", 27));
+        auto w = testing::makeWindow();
+        QCOMPARE(rows(testing::child<QComboBox>(w.get(), "cbSavedGame")),
+                 (QStringList{"Game 1: Base Alpha", "Game 2: ABCDEFGHIJKLMNOPQRSTUVWXY", "Game 3: ",
+                              "Game 4: Empty", QStringLiteral("Game 5: Caf\u00e9 Empty"), "Game 6: Empty",
+                              "Game 7: Empty", "Game 8: Empty", "Game 9: Empty", "Game 10: Last"}));
+    }
+
+    void shortSaveInfoStopsStartup()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(3);
+        dir.write("game_1/saveinfo.dat", saveInfo("One"));
+        dir.write("game_3/saveinfo.dat", saveInfo("Three"));
+        dir.write("game_4/saveinfo.dat", saveInfo("Four", 26));
+        dir.write("game_5/saveinfo.dat", saveInfo("Five"));
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QVERIFY(!w->startupAborted());
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Skelvane"));
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Read beyond end of file."));
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen[0].buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        QCOMPARE(rows(testing::child<QComboBox>(w.get(), "cbSavedGame")),
+                 (QStringList{"Game 1: One", "Game 2: Empty", "Game 3: Three"}));
+        // The fixed game values were not loaded.
+        QCOMPARE(testing::child<QListWidget>(w.get(), "lbWeapons")->count(), 0);
+        QVERIFY(!testing::child<QToolButton>(w.get(), "sbFixedWrite")->isEnabled());
+        QCOMPARE(w->fixedTables().CraftTable[0].bytes[0], std::uint8_t(0));
+    }
+
+    void unreadableSaveInfo()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(3);
+        dir.write("game_2/saveinfo.dat", saveInfo("Locked"));
+        testing::failStep([](int step, const QString &path) {
+            return step == int(skel::FileStep::Open) && path.endsWith("game_2/saveinfo.dat");
+        }, EACCES);
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QCOMPARE(boxes.texts(), QStringList{"File access denied."});
+        QCOMPARE(rows(testing::child<QComboBox>(w.get(), "cbSavedGame")), QStringList{"Game 1: Empty"});
+    }
+
+    void missingExecutableEndsStartup()
+    {
+        testing::GameDir dir;
+        dir.write("geodata/obdata.dat", QByteArray(4320, 1));
+        dir.write("game_1/saveinfo.dat", saveInfo("One"));
+        QStringList touched;
+        skel::setFaultHook([&](skel::FileStep, const std::filesystem::path &path) {
+            touched << QString::fromStdString(path.string());
+            return 0;
+        });
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QVERIFY(w->startupAborted());
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Error"));
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen[0].text,
+                 QStringLiteral("Please run this program from UFO Defense root directory (where file \"UFO "
+                                "Defense.exe\" reside).\r\n\r\nProgram will now close."));
+        QCOMPARE(touched, QStringList());
+        QCOMPARE(testing::child<QComboBox>(w.get(), "cbSavedGame")->count(), 0);
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(testing::child<QLabel>(w.get(), QStringLiteral("imgUFO%1").arg(i))->isHidden());
+    }
+
+    void objectListsAreFilledByTheirFixedPartition()
+    {
+        testing::GameDir dir;
+        QByteArray objects = testing::randomBytes(4320, 9);
+        const QByteArray pistol("Pistol\0\xff", 8);
+        objects.replace(0, pistol.size(), pistol);
+        const QByteArray accented("Caf\xe9\0", 5);
+        objects.replace(28 * 54, accented.size(), accented);
+        dir.write("UFO Defense.exe", testing::randomBytes(495616, 8));
+        dir.write("geodata/obdata.dat", objects);
+        auto w = testing::makeWindow();
+        auto *weapons = testing::child<QListWidget>(w.get(), "lbWeapons");
+        auto *misc = testing::child<QListWidget>(w.get(), "lbMisc");
+        QCOMPARE(weapons->count(), 18);
+        QCOMPARE(testing::child<QListWidget>(w.get(), "lbAmmo")->count(), 16);
+        QCOMPARE(testing::child<QListWidget>(w.get(), "lbGrenades")->count(), 6);
+        QCOMPARE(misc->count(), 40);
+        QCOMPARE(weapons->item(0)->text(), QStringLiteral("1|  Pistol"));
+        QCOMPARE(misc->item(0)->text(), QStringLiteral("29|  Caf\u00e9"));
+        QStringList numbers;
+        for (const QString &row : listRows(misc).mid(0, 9))
+            numbers << row.section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(numbers, (QStringList{"29", "30", "31", "32", "33", "34", "46", "48", "49"}));
+        QCOMPARE(weapons->currentRow(), -1);
+    }
+
+    void listsTellUserChoiceFromProgram()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        w->show();
+        testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentIndex(1);
+        auto *list = testing::child<QListWidget>(w.get(), "lbWeapons");
+        QSignalSpy spy(list, SIGNAL(rowChosen(int)));
+        list->setCurrentRow(2);
+        QCOMPARE(spy.count(), 0);
+        const QPoint row3 = list->visualItemRect(list->item(3)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(0).toInt(), 3);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(spy.at(2).at(0).toInt(), 4);
+    }
+
+    void hintButtonShowsItsWarning()
+    {
+        QWidget parent;
+        QToolButton *hint = makeHintButton(&parent, QStringLiteral("sbHintTest"),
+                                           QStringLiteral("Wrong combinations here can crash the game."));
+        QCOMPARE(hint->focusPolicy(), Qt::NoFocus);
+        testing::BoxAnswerer boxes;
+        hint->click();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Warning"));
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Wrong combinations here can crash the game."));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,209 @@
+// The validated numeric field, driven with real key presses.
+
+#include "TestSupport.h"
+
+#include "app/ValidatedEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+constexpr qint64 None = std::numeric_limits<qint64>::min();
+
+std::optional<qint64> limit(qint64 v)
+{
+    return v == None ? std::nullopt : std::optional<qint64>(v);
+}
+
+// A field inside a window with a second field to move the focus to.
+struct Form {
+    QWidget window;
+    ValidatedEdit *field = new ValidatedEdit(&window);
+    QLineEdit *other = new QLineEdit(&window);
+    Form()
+    {
+        other->move(0, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+    }
+    void clear()
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    void leave() { other->setFocus(); }
+};
+
+} // namespace
+
+class TestValidatedEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typing_data()
+    {
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<qint64>("min");
+        QTest::addColumn<int>("typedLength");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shownWhileTyping");
+        QTest::addColumn<qint64>("valueWhileTyping");
+        QTest::addColumn<QString>("shownAfterCommit");
+
+        QTest::newRow("above max") << qint64(250) << qint64(0) << 0 << "300" << "300" << qint64(250) << "250";
+        QTest::newRow("minus with min 0") << qint64(250) << qint64(0) << 0 << "-5" << "-5" << qint64(0) << "0";
+        QTest::newRow("minus, max only") << qint64(12) << None << 0 << "-5" << "-5" << qint64(-5) << "-5";
+        QTest::newRow("leading zeros") << None << None << 0 << "007" << "007" << qint64(7) << "7";
+        QTest::newRow("letters dropped") << None << None << 0 << "1a2b3" << "123" << qint64(123) << "123";
+        QTest::newRow("sign not first") << None << None << 0 << "5-" << "5" << qint64(5) << "5";
+        QTest::newRow("second sign") << None << None << 0 << "--5" << "-5" << qint64(-5) << "-5";
+        QTest::newRow("plus sign") << None << None << 0 << "+8" << "+8" << qint64(8) << "8";
+        QTest::newRow("lone sign") << None << None << 0 << "-" << "-" << qint64(0) << "0";
+        QTest::newRow("nothing typed") << None << None << 0 << "" << "" << qint64(0) << "0";
+        QTest::newRow("typed length") << None << None << 4 << "12345" << "1234" << qint64(1234) << "1234";
+        QTest::newRow("sign counts in length") << None << None << 3 << "-123" << "-12" << qint64(-12) << "-12";
+        QTest::newRow("low bits are the caller's") << None << None << 0 << "70000" << "70000" << qint64(70000)
+                                                   << "70000";
+        QTest::newRow("huge number saturates") << qint64(32000) << qint64(0) << 0 << "99999999999999999999999"
+                                               << "99999999999999999999999" << qint64(32000) << "32000";
+    }
+    void typing()
+    {
+        QFETCH(qint64, max);
+        QFETCH(qint64, min);
+        QFETCH(int, typedLength);
+        QFETCH(QString, keys);
+        QFETCH(QString, shownWhileTyping);
+        QFETCH(qint64, valueWhileTyping);
+        QFETCH(QString, shownAfterCommit);
+
+        Form form;
+        form.field->setMaxValue(limit(max));
+        form.field->setMinValue(limit(min));
+        form.field->setTypedLength(typedLength);
+        form.clear();
+        testing::typeInto(form.field, keys);
+        QCOMPARE(form.field->text(), shownWhileTyping);
+        QCOMPARE(form.field->value(), valueWhileTyping);
+        form.leave();
+        QCOMPARE(form.field->text(), shownAfterCommit);
+    }
+
+    void handlerAfterKeystrokeReadsLimitedValue()
+    {
+        Form form;
+        form.field->setMaxValue(250);
+        form.field->setMinValue(0);
+        QList<qint64> seen;
+        connect(form.field, &QLineEdit::textChanged, form.field, [&] { seen << form.field->value(); });
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("300"));
+        QCOMPARE(seen, (QList<qint64>{0, 3, 30, 250}));
+    }
+
+    void programSetNotifiesOnlyOnChange()
+    {
+        Form form;
+        form.field->setMaxValue(100);
+        QSignalSpy spy(form.field, &QLineEdit::textChanged);
+        form.field->setValue(0);
+        QCOMPARE(spy.count(), 0);
+        form.field->setValue(42);
+        QCOMPARE(spy.count(), 1);
+        form.field->setValue(42);
+        QCOMPARE(spy.count(), 1);
+        form.field->setValue(500);
+        QCOMPARE(form.field->text(), QStringLiteral("100"));
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void escapePutsBackLastCommit()
+    {
+        Form form;
+        form.field->setValue(64);
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("9"));
+        QCOMPARE(form.field->text(), QStringLiteral("9"));
+        QTest::keyClick(form.field, Qt::Key_Escape);
+        QCOMPARE(form.field->text(), QStringLiteral("64"));
+        QCOMPARE(form.field->selectedText(), QStringLiteral("64"));
+    }
+
+    void pasteCommits()
+    {
+        Form form;
+        form.field->setMaxValue(255);
+        form.clear();
+        QApplication::clipboard()->setText(QStringLiteral("x30y0"));
+        QTest::keySequence(form.field, QKeySequence::Paste);
+        QCOMPARE(form.field->text(), QStringLiteral("255"));
+    }
+
+    void typedLengthDoesNotLimitProgram()
+    {
+        Form form;
+        form.field->setTypedLength(4);
+        form.field->setValue(123456);
+        QCOMPARE(form.field->text(), QStringLiteral("123456"));
+    }
+
+    void initialTextAndAlignment()
+    {
+        ValidatedEdit field;
+        QCOMPARE(field.text(), QStringLiteral("0"));
+        QVERIFY(field.alignment() & Qt::AlignRight);
+    }
+
+    void currency_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one and a half million") << qint64(1500000) << "$1,500,000";
+        QTest::newRow("zero") << qint64(0) << "$0";
+        QTest::newRow("above the maximum") << qint64(3000000000LL) << "$2,000,000,000";
+        QTest::newRow("in debt") << qint64(-250000) << "-$250,000";
+    }
+    void currency()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(QString, shown);
+        ValidatedEdit field;
+        field.setKind(ValidatedEdit::Kind::Currency);
+        field.setMaxValue(2000000000);
+        field.setValue(stored);
+        QCOMPARE(field.text(), shown);
+        QCOMPARE(field.value(), qMin(stored, qint64(2000000000)));
+    }
+
+    void currencyTyping()
+    {
+        Form form;
+        form.field->setKind(ValidatedEdit::Kind::Currency);
+        form.field->setMaxValue(2000000000);
+        form.field->setTypedLength(10);
+        QCOMPARE(form.field->text(), QStringLiteral("$0"));
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("2500000000"));
+        QCOMPARE(form.field->value(), qint64(2000000000));
+        form.leave();
+        QCOMPARE(form.field->text(), QStringLiteral("$2,000,000,000"));
+
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("-12a.7.5"));
+        QCOMPARE(form.field->text(), QStringLiteral("-12.75"));
+        QCOMPARE(form.field->value(), qint64(-12));
+        form.leave();
+        QCOMPARE(form.field->text(), QStringLiteral("-$12"));
+    }
+};
+
+QTEST_MAIN(TestValidatedEdit)
+#include "tst_validatededit.moc"
