@@ -134,13 +134,13 @@ void typeInto(QWidget *field, const QString &text)
 void failStep(std::function<bool(int step, const QString &path)> match, int err, bool once)
 {
     auto used = std::make_shared<bool>(false);
-    skel::setFaultHook([match = std::move(match), err, once, used](skel::FileStep step,
-                                                                   const std::filesystem::path &path) {
-        if ((once && *used) || !match(int(step), QString::fromStdString(path.string())))
-            return 0;
-        *used = true;
-        return err;
-    });
+    skel::setFaultHook(
+        [match = std::move(match), err, once, used](skel::FileStep step, const std::filesystem::path &path) {
+            if ((once && *used) || !match(int(step), QString::fromStdString(path.string())))
+                return 0;
+            *used = true;
+            return err;
+        });
 }
 
 void clearFaults()

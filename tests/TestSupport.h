@@ -72,8 +72,7 @@ private:
 // Builds the window in the current folder while answering its start-up boxes.
 std::unique_ptr<TAMain> makeWindow(BoxAnswerer *answerer = nullptr);
 
-template <typename T>
-T *child(QWidget *root, const QString &name);
+template <typename T> T *child(QWidget *root, const QString &name);
 
 // Types `text` into a field key by key, as a user would.
 void typeInto(QWidget *field, const QString &text);
@@ -85,8 +84,7 @@ void clearFaults();
 } // namespace testing
 
 #include <QWidget>
-template <typename T>
-T *testing::child(QWidget *root, const QString &name)
+template <typename T> T *testing::child(QWidget *root, const QString &name)
 {
     T *found = root->findChild<T *>(name);
     if (!found)

@@ -69,8 +69,11 @@ private slots:
                 f.read(buf, sizeof buf);
             },
             FileErrorKind::ReadBeyondEnd);
-        expectKind([&] { replaceFile(dir.file("nofolder/new.dat").toStdString(), {1, 2}); },
-                   FileErrorKind::PathNotFound);
+        expectKind(
+            [&] {
+                replaceFile(dir.file("nofolder/new.dat").toStdString(), {1, 2});
+            },
+            FileErrorKind::PathNotFound);
     }
 
     void seamFailsTheChosenStep()
@@ -162,11 +165,12 @@ private slots:
             for (std::size_t j = i + 1; j < ExeRegions.size(); ++j) {
                 const bool apart =
                     ExeRegions[i].end() <= ExeRegions[j].offset || ExeRegions[j].end() <= ExeRegions[i].offset;
-                QVERIFY2(apart, qPrintable(QStringLiteral("%1 overlaps %2")
-                                               .arg(QString::fromUtf8(ExeRegions[i].name.data(),
-                                                                      qsizetype(ExeRegions[i].name.size())))
-                                               .arg(QString::fromUtf8(ExeRegions[j].name.data(),
-                                                                      qsizetype(ExeRegions[j].name.size())))));
+                QVERIFY2(
+                    apart,
+                    qPrintable(
+                        QStringLiteral("%1 overlaps %2")
+                            .arg(QString::fromUtf8(ExeRegions[i].name.data(), qsizetype(ExeRegions[i].name.size())))
+                            .arg(QString::fromUtf8(ExeRegions[j].name.data(), qsizetype(ExeRegions[j].name.size())))));
             }
         }
     }

@@ -20,13 +20,10 @@ namespace {
 const QString Exe = QStringLiteral("UFO Defense.exe");
 const QString Objects = QStringLiteral("geodata/obdata.dat");
 
-bool isExe(const QString &path)
+// True for a step on the executable (onExe) or on the object file (!onExe).
+bool targets(const QString &path, bool onExe)
 {
-    return path.endsWith(QStringLiteral("UFO Defense.exe"));
-}
-bool isObjects(const QString &path)
-{
-    return path.endsWith(QStringLiteral("obdata.dat"));
+    return path.endsWith(onExe ? QStringLiteral("UFO Defense.exe") : QStringLiteral("obdata.dat"));
 }
 
 void pressWrite(TAMain &w)
@@ -166,8 +163,7 @@ private slots:
         QTest::newRow("open exe, read-only") << int(FileStep::Open) << true << EACCES << "File access denied." << false;
         QTest::newRow("open exe, immutable") << int(FileStep::Open) << true << EPERM << "File access denied." << false;
         QTest::newRow("seek exe") << int(FileStep::Seek) << true << EIO << "I/O error 5." << false;
-        QTest::newRow("read exe") << int(FileStep::Read) << true << ShortReadErr << "Read beyond end of file."
-                                  << false;
+        QTest::newRow("read exe") << int(FileStep::Read) << true << ShortReadErr << "Read beyond end of file." << false;
         QTest::newRow("close exe") << int(FileStep::Close) << true << EIO << "I/O error 5." << true;
         QTest::newRow("open objects, too many files")
             << int(FileStep::Open) << false << EMFILE << "Too many open files." << true;
@@ -184,7 +180,7 @@ private slots:
         testing::GameDir dir;
         dir.makeSample();
         const QByteArray exe = dir.read(Exe);
-        testing::failStep([=](int s, const QString &path) { return s == step && isExe(path) == onExe; }, err);
+        testing::failStep([=](int s, const QString &path) { return s == step && targets(path, onExe); }, err);
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
         QCOMPARE(boxes.texts(), QStringList{message});
@@ -234,7 +230,7 @@ private slots:
         auto &t = w->fixedTables();
         t.CraftTable[0].setMaximumSpeed(4464);
         t.ObjectTable[2].setWeight(44);
-        testing::failStep([=](int s, const QString &path) { return s == step && isExe(path) == onExe; }, EACCES);
+        testing::failStep([=](int s, const QString &path) { return s == step && targets(path, onExe); }, EACCES);
         pressWrite(*w);
         QCOMPARE(boxes.texts(), QStringList{message});
         const QByteArray exeNow = dir.read(Exe);

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,8 +90,7 @@ private slots:
         b.process.start();
         QVERIFY(a.process.waitForStarted() && b.process.waitForStarted());
         // One of them ends with 0 shortly; the other keeps running.
-        QTRY_VERIFY_WITH_TIMEOUT(a.process.state() == QProcess::NotRunning ||
-                                     b.process.state() == QProcess::NotRunning,
+        QTRY_VERIFY_WITH_TIMEOUT(a.process.state() == QProcess::NotRunning || b.process.state() == QProcess::NotRunning,
                                  10000);
         QTest::qWait(300);
         Copy &ended = a.process.state() == QProcess::NotRunning ? a : b;

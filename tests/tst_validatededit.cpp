@@ -58,20 +58,32 @@ private slots:
         QTest::addColumn<qint64>("valueWhileTyping");
         QTest::addColumn<QString>("shownAfterCommit");
 
-        QTest::newRow("above max") << qint64(250) << qint64(0) << 0 << "300" << "300" << qint64(250) << "250";
-        QTest::newRow("minus with min 0") << qint64(250) << qint64(0) << 0 << "-5" << "-5" << qint64(0) << "0";
-        QTest::newRow("minus, max only") << qint64(12) << None << 0 << "-5" << "-5" << qint64(-5) << "-5";
-        QTest::newRow("leading zeros") << None << None << 0 << "007" << "007" << qint64(7) << "7";
-        QTest::newRow("letters dropped") << None << None << 0 << "1a2b3" << "123" << qint64(123) << "123";
-        QTest::newRow("sign not first") << None << None << 0 << "5-" << "5" << qint64(5) << "5";
-        QTest::newRow("second sign") << None << None << 0 << "--5" << "-5" << qint64(-5) << "-5";
-        QTest::newRow("plus sign") << None << None << 0 << "+8" << "+8" << qint64(8) << "8";
-        QTest::newRow("lone sign") << None << None << 0 << "-" << "-" << qint64(0) << "0";
-        QTest::newRow("nothing typed") << None << None << 0 << "" << "" << qint64(0) << "0";
-        QTest::newRow("typed length") << None << None << 4 << "12345" << "1234" << qint64(1234) << "1234";
-        QTest::newRow("sign counts in length") << None << None << 3 << "-123" << "-12" << qint64(-12) << "-12";
-        QTest::newRow("low bits are the caller's") << None << None << 0 << "70000" << "70000" << qint64(70000)
-                                                   << "70000";
+        QTest::newRow("above max") << qint64(250) << qint64(0) << 0 << "300"
+                                   << "300" << qint64(250) << "250";
+        QTest::newRow("minus with min 0") << qint64(250) << qint64(0) << 0 << "-5"
+                                          << "-5" << qint64(0) << "0";
+        QTest::newRow("minus, max only") << qint64(12) << None << 0 << "-5"
+                                         << "-5" << qint64(-5) << "-5";
+        QTest::newRow("leading zeros") << None << None << 0 << "007"
+                                       << "007" << qint64(7) << "7";
+        QTest::newRow("letters dropped") << None << None << 0 << "1a2b3"
+                                         << "123" << qint64(123) << "123";
+        QTest::newRow("sign not first") << None << None << 0 << "5-"
+                                        << "5" << qint64(5) << "5";
+        QTest::newRow("second sign") << None << None << 0 << "--5"
+                                     << "-5" << qint64(-5) << "-5";
+        QTest::newRow("plus sign") << None << None << 0 << "+8"
+                                   << "+8" << qint64(8) << "8";
+        QTest::newRow("lone sign") << None << None << 0 << "-"
+                                   << "-" << qint64(0) << "0";
+        QTest::newRow("nothing typed") << None << None << 0 << ""
+                                       << "" << qint64(0) << "0";
+        QTest::newRow("typed length") << None << None << 4 << "12345"
+                                      << "1234" << qint64(1234) << "1234";
+        QTest::newRow("sign counts in length") << None << None << 3 << "-123"
+                                               << "-12" << qint64(-12) << "-12";
+        QTest::newRow("low bits are the caller's") << None << None << 0 << "70000"
+                                                   << "70000" << qint64(70000) << "70000";
         QTest::newRow("huge number saturates") << qint64(32000) << qint64(0) << 0 << "99999999999999999999999"
                                                << "99999999999999999999999" << qint64(32000) << "32000";
     }
@@ -99,10 +111,10 @@ private slots:
 
     void handlerAfterKeystrokeReadsLimitedValue()
     {
+        QList<qint64> seen; // outlives the form, whose closing still commits
         Form form;
         form.field->setMaxValue(250);
         form.field->setMinValue(0);
-        QList<qint64> seen;
         connect(form.field, &QLineEdit::textChanged, form.field, [&] { seen << form.field->value(); });
         form.clear();
         testing::typeInto(form.field, QStringLiteral("300"));
@@ -169,7 +181,7 @@ private slots:
         QTest::newRow("one and a half million") << qint64(1500000) << "$1,500,000";
         QTest::newRow("zero") << qint64(0) << "$0";
         QTest::newRow("above the maximum") << qint64(3000000000LL) << "$2,000,000,000";
-        QTest::newRow("in debt") << qint64(-250000) << "-$250,000";
+        QTest::newRow("in debt") << qint64(-250000) << "($250,000)";
     }
     void currency()
     {
@@ -201,7 +213,7 @@ private slots:
         QCOMPARE(form.field->text(), QStringLiteral("-12.75"));
         QCOMPARE(form.field->value(), qint64(-12));
         form.leave();
-        QCOMPARE(form.field->text(), QStringLiteral("-$12"));
+        QCOMPARE(form.field->text(), QStringLiteral("($12)"));
     }
 };
 

@@ -9,50 +9,42 @@
 
 namespace skel {
 
-template <std::size_t N>
-using Bytes = std::array<std::uint8_t, N>;
+template <std::size_t N> using Bytes = std::array<std::uint8_t, N>;
 
-template <std::size_t N>
-constexpr std::uint8_t get8(const Bytes<N> &b, std::size_t off)
+template <std::size_t N> constexpr std::uint8_t get8(const Bytes<N> &b, std::size_t off)
 {
     return b[off];
 }
 
-template <std::size_t N>
-constexpr std::uint16_t getLe16(const Bytes<N> &b, std::size_t off)
+template <std::size_t N> constexpr std::uint16_t getLe16(const Bytes<N> &b, std::size_t off)
 {
     return static_cast<std::uint16_t>(b[off] | (b[off + 1] << 8));
 }
 
-template <std::size_t N>
-constexpr std::int16_t getLeS16(const Bytes<N> &b, std::size_t off)
+template <std::size_t N> constexpr std::int16_t getLeS16(const Bytes<N> &b, std::size_t off)
 {
     return static_cast<std::int16_t>(getLe16(b, off));
 }
 
-template <std::size_t N>
-constexpr std::uint32_t getLe32(const Bytes<N> &b, std::size_t off)
+template <std::size_t N> constexpr std::uint32_t getLe32(const Bytes<N> &b, std::size_t off)
 {
     return static_cast<std::uint32_t>(b[off]) | (static_cast<std::uint32_t>(b[off + 1]) << 8) |
            (static_cast<std::uint32_t>(b[off + 2]) << 16) | (static_cast<std::uint32_t>(b[off + 3]) << 24);
 }
 
-template <std::size_t N>
-constexpr void set8(Bytes<N> &b, std::size_t off, std::int64_t v)
+template <std::size_t N> constexpr void set8(Bytes<N> &b, std::size_t off, std::int64_t v)
 {
     b[off] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFFu);
 }
 
-template <std::size_t N>
-constexpr void setLe16(Bytes<N> &b, std::size_t off, std::int64_t v)
+template <std::size_t N> constexpr void setLe16(Bytes<N> &b, std::size_t off, std::int64_t v)
 {
     const auto u = static_cast<std::uint64_t>(v);
     b[off] = static_cast<std::uint8_t>(u & 0xFFu);
     b[off + 1] = static_cast<std::uint8_t>((u >> 8) & 0xFFu);
 }
 
-template <std::size_t N>
-constexpr void setLe32(Bytes<N> &b, std::size_t off, std::int64_t v)
+template <std::size_t N> constexpr void setLe32(Bytes<N> &b, std::size_t off, std::int64_t v)
 {
     const auto u = static_cast<std::uint64_t>(v);
     for (std::size_t i = 0; i < 4; ++i)
@@ -60,8 +52,7 @@ constexpr void setLe32(Bytes<N> &b, std::size_t off, std::int64_t v)
 }
 
 // Every record type is a thin typed view over its bytes; this base holds them.
-template <std::size_t N>
-struct RecordBytes {
+template <std::size_t N> struct RecordBytes {
     static constexpr std::size_t Size = N;
     Bytes<N> bytes{};
 };

@@ -257,8 +257,8 @@ void replaceFile(const std::filesystem::path &path, const std::vector<std::uint8
         fail(ENOENT, path);
 
     injected(FileStep::Create, path);
-    std::string pattern = (folder.empty() ? std::string() : folder.string() + "/") + "." +
-                          path.filename().string() + ".skelvane-XXXXXX";
+    std::string pattern =
+        (folder.empty() ? std::string() : folder.string() + "/") + "." + path.filename().string() + ".skelvane-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         fail(errno, path);

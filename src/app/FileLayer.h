@@ -46,15 +46,15 @@ private:
 
 // The steps a file command is made of; each can be failed through the seam.
 enum class FileStep {
-    Open,        // open an existing file for reading and writing
+    Open, // open an existing file for reading and writing
     Seek,
     Read,
     Write,
-    Sync,        // flush written bytes to the disk
+    Sync, // flush written bytes to the disk
     Close,
-    Create,      // create the temporary file of a replace
-    Rename,      // move the temporary file over the old one
-    SyncFolder,  // flush the folder after the rename
+    Create,     // create the temporary file of a replace
+    Rename,     // move the temporary file over the old one
+    SyncFolder, // flush the folder after the rename
 };
 
 const char *fileStepName(FileStep step);

@@ -95,8 +95,8 @@ void TAMain::buildWelcomePage(QWidget *page)
     heading->setStyleSheet(QStringLiteral("color: black;"));
     auto *version = new QLabel(QStringLiteral("v1.2"), frame);
     auto *author = new QLabel(QStringLiteral("by the Skelvane developers"), frame);
-    auto *link = makeNamed<ClickLabel>(frame, QStringLiteral("l66"),
-                                       QStringLiteral("Visit the Skelvane home page for updates"));
+    auto *link =
+        makeNamed<ClickLabel>(frame, QStringLiteral("l66"), QStringLiteral("Visit the Skelvane home page for updates"));
     link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     link->setCursor(Qt::PointingHandCursor);
     connect(link, &ClickLabel::clicked, this, &TAMain::l66Click);
@@ -116,12 +116,11 @@ void TAMain::buildWelcomePage(QWidget *page)
     auto *text = new QLabel(page);
     text->setGeometry(8, 292, 613, 90);
     text->setAlignment(Qt::AlignCenter);
-    text->setText(QStringLiteral(
-        "This is X-COM: UFO Defense Gold edition editor. Freeware.\n"
-        "Much of the data and file knowledge comes from the UFOpaedia.org community wiki.\n"
-        "Thank you guys for your research and sharing! You made this editor possible.\n"
-        "\n"
-        "If you like this program, please support me with a small donation. Thank you!"));
+    text->setText(QStringLiteral("This is X-COM: UFO Defense Gold edition editor. Freeware.\n"
+                                 "Much of the data and file knowledge comes from the UFOpaedia.org community wiki.\n"
+                                 "Thank you guys for your research and sharing! You made this editor possible.\n"
+                                 "\n"
+                                 "If you like this program, please support me with a small donation. Thank you!"));
 
     auto *donate = makeNamed<SvgPicture>(page, QStringLiteral("imgDonate"), QStringLiteral(":/welcome/donate.svg"),
                                          QSize(160, 44));
@@ -223,7 +222,9 @@ void TAMain::FormCreate()
     const int chosen = welcomeChooser() ? welcomeChooser()() : int(QRandomGenerator::global()->bounded(3));
     m_welcomePictures[std::size_t(qBound(0, chosen, 2))]->setVisible(true);
 
-    if (!buildSlotList())
+    const bool listed = buildSlotList();
+    cbSavedGame->setCurrentIndex(-1);
+    if (!listed)
         return;
     SelectedSlot.clear();
     sbFixedLoadClick();

@@ -5,14 +5,13 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QTabWidget>
 #include <QString>
+#include <QTabWidget>
 #include <QToolButton>
 
 class QSvgRenderer;
 
-template <typename T, typename... Args>
-T *makeNamed(QWidget *parent, const QString &name, Args &&...args)
+template <typename T, typename... Args> T *makeNamed(QWidget *parent, const QString &name, Args &&...args)
 {
     auto *w = new T(std::forward<Args>(args)..., parent);
     w->setObjectName(name);

@@ -31,18 +31,18 @@ ObjectEditor::ObjectEditor(skel::FixedTables &tables, bool &loadingFlag, QWidget
     setObjectName(QStringLiteral("tabObjects"));
 
     pcObjects = makeNamed<QTabWidget>(this, QStringLiteral("pcObjects"));
-    pcObjects->setGeometry(4, 4, 232, 436);
+    pcObjects->setGeometry(4, 4, 252, 436);
     ChoiceList **lists[] = {&lbWeapons, &lbAmmo, &lbGrenades, &lbMisc};
     for (std::size_t i = 0; i < std::size(kPages); ++i) {
         auto *page = makeNamed<QWidget>(nullptr, QString::fromLatin1(kPages[i].page));
         auto *list = makeNamed<ChoiceList>(page, QString::fromLatin1(kPages[i].list));
-        list->setGeometry(2, 2, 222, 402);
+        list->setGeometry(2, 2, 242, 402);
         *lists[i] = list;
         pcObjects->addTab(page, QString::fromLatin1(kPages[i].caption));
     }
 
     gbObject = makeNamed<QGroupBox>(this, QStringLiteral("gbObject"), QStringLiteral("Object"));
-    gbObject->setGeometry(242, 0, 381, 440);
+    gbObject->setGeometry(262, 0, 361, 440);
 }
 
 void ObjectEditor::clearLists()

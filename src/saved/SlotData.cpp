@@ -1,0 +1,135 @@
+#include "saved/SlotData.h"
+
+#include "app/FileLayer.h"
+
+#include <vector>
+
+namespace skel {
+namespace {
+
+template <typename Record> void readRecord(GameFile &file, Record &record)
+{
+    file.read(record.bytes.data(), record.bytes.size());
+}
+
+template <typename Table> std::vector<std::uint8_t> tableBytes(const Table &table)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const auto &record : table)
+        bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+    return bytes;
+}
+
+} // namespace
+
+std::string slotFilePath(int slot, const char *fileName)
+{
+    return std::string(SlotFolderPrefix) + std::to_string(slot) + "/" + fileName;
+}
+
+void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
+{
+    for (std::size_t i = 0; i < BaseRecord::Size; ++i) {
+        if (i != 15)
+            entry.bytes[i] = buffer.bytes[i];
+    }
+}
+
+void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
+{
+    const auto open = [&](const SlotFile &file) {
+        return GameFile::openExisting(folder.file(slotFilePath(slot, file.name)));
+    };
+
+    {
+        GameFile file = open(FundsFile);
+        FundsRecord funds;
+        readRecord(file, funds);
+        file.close();
+        sink.fundsRead(funds.funds());
+    }
+    {
+        GameFile file = open(GlobFile);
+        readRecord(file, tables.Glob);
+        file.close();
+        sink.globRead(tables.Glob);
+    }
+    {
+        sink.basesBegin();
+        GameFile file = open(BaseFile);
+        BaseRecord buffer;
+        for (int n = 1; n <= int(tables.BaseTable.size()); ++n) {
+            readRecord(file, buffer);
+            CopyBaseRecord(tables.BaseTable[std::size_t(n - 1)], buffer);
+            sink.baseRead(n, buffer);
+        }
+        file.close();
+    }
+    {
+        GameFile file = open(FacilityTypeFile);
+        FacilityTypeRecord buffer;
+        for (auto &entry : tables.FacilityTypeTable) {
+            readRecord(file, buffer);
+            entry = buffer;
+        }
+        file.close();
+    }
+    {
+        GameFile file = open(UfopaediaFile);
+        UfopaediaRecord buffer;
+        for (auto &entry : tables.UfopaediaTable) {
+            readRecord(file, buffer);
+            entry = buffer;
+        }
+        file.close();
+    }
+    {
+        sink.soldiersBegin();
+        GameFile file = open(SoldierFile);
+        SoldierRecord buffer;
+        for (int n = 1; n <= int(tables.SoldierTable.size()); ++n) {
+            readRecord(file, buffer);
+            tables.SoldierTable[std::size_t(n - 1)] = buffer;
+            sink.soldierRead(n, buffer);
+        }
+        file.close();
+    }
+    {
+        sink.aliensBegin();
+        GameFile file = open(ContainedAlienFile);
+        ContainedAlienRecord buffer;
+        for (int n = 1; n <= int(tables.ContainedAlienTable.size()); ++n) {
+            readRecord(file, buffer);
+            tables.ContainedAlienTable[std::size_t(n - 1)] = buffer;
+            sink.alienRead(n, buffer);
+        }
+        file.close();
+    }
+}
+
+template <typename Table>
+void writeSlotTable(const GameFolder &folder, int slot, const SlotFile &file, const Table &table)
+{
+    replaceFile(folder.file(slotFilePath(slot, file.name)), tableBytes(table));
+}
+
+void WriteSlot(const GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
+{
+    {
+        FundsRecord record;
+        record.setFunds(funds);
+        GameFile file = GameFile::openExisting(folder.file(slotFilePath(slot, FundsFile.name)));
+        file.write(record.bytes.data(), record.bytes.size());
+        file.close();
+    }
+    writeSlotTable(folder, slot, GlobFile, std::array<GlobRecord, 1>{tables.Glob});
+    writeSlotTable(folder, slot, FacilityTypeFile, tables.FacilityTypeTable);
+    writeSlotTable(folder, slot, ContainedAlienFile, tables.ContainedAlienTable);
+    writeSlotTable(folder, slot, SoldierFile, tables.SoldierTable);
+    writeSlotTable(folder, slot, BaseFile, tables.BaseTable);
+    writeSlotTable(folder, slot, UfopaediaFile, tables.UfopaediaTable);
+}
+
+template void writeSlotTable(const GameFolder &, int, const SlotFile &, const std::array<UfopaediaRecord, 116> &);
+
+} // namespace skel
