@@ -4,8 +4,17 @@
 #include "app/GameText.h"
 #include "app/Messages.h"
 #include "app/Widgets.h"
+#include "bases/BaseEditor.h"
+#include "fixed/AlienStatsEditor.h"
+#include "fixed/CraftEditor.h"
 #include "fixed/ObjectEditor.h"
+#include "fixed/RadarArmorEditor.h"
+#include "saved/FacilityTypeEditor.h"
+#include "saved/FundsDateEditor.h"
 #include "saved/SlotRecords.h"
+#include "soldiers/AlienContainmentEditor.h"
+#include "soldiers/SoldierEditor.h"
+#include "ufopaedia/UfopaediaEditor.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -25,13 +34,6 @@ std::function<int()> &welcomeChooser()
 {
     static std::function<int()> chooser;
     return chooser;
-}
-
-QGroupBox *makeGroup(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
-{
-    auto *group = makeNamed<QGroupBox>(parent, name, caption);
-    group->setGeometry(geometry);
-    return group;
 }
 
 QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption, QWidget *page = nullptr)
@@ -59,7 +61,9 @@ void TAMain::setWelcomePictureChooser(std::function<int()> chooser)
 TAMain::TAMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_folder(std::filesystem::current_path())
+      m_folder(std::filesystem::current_path()), m_ilFacilities(makeFacilityImageList()),
+      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,  m_folder, m_fixed,        m_slot,
+                                                    SelectedSlot, this,     m_ilFacilities, m_ilWeapons}
 {
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(QStringLiteral("Skelvane 1.2"));
@@ -148,20 +152,14 @@ void TAMain::buildFixedPage(QWidget *page)
     pcFixed = makeNamed<FixedTabWidget>(page, QStringLiteral("pcFixed"), QSize(100, 25));
     pcFixed->setGeometry(0, 46, 631, 480);
 
-    m_objects = new ObjectEditor(m_fixed, LoadingFlag);
+    m_objects = new ObjectEditor(m_context);
     pcFixed->addTab(m_objects, QStringLiteral("Objects"));
-
-    QWidget *crafts = addPage(pcFixed, QStringLiteral("tabCrafts"), QStringLiteral("Crafts"));
-    makeGroup(crafts, QStringLiteral("gbCrafts"), QStringLiteral("Crafts"), QRect(4, 0, 306, 442));
-    makeGroup(crafts, QStringLiteral("gbCraftWeapons"), QStringLiteral("Craft weapons"), QRect(316, 0, 307, 442));
-
-    QWidget *aliens = addPage(pcFixed, QStringLiteral("tabAlienStats"), QStringLiteral("Alien Stats"));
-    makeNamed<ChoiceList>(aliens, QStringLiteral("lbAlienStats"))->setGeometry(4, 6, 180, 436);
-    makeGroup(aliens, QStringLiteral("gb7"), QStringLiteral("Alien statistics"), QRect(190, 0, 433, 442));
-
-    QWidget *other = addPage(pcFixed, QStringLiteral("tabOther"), QStringLiteral("Other"));
-    makeGroup(other, QStringLiteral("gbArmor"), QStringLiteral("Armor"), QRect(4, 0, 306, 442));
-    makeGroup(other, QStringLiteral("gb6"), QStringLiteral("Radars"), QRect(316, 0, 307, 442));
+    m_crafts = new CraftEditor(m_context);
+    pcFixed->addTab(m_crafts, QStringLiteral("Crafts"));
+    m_alienStats = new AlienStatsEditor(m_context);
+    pcFixed->addTab(m_alienStats, QStringLiteral("Alien Stats"));
+    m_radarArmor = new RadarArmorEditor(m_context);
+    pcFixed->addTab(m_radarArmor, QStringLiteral("Other"));
 }
 
 void TAMain::buildSavedPage(QWidget *page)
@@ -174,36 +172,33 @@ void TAMain::buildSavedPage(QWidget *page)
     cbSavedGame = makeNamed<QComboBox>(strip, QStringLiteral("cbSavedGame"));
     cbSavedGame->setGeometry(170, 14, 290, 22);
     cbSavedGame->setMaxVisibleItems(10);
+    cbSavedGame->setAccessibleName(QStringLiteral("Saved game slot"));
+    connect(cbSavedGame, &QComboBox::activated, this, &TAMain::cbSavedGameSelect);
+    connect(sbSavedLoad, &QToolButton::clicked, this, &TAMain::sbSavedLoadClick);
     sbSavedWrite = makeCommandButton(strip, QStringLiteral("sbSavedWrite"), QStringLiteral("Write changes!"),
                                      QStringLiteral(":/icons/write.svg"));
     sbSavedWrite->setGeometry(491, 10, 136, 30);
     sbSavedWrite->setEnabled(false);
+    connect(sbSavedWrite, &QToolButton::clicked, this, &TAMain::sbSavedWriteClick);
 
     pcSaved = makeNamed<FixedTabWidget>(page, QStringLiteral("pcSaved"), QSize(100, 25));
     pcSaved->setGeometry(0, 51, 631, 475);
     pcSaved->setEnabled(false);
 
     QWidget *misc = addPage(pcSaved, QStringLiteral("tabSaveMisc"), QStringLiteral("Misc"));
-    makeGroup(misc, QStringLiteral("gb1"), QStringLiteral("Money"), QRect(4, 0, 178, 74));
-    makeGroup(misc, QStringLiteral("gb3"), QStringLiteral("Date and time"), QRect(186, 0, 292, 74));
-    makeGroup(misc, QStringLiteral("gb4"), QStringLiteral("Difficulty"), QRect(482, 0, 141, 74));
-    makeGroup(misc, QStringLiteral("gb2"), QStringLiteral("Facilities"), QRect(4, 78, 346, 360));
-    makeGroup(misc, QStringLiteral("gbAliens"), QStringLiteral("Alien Containment"), QRect(354, 78, 269, 360));
+    m_fundsDate = new FundsDateEditor(m_context, misc);
+    m_fundsDate->setGeometry(4, 0, 619, 74);
+    m_facilities = new FacilityTypeEditor(m_context, misc);
+    m_facilities->setGeometry(4, 78, 346, 360);
+    m_containment = new AlienContainmentEditor(m_context, misc);
+    m_containment->setGeometry(354, 78, 269, 360);
 
-    QWidget *soldiers = addPage(pcSaved, QStringLiteral("tabSoldiers"), QStringLiteral("Soldiers"));
-    makeNamed<ChoiceList>(soldiers, QStringLiteral("lbSoldiers"))->setGeometry(4, 6, 160, 432);
-
-    QWidget *bases = addPage(pcSaved, QStringLiteral("tabBases"), QStringLiteral("Bases"));
-    makeCaption(bases, QStringLiteral("Bases:"), QRect(6, 4, 120, 14));
-    makeNamed<ChoiceList>(bases, QStringLiteral("lbBasesBase"))->setGeometry(4, 20, 150, 122);
-    makeGroup(bases, QStringLiteral("gbBaseDacilities"), QStringLiteral("Facilities"), QRect(4, 146, 360, 262));
-    makeGroup(bases, QStringLiteral("gb9"), QStringLiteral("Stores"), QRect(370, 0, 253, 408));
-    makeCommandButton(bases, QStringLiteral("sbSaveTemplateBase"), QStringLiteral("Save as new game template!"),
-                      QStringLiteral(":/icons/template.svg"))
-        ->setGeometry(4, 412, 200, 26);
-
-    QWidget *ufopaedia = addPage(pcSaved, QStringLiteral("tabUFOPaedia"), QStringLiteral("UFOPaedia"));
-    makeGroup(ufopaedia, QStringLiteral("gb8"), QStringLiteral("UFOpaedia entries:"), QRect(4, 0, 619, 438));
+    m_soldiers = new SoldierEditor(m_context);
+    pcSaved->addTab(m_soldiers, QStringLiteral("Soldiers"));
+    m_bases = new BaseEditor(m_context);
+    pcSaved->addTab(m_bases, QStringLiteral("Bases"));
+    m_ufopaedia = new UfopaediaEditor(m_context);
+    pcSaved->addTab(m_ufopaedia, QStringLiteral("UFOPaedia"));
 }
 
 void TAMain::FormCreate()
@@ -285,4 +280,85 @@ void TAMain::l66Click()
 void TAMain::imgDonateClick()
 {
     QDesktopServices::openUrl(QUrl(DonationPage));
+}
+
+namespace {
+
+// Hands each step of a slot load to the editors that show it.
+class SlotLoadView : public skel::SlotLoadSink {
+public:
+    SlotLoadView(FundsDateEditor &fundsDate, BaseEditor &bases, SoldierEditor &soldiers,
+                 AlienContainmentEditor &containment)
+        : m_fundsDate(fundsDate), m_bases(bases), m_soldiers(soldiers), m_containment(containment)
+    {
+    }
+    void fundsRead(std::uint32_t funds) override { m_fundsDate.showFunds(funds); }
+    void globRead(const skel::GlobRecord &) override { m_fundsDate.showGlob(); }
+    void basesBegin() override { m_bases.clearList(); }
+    void baseRead(int, const skel::BaseRecord &buffer) override { m_bases.appendRow(buffer); }
+    void soldiersBegin() override { m_soldiers.clearList(); }
+    void soldierRead(int, const skel::SoldierRecord &buffer) override { m_soldiers.appendRow(buffer); }
+    void aliensBegin() override { m_containment.clearList(); }
+    void alienRead(int, const skel::ContainedAlienRecord &buffer) override { m_containment.appendRow(buffer); }
+
+private:
+    FundsDateEditor &m_fundsDate;
+    BaseEditor &m_bases;
+    SoldierEditor &m_soldiers;
+    AlienContainmentEditor &m_containment;
+};
+
+} // namespace
+
+void TAMain::cbSavedGameSelect(int row)
+{
+    SelectedSlot = QString::number(row + 1);
+    if (loadSlot() == SlotLoad::Failed)
+        return;
+    pcSaved->setEnabled(true);
+    m_facilities->showFirst();
+    m_soldiers->showFirst();
+    m_bases->showFirst();
+}
+
+void TAMain::sbSavedLoadClick()
+{
+    loadSlot();
+}
+
+TAMain::SlotLoad TAMain::loadSlot()
+{
+    if (SelectedSlot.isEmpty()) {
+        Messages::error(this, QStringLiteral("Please select saved game slot."));
+        return SlotLoad::Refused;
+    }
+    const int slot = SelectedSlot.toInt();
+    // The tables of one slot must never be written into another slot's files:
+    // writing waits until this load has completed.
+    sbSavedWrite->setEnabled(false);
+    if (m_slotListedEmpty[std::size_t(slot - 1)]) {
+        Messages::error(this, QStringLiteral("Selected saved game slot is empty."));
+        return SlotLoad::Refused;
+    }
+    SlotLoadView view(*m_fundsDate, *m_bases, *m_soldiers, *m_containment);
+    try {
+        skel::LoadSlot(m_folder, slot, m_slot, view);
+    } catch (const skel::FileError &error) {
+        Messages::fileError(this, error);
+        return SlotLoad::Failed;
+    }
+    sbSavedWrite->setEnabled(true);
+    return SlotLoad::Loaded;
+}
+
+void TAMain::sbSavedWriteClick()
+{
+    if (SelectedSlot.isEmpty() || !sbSavedWrite->isEnabled())
+        return;
+    m_fundsDate->storeDifficulty();
+    try {
+        skel::WriteSlot(m_folder, SelectedSlot.toInt(), m_slot, m_fundsDate->fundsToWrite());
+    } catch (const skel::FileError &error) {
+        Messages::fileError(this, error);
+    }
 }

@@ -3,8 +3,11 @@
 // game values, each editor composed into its page. Building it runs the start-up
 // steps on the process's current folder.
 
+#include "app/EditorContext.h"
 #include "app/GameFolder.h"
+#include "app/ImageList.h"
 #include "fixed/FixedData.h"
+#include "saved/SlotData.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,8 +15,17 @@
 #include <array>
 #include <functional>
 
+class AlienContainmentEditor;
+class AlienStatsEditor;
+class BaseEditor;
 class ChoiceList;
+class CraftEditor;
+class FacilityTypeEditor;
+class FundsDateEditor;
 class ObjectEditor;
+class RadarArmorEditor;
+class SoldierEditor;
+class UfopaediaEditor;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -34,12 +46,16 @@ public:
     static void setWelcomePictureChooser(std::function<int()> chooser);
 
     skel::FixedTables &fixedTables() { return m_fixed; }
+    skel::SlotTables &slotTables() { return m_slot; }
     const skel::GameFolder &gameFolder() const { return m_folder; }
     const QString &selectedSlot() const { return SelectedSlot; }
 
     // Handlers of the window's own controls.
     void sbFixedLoadClick();
     void sbFixedWriteClick();
+    void cbSavedGameSelect(int row);
+    void sbSavedLoadClick();
+    void sbSavedWriteClick();
     void l66Click();
     void imgDonateClick();
 
@@ -52,11 +68,17 @@ private:
     void buildSavedPage(QWidget *page);
     void FormCreate();
     bool buildSlotList();
+    enum class SlotLoad { Loaded, Refused, Failed };
+    SlotLoad loadSlot();
 
     bool LoadingFlag = false;
     skel::GameFolder m_folder;
     skel::FixedTables m_fixed;
+    skel::SlotTables m_slot;
     QString SelectedSlot;
+    ImageList m_ilFacilities;
+    ImageList m_ilWeapons;
+    EditorContext m_context;
     std::array<bool, 10> m_slotListedEmpty{};
     bool m_startupAborted = false;
 
@@ -70,4 +92,13 @@ private:
     QToolButton *sbSavedWrite = nullptr;
     QComboBox *cbSavedGame = nullptr;
     ObjectEditor *m_objects = nullptr;
+    CraftEditor *m_crafts = nullptr;
+    AlienStatsEditor *m_alienStats = nullptr;
+    RadarArmorEditor *m_radarArmor = nullptr;
+    FundsDateEditor *m_fundsDate = nullptr;
+    FacilityTypeEditor *m_facilities = nullptr;
+    AlienContainmentEditor *m_containment = nullptr;
+    SoldierEditor *m_soldiers = nullptr;
+    BaseEditor *m_bases = nullptr;
+    UfopaediaEditor *m_ufopaedia = nullptr;
 };

@@ -25,8 +25,7 @@ constexpr ObjectListPage kPages[] = {
 
 } // namespace
 
-ObjectEditor::ObjectEditor(skel::FixedTables &tables, bool &loadingFlag, QWidget *parent)
-    : QWidget(parent), m_tables(tables), LoadingFlag(loadingFlag)
+ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("tabObjects"));
 
@@ -57,7 +56,7 @@ void ObjectEditor::fillLists()
         QStringList rows;
         rows.reserve(qsizetype(objects.size()));
         for (int n : objects) {
-            const auto &record = m_tables.ObjectTable[std::size_t(n - 1)];
+            const auto &record = m_context.fixed.ObjectTable[std::size_t(n - 1)];
             const QString name = QString::fromStdString(
                 skel::recordText(record, skel::ObjectRecord::NameOffset, skel::ObjectRecord::NameLength));
             rows << QString::number(n) + QStringLiteral("|  ") + name;

@@ -2,7 +2,7 @@
 // The "Objects" page: the 80 objects of "geodata/obdata.dat" sorted into four
 // fixed lists, and the group that shows the chosen object.
 
-#include "fixed/FixedData.h"
+#include "app/EditorContext.h"
 
 #include <QWidget>
 
@@ -13,7 +13,7 @@ class QTabWidget;
 class ObjectEditor : public QWidget {
     Q_OBJECT
 public:
-    ObjectEditor(skel::FixedTables &tables, bool &loadingFlag, QWidget *parent = nullptr);
+    explicit ObjectEditor(EditorContext &context, QWidget *parent = nullptr);
 
     // Empties the four lists, or fills them from the object table.
     void clearLists();
@@ -27,6 +27,5 @@ public:
     QGroupBox *gbObject = nullptr;
 
 private:
-    skel::FixedTables &m_tables;
-    bool &LoadingFlag;
+    EditorContext &m_context;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// What every editor shares with the window: the loading flag, the game folder and
+// the tables, all owned by the window and handed out by reference.
+
+#include "app/GameFolder.h"
+#include "app/ImageList.h"
+#include "fixed/FixedData.h"
+#include "saved/SlotData.h"
+
+#include <QString>
+
+class QWidget;
+
+struct EditorContext {
+    bool &LoadingFlag;
+    skel::GameFolder &folder;
+    skel::FixedTables &fixed;
+    skel::SlotTables &slot;
+    // The chosen slot as decimal text ("1" to "10"), empty while none is chosen.
+    const QString &SelectedSlot;
+    // The window, parent of the message boxes.
+    QWidget *window;
+    // The image lists of the window.
+    const ImageList &ilFacilities;
+    const ImageList &ilWeapons;
+};

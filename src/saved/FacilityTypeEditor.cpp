@@ -1,0 +1,113 @@
+#include "saved/FacilityTypeEditor.h"
+
+#include "app/ValidatedEdit.h"
+#include "app/Widgets.h"
+
+#include <QLabel>
+
+namespace {
+
+const char *const kFacilityRows[] = {
+    "Access Lift",
+    "Living Quarters",
+    "Laboratories",
+    "Workshop",
+    "Small Radar System",
+    "Large Radar System",
+    "Missile Defenses",
+    "General Stores",
+    "Alien Containment",
+    "Laser Defenses",
+    "Plasma Defenses",
+    "Fusion Ball Defenses",
+    "Grav Shield",
+    "Mind Shield",
+    "Psionic Lab",
+    "Hyper-wave Decoder",
+    "Hangar",
+};
+
+} // namespace
+
+FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
+    : QGroupBox(QStringLiteral("Facilities"), parent), m_context(context)
+{
+    setObjectName(QStringLiteral("gb2"));
+    lbFacil = makeNamed<ChoiceList>(this, QStringLiteral("lbFacil"));
+    lbFacil->setGeometry(8, 20, 170, 17 * 16 + 6);
+    for (const char *row : kFacilityRows)
+        lbFacil->addItem(QString::fromLatin1(row));
+    connect(lbFacil, &ChoiceList::rowChosen, this, &FacilityTypeEditor::lbFacilClick);
+
+    struct Field {
+        ValidatedEdit **field;
+        const char *name;
+        const char *caption;
+        qint64 max;
+    };
+    const Field fields[] = {
+        {&veFacilPrice, "veFacilPrice", "Price:", 32767},
+        {&veFacilDaysToBuild, "veFacilDaysToBuild", "Days to build:", 255},
+        {&veFacilUpkeep, "veFacilUpkeep", "Upkeep:", 255},
+        {&veFacilCapacity, "veFacilCapacity", "Capacity:", 255},
+        {&veFacilDefStrength, "veFacilDefStrength", "Defense strength:", 32767},
+        {&veFacilDefHitRatio, "veFacilDefHitRatio", "Defense hit ratio:", 100},
+        {&veFacilBuildFlag, "veFacilBuildFlag", "Build flag:", 255},
+    };
+    int y = 20;
+    for (const Field &f : fields) {
+        const QString caption = QString::fromLatin1(f.caption);
+        makeCaption(this, caption, QRect(186, y + 3, 96, 14));
+        auto *field = makeNamed<ValidatedEdit>(this, QString::fromLatin1(f.name));
+        field->setMaxValue(f.max);
+        field->setGeometry(284, y, 54, 20);
+        field->setAccessibleName(caption.chopped(1));
+        connect(field, &QLineEdit::textChanged, this, &FacilityTypeEditor::SaveFacilitiesFields);
+        *f.field = field;
+        y += 26;
+    }
+    veFacilDaysToBuild->setValue(1);
+
+    imgFacility = makeNamed<QLabel>(this, QStringLiteral("imgFacility"));
+    imgFacility->setGeometry(232, y + 8, 60, 60);
+    imgFacility->setScaledContents(true);
+}
+
+void FacilityTypeEditor::showFirst()
+{
+    lbFacil->setCurrentRow(0);
+    lbFacilClick();
+}
+
+void FacilityTypeEditor::lbFacilClick()
+{
+    const int row = lbFacil->currentRow();
+    if (row < 0)
+        return;
+    m_current = row;
+    const skel::FacilityTypeRecord &record = m_context.slot.FacilityTypeTable[std::size_t(row)];
+    m_context.LoadingFlag = true;
+    veFacilPrice->setValue(record.price());
+    veFacilDaysToBuild->setValue(record.daysToBuild());
+    veFacilUpkeep->setValue(record.upkeep());
+    veFacilDefStrength->setValue(record.defenseStrength());
+    veFacilCapacity->setValue(record.capacity());
+    veFacilDefHitRatio->setValue(record.defenseHitRatio());
+    veFacilBuildFlag->setValue(record.buildFlag());
+    m_context.LoadingFlag = false;
+    imgFacility->setPixmap(m_context.ilFacilities.picture(row));
+}
+
+void FacilityTypeEditor::SaveFacilitiesFields()
+{
+    if (m_context.LoadingFlag || !m_current)
+        return;
+    skel::FacilityTypeRecord &record = m_context.slot.FacilityTypeTable[std::size_t(*m_current)];
+    record.setPrice(veFacilPrice->value());
+    record.setDaysToBuild(veFacilDaysToBuild->value());
+    record.setUpkeep(veFacilUpkeep->value());
+    record.setDefenseStrength(veFacilDefStrength->value());
+    record.setCapacity(veFacilCapacity->value());
+    record.setDefenseHitRatio(veFacilDefHitRatio->value());
+    record.setBuildFlag(veFacilBuildFlag->value());
+}

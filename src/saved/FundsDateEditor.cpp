@@ -1,0 +1,109 @@
+#include "saved/FundsDateEditor.h"
+
+#include "app/ValidatedEdit.h"
+#include "app/Widgets.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+ValidatedEdit *makeDateField(QWidget *parent, const QString &name, qint64 max, int x)
+{
+    auto *field = makeNamed<ValidatedEdit>(parent, name);
+    field->setMaxValue(max);
+    field->setGeometry(x, 20, 34, 20);
+    return field;
+}
+
+} // namespace
+
+FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
+{
+    auto *money = makeNamed<QGroupBox>(this, QStringLiteral("gb1"), QStringLiteral("Money"));
+    money->setGeometry(0, 0, 178, 74);
+    makeCaption(money, QStringLiteral("Funds:"), QRect(8, 23, 40, 14));
+    veFunds = makeNamed<ValidatedEdit>(money, QStringLiteral("veFunds"));
+    veFunds->setKind(ValidatedEdit::Kind::Currency);
+    veFunds->setMaxValue(2000000000);
+    veFunds->setTypedLength(10);
+    veFunds->setGeometry(48, 20, 120, 20);
+    veFunds->setAccessibleName(QStringLiteral("Funds"));
+    connect(veFunds, &QLineEdit::textEdited, this, [this] { m_fundsEdited = true; });
+
+    auto *date = makeNamed<QGroupBox>(this, QStringLiteral("gb3"), QStringLiteral("Date and time"));
+    date->setGeometry(182, 0, 292, 74);
+    veDateMonth = makeDateField(date, QStringLiteral("veDateMonth"), 12, 8);
+    veDateWeekday = makeDateField(date, QStringLiteral("veDateWeekday"), 6, 56);
+    veDateDays = makeDateField(date, QStringLiteral("veDateDays"), 31, 104);
+    veDateHours = makeDateField(date, QStringLiteral("veDateHours"), 24, 152);
+    veDateMin = makeDateField(date, QStringLiteral("veDateMin"), 60, 200);
+    for (int x : {44, 92, 140, 188})
+        makeCaption(date, QStringLiteral("-"), QRect(x, 23, 10, 14))->setAlignment(Qt::AlignCenter);
+    auto *legend = makeCaption(date, QStringLiteral("Month Weekday  Days    Hours      Min"), QRect(8, 44, 240, 14));
+    legend->setWordWrap(false);
+    const char *const accessible[] = {"Month", "Weekday", "Day", "Hours", "Minutes"};
+    int i = 0;
+    for (ValidatedEdit *field : {veDateMonth, veDateWeekday, veDateDays, veDateHours, veDateMin}) {
+        field->setAccessibleName(QString::fromLatin1(accessible[i++]));
+        connect(field, &QLineEdit::textChanged, this, &FundsDateEditor::SaveGameDateSave);
+    }
+    makeHintButton(date, QStringLiteral("sbHintMiscDate"),
+                   QStringLiteral("Wrong combinations here can crash the game."))
+        ->move(262, 20);
+
+    auto *difficulty = makeNamed<QGroupBox>(this, QStringLiteral("gb4"), QStringLiteral("Difficulty"));
+    difficulty->setGeometry(478, 0, 141, 74);
+    cbSaveGameDifficulty = makeNamed<QComboBox>(difficulty, QStringLiteral("cbSaveGameDifficulty"));
+    cbSaveGameDifficulty->addItems({QStringLiteral("Beginner"), QStringLiteral("Experienced"),
+                                    QStringLiteral("Veteran"), QStringLiteral("Genius"), QStringLiteral("Superhuman")});
+    cbSaveGameDifficulty->setCurrentIndex(-1);
+    cbSaveGameDifficulty->setGeometry(8, 20, 125, 22);
+    cbSaveGameDifficulty->setAccessibleName(QStringLiteral("Difficulty"));
+}
+
+void FundsDateEditor::showFunds(std::uint32_t stored)
+{
+    m_storedFunds = stored;
+    m_fundsEdited = false;
+    // The game keeps the funds as a signed number: a save in debt shows its debt.
+    veFunds->setValue(std::int32_t(stored));
+}
+
+void FundsDateEditor::showGlob()
+{
+    const skel::GlobRecord &glob = m_context.slot.Glob;
+    m_context.LoadingFlag = true;
+    veDateMin->setValue(glob.minute());
+    veDateHours->setValue(glob.hour());
+    veDateDays->setValue(glob.day());
+    veDateWeekday->setValue(glob.weekday());
+    veDateMonth->setValue(glob.month());
+    cbSaveGameDifficulty->setCurrentIndex(glob.difficulty() <= 4 ? int(glob.difficulty()) : -1);
+    m_context.LoadingFlag = false;
+}
+
+void FundsDateEditor::SaveGameDateSave()
+{
+    if (m_context.LoadingFlag)
+        return;
+    skel::GlobRecord &glob = m_context.slot.Glob;
+    glob.setMonth(veDateMonth->value());
+    glob.setWeekday(veDateWeekday->value());
+    glob.setDay(veDateDays->value());
+    glob.setHour(veDateHours->value());
+    glob.setMinute(veDateMin->value());
+}
+
+std::int64_t FundsDateEditor::fundsToWrite() const
+{
+    return m_fundsEdited ? veFunds->value() : std::int64_t(m_storedFunds);
+}
+
+void FundsDateEditor::storeDifficulty()
+{
+    // A stored difficulty the list cannot show stays as it is.
+    if (cbSaveGameDifficulty->currentIndex() >= 0)
+        m_context.slot.Glob.setDifficulty(cbSaveGameDifficulty->currentIndex());
+}

@@ -1,0 +1,146 @@
+#include "soldiers/AlienContainmentEditor.h"
+
+#include "app/ValidatedEdit.h"
+#include "app/Widgets.h"
+
+#include <QComboBox>
+
+namespace {
+
+// Race texts as the load lists them (three differ from the drop-down captions).
+const char *const kRaceLoadTexts[] = {"Sectoid",  "Snakeman",   "Etherial", "Muton",    "Floater",  "Cellatid",
+                                      "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisk"};
+const char *const kRaceItems[] = {"-",       "Sectoid",  "Snakeman",   "Ethereal", "Muton",    "Floater",
+                                  "Celatid", "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisc"};
+const char *const kRankItems[] = {"-", "Commander", "Leader", "Engineer", "Medic", "Navigator", "Soldier", "Terrorist"};
+const char *const kRacePictures[] = {"Sectoid",  "Snakeman",   "Ethereal", "Muton",    "Floater",  "Celatid",
+                                     "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisc"};
+
+constexpr int kRaceCount = 11;
+constexpr int kRankCount = 7;
+
+QString itemText(QComboBox *box)
+{
+    return box->currentIndex() >= 0 ? box->currentText() : QStringLiteral("?");
+}
+
+} // namespace
+
+AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *parent)
+    : QGroupBox(QStringLiteral("Alien Containment"), parent), m_context(context)
+{
+    setObjectName(QStringLiteral("gbAliens"));
+    lbAliens = makeNamed<ChoiceList>(this, QStringLiteral("lbAliens"));
+    lbAliens->setGeometry(8, 20, 130, 330);
+    connect(lbAliens, &ChoiceList::rowChosen, this, &AlienContainmentEditor::lbAliensClick);
+
+    makeCaption(this, QStringLiteral("Race:"), QRect(146, 20, 110, 14));
+    cbAlienRace = makeNamed<QComboBox>(this, QStringLiteral("cbAlienRace"));
+    for (const char *item : kRaceItems)
+        cbAlienRace->addItem(QString::fromLatin1(item));
+    cbAlienRace->setCurrentIndex(-1);
+    cbAlienRace->setGeometry(146, 35, 115, 22);
+    cbAlienRace->setAccessibleName(QStringLiteral("Race"));
+    connect(cbAlienRace, &QComboBox::activated, this, &AlienContainmentEditor::cbAlienRaceSelect);
+
+    makeCaption(this, QStringLiteral("Rank:"), QRect(146, 62, 110, 14));
+    cbAlienRank = makeNamed<QComboBox>(this, QStringLiteral("cbAlienRank"));
+    for (const char *item : kRankItems)
+        cbAlienRank->addItem(QString::fromLatin1(item));
+    cbAlienRank->setCurrentIndex(-1);
+    cbAlienRank->setGeometry(146, 77, 115, 22);
+    cbAlienRank->setAccessibleName(QStringLiteral("Rank"));
+    connect(cbAlienRank, &QComboBox::activated, this, &AlienContainmentEditor::SaveAlienFields);
+
+    makeCaption(this, QStringLiteral("Base index:"), QRect(146, 106, 70, 14));
+    veAliensBase = makeNamed<ValidatedEdit>(this, QStringLiteral("veAliensBase"));
+    veAliensBase->setMaxValue(32767);
+    veAliensBase->setGeometry(216, 103, 45, 20);
+    veAliensBase->setAccessibleName(QStringLiteral("Base index"));
+    connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
+
+    for (int i = 0; i < kRaceCount; ++i) {
+        auto *picture = makeNamed<SvgPicture>(this, QStringLiteral("img%1").arg(QLatin1String(kRacePictures[i])),
+                                              QStringLiteral(":/races/race%1.svg").arg(i + 1, 2, 10, QLatin1Char('0')),
+                                              QSize(120, 120));
+        picture->setGeometry(144, 150, 120, 120);
+        picture->hide();
+        m_racePictures[std::size_t(i)] = picture;
+    }
+}
+
+QString AlienContainmentEditor::loadText(const skel::ContainedAlienRecord &record)
+{
+    const int race = record.alienRace();
+    const int rank = record.alienRank();
+    if (race == 0)
+        return QStringLiteral("Empty");
+    const QString raceText = race <= kRaceCount ? QString::fromLatin1(kRaceLoadTexts[race - 1])
+                                                : QStringLiteral("Unknown race %1").arg(race);
+    QString rankText;
+    if (rank == 0)
+        rankText = QStringLiteral("(no rank)");
+    else if (rank <= kRankCount)
+        rankText = QString::fromLatin1(kRankItems[rank]);
+    else
+        rankText = QStringLiteral("rank %1").arg(rank);
+    return raceText + QLatin1Char(' ') + rankText;
+}
+
+void AlienContainmentEditor::clearList()
+{
+    lbAliens->clear();
+}
+
+void AlienContainmentEditor::appendRow(const skel::ContainedAlienRecord &record)
+{
+    lbAliens->addItem(loadText(record));
+}
+
+void AlienContainmentEditor::lbAliensClick()
+{
+    const int row = lbAliens->currentRow();
+    if (row < 0)
+        return;
+    const skel::ContainedAlienRecord &record = m_context.slot.ContainedAlienTable[std::size_t(row)];
+    // An entry whose race or rank has no item is shown without storing anything:
+    // only the player's own change stores it.
+    m_showingOnly = record.alienRace() > kRaceCount || record.alienRank() > kRankCount;
+    cbAlienRace->setCurrentIndex(record.alienRace() <= kRaceCount ? record.alienRace() : -1);
+    cbAlienRank->setCurrentIndex(record.alienRank() <= kRankCount ? record.alienRank() : -1);
+    veAliensBase->setValue(record.baseIndex());
+    showRacePicture();
+    if (!m_showingOnly)
+        SaveAlienFields();
+    m_showingOnly = false;
+}
+
+void AlienContainmentEditor::cbAlienRaceSelect()
+{
+    showRacePicture();
+    SaveAlienFields();
+}
+
+void AlienContainmentEditor::showRacePicture()
+{
+    for (SvgPicture *picture : m_racePictures)
+        picture->hide();
+    const int race = cbAlienRace->currentIndex();
+    if (race >= 1 && race <= kRaceCount)
+        m_racePictures[std::size_t(race - 1)]->show();
+}
+
+void AlienContainmentEditor::SaveAlienFields()
+{
+    const int row = lbAliens->currentRow();
+    if (row < 0 || m_showingOnly)
+        return;
+    skel::ContainedAlienRecord &record = m_context.slot.ContainedAlienTable[std::size_t(row)];
+    record.setAlienRace(cbAlienRace->currentIndex());
+    record.setAlienRank(cbAlienRank->currentIndex());
+    record.setBaseIndex(veAliensBase->value());
+    const QString text = cbAlienRace->currentIndex() == 0
+                             ? QStringLiteral("Empty")
+                             : itemText(cbAlienRace) + QLatin1Char(' ') + itemText(cbAlienRank);
+    lbAliens->item(row)->setText(text);
+}
