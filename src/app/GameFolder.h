@@ -1,8 +1,10 @@
 #pragma once
 // The game's root folder: every game file is addressed relative to it.
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace skel {
 
@@ -18,5 +20,9 @@ public:
 private:
     std::filesystem::path m_root;
 };
+
+// Recreates a game file (relative to the game folder) with new content; every
+// write command of the program that recreates a file goes through here.
+void replaceGameFile(GameFolder &folder, std::string_view relative, const std::vector<std::uint8_t> &bytes);
 
 } // namespace skel

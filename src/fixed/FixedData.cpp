@@ -62,7 +62,7 @@ void LoadFixedData(const GameFolder &folder, FixedTables &tables)
     objects.close();
 }
 
-void WriteFixedData(const GameFolder &folder, const FixedTables &tables)
+void WriteFixedData(GameFolder &folder, const FixedTables &tables)
 {
     GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
     for (const ExeRegion &region : ExeRegions) {
@@ -78,10 +78,10 @@ void WriteFixedData(const GameFolder &folder, const FixedTables &tables)
     bytes.reserve(ObjectCount * ObjectRecord::Size);
     for (const ObjectRecord &record : tables.ObjectTable)
         bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
-    replaceFile(folder.file(ObjectFileName), bytes);
+    replaceGameFile(folder, ObjectFileName, bytes);
 }
 
-void writeExeTemplate(const GameFolder &folder, ExeRegionId id, const std::uint8_t *data)
+void writeExeTemplate(GameFolder &folder, ExeRegionId id, const std::uint8_t *data)
 {
     const ExeRegion &region = exeRegion(id);
     GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));

@@ -75,10 +75,10 @@ std::uint8_t *regionRecord(FixedTables &tables, ExeRegionId id, std::uint32_t in
 void LoadFixedData(const GameFolder &folder, FixedTables &tables);
 
 // Writes every loaded region back in place, then recreates the object file.
-void WriteFixedData(const GameFolder &folder, const FixedTables &tables);
+void WriteFixedData(GameFolder &folder, const FixedTables &tables);
 
 // Writes one new-game template region of the executable in place.
-void writeExeTemplate(const GameFolder &folder, ExeRegionId id, const std::uint8_t *data);
+void writeExeTemplate(GameFolder &folder, ExeRegionId id, const std::uint8_t *data);
 
 // The fixed sorting of the object numbers into the four object lists.
 inline constexpr std::array<int, 18> WeaponObjects = {1,  3,  5,  9,  13, 17, 18, 19, 24,

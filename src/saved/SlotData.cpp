@@ -108,12 +108,12 @@ void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSi
 }
 
 template <typename Table>
-void writeSlotTable(const GameFolder &folder, int slot, const SlotFile &file, const Table &table)
+void writeSlotTable(GameFolder &folder, int slot, const SlotFile &file, const Table &table)
 {
-    replaceFile(folder.file(slotFilePath(slot, file.name)), tableBytes(table));
+    replaceGameFile(folder, slotFilePath(slot, file.name), tableBytes(table));
 }
 
-void WriteSlot(const GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
+void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
 {
     {
         FundsRecord record;
@@ -130,6 +130,6 @@ void WriteSlot(const GameFolder &folder, int slot, const SlotTables &tables, std
     writeSlotTable(folder, slot, UfopaediaFile, tables.UfopaediaTable);
 }
 
-template void writeSlotTable(const GameFolder &, int, const SlotFile &, const std::array<UfopaediaRecord, 116> &);
+template void writeSlotTable(GameFolder &, int, const SlotFile &, const std::array<UfopaediaRecord, 116> &);
 
 } // namespace skel

@@ -48,10 +48,10 @@ void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
 
 // Writes the funds in place at the start of "liglob.dat", then recreates the other
 // record files from the tables. Throws FileError at the first failing step.
-void WriteSlot(const GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds);
+void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds);
 
 // Recreates one record file of a slot from a table.
 template <typename Table>
-void writeSlotTable(const GameFolder &folder, int slot, const SlotFile &file, const Table &table);
+void writeSlotTable(GameFolder &folder, int slot, const SlotFile &file, const Table &table);
 
 } // namespace skel
