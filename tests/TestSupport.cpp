@@ -4,9 +4,12 @@
 #include "app/TAMain.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
@@ -122,6 +125,24 @@ std::unique_ptr<TAMain> makeWindow(BoxAnswerer *answerer)
     if (!answerer)
         fallback = std::make_unique<BoxAnswerer>();
     return std::make_unique<TAMain>();
+}
+
+void chooseItem(QComboBox *box, int row)
+{
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    if (view->isVisible())
+        box->hidePopup();
+}
+
+void clickRow(QListWidget *list, int row)
+{
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 void typeInto(QWidget *field, const QString &text)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
+class QListWidget;
 class QWidget;
 class TAMain;
 
@@ -73,6 +75,13 @@ private:
 std::unique_ptr<TAMain> makeWindow(BoxAnswerer *answerer = nullptr);
 
 template <typename T> T *child(QWidget *root, const QString &name);
+
+// Chooses row `row` of a drop-down list with the mouse, as a user would (its
+// `activated` signal fires).
+void chooseItem(QComboBox *box, int row);
+
+// Clicks row `row` of a list box.
+void clickRow(QListWidget *list, int row);
 
 // Types `text` into a field key by key, as a user would.
 void typeInto(QWidget *field, const QString &text);
