@@ -23,7 +23,8 @@ const QString Objects = QStringLiteral("geodata/obdata.dat");
 // True for a step on the executable (onExe) or on the object file (!onExe).
 bool targets(const QString &path, bool onExe)
 {
-    return path.endsWith(onExe ? QStringLiteral("UFO Defense.exe") : QStringLiteral("obdata.dat"));
+    return path.endsWith(onExe ? QStringLiteral("UFO Defense.exe") : QStringLiteral("obdata.dat")) &&
+           !path.contains(QStringLiteral("skelvane-backups"));
 }
 
 void pressWrite(TAMain &w)
@@ -227,6 +228,7 @@ private slots:
         const QByteArray objects = dir.read(Objects);
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
+        pressWrite(*w); // the run's backups are made by this first write
         auto &t = w->fixedTables();
         t.CraftTable[0].setMaximumSpeed(4464);
         t.ObjectTable[2].setWeight(44);

@@ -230,8 +230,11 @@ private slots:
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
         chooseSlot(*w, 1);
-        testing::failStep([=](int s, const QString &path) { return s == step && path.endsWith("game_2/" + file); },
-                          err);
+        testing::failStep(
+            [=](int s, const QString &path) {
+                return s == step && path.endsWith("game_2/" + file) && !path.contains("skelvane-backups");
+            },
+            err);
         chooseSlot(*w, 2);
         QCOMPARE(boxes.texts(), QStringList{message});
         QVERIFY(!writeEnabled(*w));
@@ -268,6 +271,7 @@ private slots:
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
         chooseSlot(*w, 1);
+        pressWrite(*w); // the run's backups are made by this first write
         // Change every file's table so that a written file can be told from an old one.
         auto &t = w->slotTables();
         t.Glob.setMinute(t.Glob.minute() + 1);
@@ -280,8 +284,11 @@ private slots:
         funds->selectAll();
         testing::typeInto(funds, QStringLiteral("1234567"));
 
-        testing::failStep([=](int s, const QString &path) { return s == step && path.endsWith("game_1/" + file); },
-                          EACCES);
+        testing::failStep(
+            [=](int s, const QString &path) {
+                return s == step && path.endsWith("game_1/" + file) && !path.contains("skelvane-backups");
+            },
+            EACCES);
         pressWrite(*w);
         QCOMPARE(boxes.texts(), QStringList{"File access denied."});
         const Slot after = Slot::read(dir, 1);

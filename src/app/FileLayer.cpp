@@ -1,7 +1,5 @@
 #include "app/FileLayer.h"
 
-#include "app/GameFolder.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -301,11 +299,6 @@ void replaceFile(const std::filesystem::path &path, const std::vector<std::uint8
         throw;
     }
     syncFolder(folder, path);
-}
-
-void replaceGameFile(GameFolder &folder, std::string_view relative, const std::vector<std::uint8_t> &bytes)
-{
-    replaceFile(folder.file(relative), bytes);
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path &path)

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QToolButton>
 #include <QUrl>
@@ -147,6 +148,11 @@ void TAMain::buildFixedPage(QWidget *page)
                                      QStringLiteral(":/icons/write.svg"));
     sbFixedWrite->setGeometry(491, 8, 136, 30);
     sbFixedWrite->setEnabled(false);
+    lExeEdition = makeNamed<QLabel>(strip, QStringLiteral("lExeEdition"));
+    lExeEdition->setGeometry(120, 2, 364, 42);
+    lExeEdition->setWordWrap(true);
+    lExeEdition->setTextFormat(Qt::RichText);
+    lExeEdition->setAlignment(Qt::AlignCenter);
     connect(sbFixedWrite, &QToolButton::clicked, this, &TAMain::sbFixedWriteClick);
 
     pcFixed = makeNamed<FixedTabWidget>(page, QStringLiteral("pcFixed"), QSize(100, 25));
@@ -214,6 +220,7 @@ void TAMain::FormCreate()
         return;
     }
 
+    showExecutableEdition();
     const int chosen = welcomeChooser() ? welcomeChooser()() : int(QRandomGenerator::global()->bounded(3));
     m_welcomePictures[std::size_t(qBound(0, chosen, 2))]->setVisible(true);
 
@@ -223,6 +230,19 @@ void TAMain::FormCreate()
         return;
     SelectedSlot.clear();
     sbFixedLoadClick();
+}
+
+void TAMain::showExecutableEdition()
+{
+    std::error_code ec;
+    const auto size = qint64(std::filesystem::file_size(m_folder.file(skel::GameExecutableName), ec));
+    if (ec)
+        return;
+    QString text = QStringLiteral("UFO Defense.exe: %1 bytes.").arg(QLocale::system().toString(size));
+    if (size != ExpectedExecutableSize)
+        text += QStringLiteral(" <span style=\"color:#c00000\">This executable is not the expected edition: its "
+                               "tables may lie elsewhere. Check before writing.</span>");
+    lExeEdition->setText(text);
 }
 
 bool TAMain::buildSlotList()

@@ -61,6 +61,8 @@ public:
 
     static const QString ProjectPage;
     static const QString DonationPage;
+    // The size of the executable edition whose tables lie at the offsets the program knows.
+    static constexpr qint64 ExpectedExecutableSize = 495616;
 
 private:
     void buildWelcomePage(QWidget *page);
@@ -68,6 +70,7 @@ private:
     void buildSavedPage(QWidget *page);
     void FormCreate();
     bool buildSlotList();
+    void showExecutableEdition();
     enum class SlotLoad { Loaded, Refused, Failed };
     SlotLoad loadSlot();
 
@@ -88,6 +91,7 @@ private:
     std::array<SvgPicture *, 3> m_welcomePictures{};
     QToolButton *sbFixedLoad = nullptr;
     QToolButton *sbFixedWrite = nullptr;
+    QLabel *lExeEdition = nullptr;
     QToolButton *sbSavedLoad = nullptr;
     QToolButton *sbSavedWrite = nullptr;
     QComboBox *cbSavedGame = nullptr;

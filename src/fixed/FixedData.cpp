@@ -64,7 +64,7 @@ void LoadFixedData(const GameFolder &folder, FixedTables &tables)
 
 void WriteFixedData(GameFolder &folder, const FixedTables &tables)
 {
-    GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
+    GameFile exe = openGameFileForPatch(folder, GameExecutableName);
     for (const ExeRegion &region : ExeRegions) {
         if (!region.loaded)
             continue;
@@ -84,7 +84,7 @@ void WriteFixedData(GameFolder &folder, const FixedTables &tables)
 void writeExeTemplate(GameFolder &folder, ExeRegionId id, const std::uint8_t *data)
 {
     const ExeRegion &region = exeRegion(id);
-    GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
+    GameFile exe = openGameFileForPatch(folder, GameExecutableName);
     exe.seek(region.offset);
     exe.write(data, region.recordSize * region.count);
     exe.close();

@@ -107,8 +107,7 @@ void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSi
     }
 }
 
-template <typename Table>
-void writeSlotTable(GameFolder &folder, int slot, const SlotFile &file, const Table &table)
+template <typename Table> void writeSlotTable(GameFolder &folder, int slot, const SlotFile &file, const Table &table)
 {
     replaceGameFile(folder, slotFilePath(slot, file.name), tableBytes(table));
 }
@@ -118,7 +117,7 @@ void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int6
     {
         FundsRecord record;
         record.setFunds(funds);
-        GameFile file = GameFile::openExisting(folder.file(slotFilePath(slot, FundsFile.name)));
+        GameFile file = openGameFileForPatch(folder, slotFilePath(slot, FundsFile.name));
         file.write(record.bytes.data(), record.bytes.size());
         file.close();
     }

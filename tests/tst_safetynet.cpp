@@ -1,0 +1,380 @@
+// What protects the player's files: a backup before the first overwrite of each
+// file in a run, writes that leave every file wholly old or wholly new, game
+// files found whatever their case, and the notice about the executable's edition.
+
+#include "TestSupport.h"
+
+#include "app/FileLayer.h"
+#include "app/GameFolder.h"
+#include "app/TAMain.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QToolButton>
+
+#include <cerrno>
+#include <csignal>
+
+using skel::FileStep;
+
+namespace {
+
+const QStringList kWritten = {"liglob.dat",  "iglob.dat", "facil.dat", "astore.dat",
+                              "soldier.dat", "base.dat",  "up.dat"};
+
+void chooseSlot(TAMain &w, int slot)
+{
+    testing::chooseItem(testing::child<QComboBox>(&w, "cbSavedGame"), slot - 1);
+}
+
+void press(TAMain &w, const char *button)
+{
+    testing::child<QToolButton>(&w, QString::fromLatin1(button))->click();
+}
+
+// Every file below `folder`, relative to it, with its content.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        files[QDir(folder).relativeFilePath(path)] = f.readAll();
+    }
+    return files;
+}
+
+QStringList backupFolders(const testing::GameDir &dir)
+{
+    return QDir(dir.file("skelvane-backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Edits one value in the table of every file of the slot, so that a write changes them all.
+void editEverything(TAMain &w)
+{
+    auto &t = w.slotTables();
+    t.Glob.setMinute(t.Glob.minute() ^ 1);
+    t.FacilityTypeTable[0].setUpkeep(t.FacilityTypeTable[0].upkeep() ^ 1);
+    t.ContainedAlienTable[0].setBaseIndex(t.ContainedAlienTable[0].baseIndex() ^ 1);
+    t.SoldierTable[0].setKills(t.SoldierTable[0].kills() ^ 1);
+    t.BaseTable[0].setEngineers(t.BaseTable[0].engineers() ^ 1);
+    t.UfopaediaTable[0].setCategory(t.UfopaediaTable[0].category() ^ 1);
+}
+
+} // namespace
+
+class TestSafetyNet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        testing::clearFaults();
+        skel::GameFolder::setClock({});
+    }
+
+    void firstWriteOfARunBacksUpEachFileOnce()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        const auto before = snapshot(dir.path());
+        skel::GameFolder::setClock([] { return std::time_t(1765572185); });
+        auto w = testing::makeWindow();
+        chooseSlot(*w, 3);
+        editEverything(*w);
+        press(*w, "sbSavedWrite");
+        w->fixedTables().ObjectTable[0].setWeight(9);
+        press(*w, "sbFixedWrite");
+
+        QCOMPARE(backupFolders(dir).size(), 1);
+        const QString backup = "skelvane-backups/" + backupFolders(dir).first();
+        QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$")
+                     .match(backupFolders(dir).first())
+                     .hasMatch(),
+                 qPrintable(backup));
+        QStringList expected;
+        for (const QString &name : kWritten)
+            expected << "game_3/" + name;
+        expected << "UFO Defense.exe"
+                 << "geodata/obdata.dat";
+        QStringList kept = snapshot(dir.file(backup)).keys();
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(kept, expected);
+        for (const QString &file : expected)
+            QVERIFY2(dir.read(backup + "/" + file) == before[file], qPrintable(file));
+
+        // A second write of the run copies nothing again: the backups stay the originals.
+        editEverything(*w);
+        press(*w, "sbSavedWrite");
+        press(*w, "sbFixedWrite");
+        QCOMPARE(backupFolders(dir).size(), 1);
+        for (const QString &file : expected)
+            QVERIFY2(dir.read(backup + "/" + file) == before[file], qPrintable(file));
+    }
+
+    void runsInTheSameSecondGetTheirOwnFolders()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        skel::GameFolder::setClock([] { return std::time_t(1765572185); });
+        for (int run = 0; run < 3; ++run) {
+            auto w = testing::makeWindow();
+            press(*w, "sbFixedWrite");
+        }
+        const QStringList folders = backupFolders(dir);
+        QCOMPARE(folders.size(), 3);
+        QCOMPARE(folders[1], folders[0] + "-2");
+        QCOMPARE(folders[2], folders[0] + "-3");
+    }
+
+    void failingBackupStopsTheWrite_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("inBackupFolder");
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("reading the original") << int(FileStep::Read) << false << EIO << "I/O error 5.";
+        QTest::newRow("creating the copy") << int(FileStep::Create) << true << ENOSPC << "Disk full.";
+        QTest::newRow("writing the copy") << int(FileStep::Write) << true << ENOSPC << "Disk full.";
+        QTest::newRow("moving the copy in place") << int(FileStep::Rename) << true << EACCES << "File access denied.";
+    }
+    void failingBackupStopsTheWrite()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, inBackupFolder);
+        QFETCH(int, err);
+        QFETCH(QString, message);
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray liglob = dir.read("game_1/liglob.dat");
+        const QByteArray exe = dir.read("UFO Defense.exe");
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        chooseSlot(*w, 1);
+        editEverything(*w);
+        testing::failStep(
+            [=](int s, const QString &path) {
+                return s == step && path.contains("skelvane-backups") == inBackupFolder && path.endsWith("liglob.dat");
+            },
+            err);
+        press(*w, "sbSavedWrite");
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Skelvane"));
+        QVERIFY(dir.read("game_1/liglob.dat") == liglob);
+        QCOMPARE(dir.strayFiles("game_1", kWritten + QStringList{"saveinfo.dat"}), QStringList());
+
+        // The executable's backup failing stops the fixed write before it patches anything.
+        testing::failStep(
+            [](int s, const QString &path) { return s == int(FileStep::Create) && path.contains("skelvane-backups"); },
+            ENOSPC);
+        press(*w, "sbFixedWrite");
+        QCOMPARE(boxes.texts().last(), QStringLiteral("Disk full."));
+        QVERIFY(dir.read("UFO Defense.exe") == exe);
+    }
+
+    // The k-th file step of a write (backups included) fails, for every k: each
+    // file it writes is then wholly old or wholly new, and no temporary file is
+    // left anywhere.
+    void everyStepOfAWriteLeavesWholeFiles_data()
+    {
+        QTest::addColumn<bool>("slotWrite");
+        QTest::newRow("slot write") << true;
+        QTest::newRow("fixed-data write") << false;
+    }
+    void everyStepOfAWriteLeavesWholeFiles()
+    {
+        QFETCH(bool, slotWrite);
+        QStringList targets;
+        for (const QString &name : kWritten)
+            targets << "game_2/" + name;
+        if (!slotWrite)
+            targets = QStringList{"UFO Defense.exe", "geodata/obdata.dat"};
+        const auto edit = [slotWrite](TAMain &w) {
+            if (slotWrite) {
+                chooseSlot(w, 2);
+                editEverything(w);
+            } else {
+                w.fixedTables().CraftTable[0].setFuel(777);
+                w.fixedTables().ObjectTable[5].setWeight(3);
+            }
+        };
+        const char *button = slotWrite ? "sbSavedWrite" : "sbFixedWrite";
+
+        QTemporaryDir sample;
+        QProcess::execute(QStringLiteral(SKELVANE_SAMPLE_BIN), {sample.path()});
+        QStringList needed = {"UFO Defense.exe", "geodata/obdata.dat", "game_2/saveinfo.dat"};
+        for (const QString &name : kWritten)
+            needed << "game_2/" + name;
+        // Copying the sample is much quicker than making it for every step.
+        const auto fill = [&](const testing::GameDir &dir) {
+            for (const QString &file : needed) {
+                QFile f(sample.filePath(file));
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                dir.write(file, f.readAll());
+            }
+        };
+        QMap<QString, QByteArray> old;
+        QMap<QString, QByteArray> fresh;
+        {
+            testing::GameDir reference;
+            fill(reference);
+            for (const QString &file : targets)
+                old[file] = reference.read(file);
+            auto w = testing::makeWindow();
+            edit(*w);
+            press(*w, button);
+            for (const QString &file : targets)
+                fresh[file] = reference.read(file);
+        }
+        for (int failing = 1;; ++failing) {
+            testing::GameDir dir;
+            fill(dir);
+            testing::BoxAnswerer boxes;
+            auto w = testing::makeWindow(&boxes);
+            edit(*w);
+            int count = 0;
+            skel::setFaultHook(
+                [&](skel::FileStep, const std::filesystem::path &) { return ++count == failing ? EIO : 0; });
+            press(*w, button);
+            testing::clearFaults();
+            for (const QString &file : targets) {
+                const QByteArray now = dir.read(file);
+                QVERIFY2(now == old[file] || now == fresh[file],
+                         qPrintable(QStringLiteral("step %1, %2").arg(failing).arg(file)));
+            }
+            for (const QString &path : snapshot(dir.path()).keys())
+                QVERIFY2(!path.contains(".skelvane-"), qPrintable(path));
+            if (boxes.seen.isEmpty())
+                break; // the write got through: every step has been failed once
+            QCOMPARE(boxes.texts(), QStringList{"I/O error 5."});
+        }
+    }
+
+    void upperCaseGameFolder()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        QDir root(dir.path());
+        QVERIFY(root.rename("UFO Defense.exe", "UFO DEFENSE.EXE"));
+        QVERIFY(root.rename("geodata/obdata.dat", "geodata/OBDATA.DAT"));
+        QVERIFY(root.rename("geodata", "GEODATA"));
+        for (const QString &name : kWritten + QStringList{"saveinfo.dat"})
+            QVERIFY(root.rename("game_1/" + name, "game_1/" + name.toUpper()));
+        QVERIFY(root.rename("game_1", "GAME_1"));
+        const auto before = snapshot(dir.path());
+
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QVERIFY(!w->startupAborted());
+        QCOMPARE(testing::child<QComboBox>(w.get(), "cbSavedGame")->itemText(0),
+                 QStringLiteral("Game 1: Operation Nightfall"));
+        QCOMPARE(testing::child<QListWidget>(w.get(), "lbWeapons")->count(), 18);
+        chooseSlot(*w, 1);
+        QCOMPARE(boxes.texts(), QStringList());
+        editEverything(*w);
+        w->fixedTables().ObjectTable[0].setWeight(9);
+        press(*w, "sbSavedWrite");
+        press(*w, "sbFixedWrite");
+        QCOMPARE(boxes.texts(), QStringList());
+
+        const auto after = snapshot(dir.path());
+        QStringList gameFiles;
+        for (const QString &path : after.keys()) {
+            if (!path.startsWith("skelvane-backups/"))
+                gameFiles << path;
+        }
+        QCOMPARE(gameFiles, before.keys());
+        for (const QString &name : kWritten.mid(1)) // the funds were not edited
+            QVERIFY2(after["GAME_1/" + name.toUpper()] != before["GAME_1/" + name.toUpper()], qPrintable(name));
+        QCOMPARE(quint8(after["GEODATA/OBDATA.DAT"][43]), quint8(9));
+        const QString backup = "skelvane-backups/" + backupFolders(dir).first() + "/";
+        QVERIFY(after[backup + "GAME_1/SOLDIER.DAT"] == before["GAME_1/SOLDIER.DAT"]);
+    }
+
+    void exactNameWinsOverOtherCases()
+    {
+        testing::GameDir dir;
+        dir.write("game_1/Base.dat", "B");
+        dir.write("game_1/BASE.DAT", "C");
+        skel::GameFolder folder(dir.path().toStdString());
+        QCOMPARE(QString::fromStdString(folder.file("game_1/base.dat").filename().string()),
+                 QStringLiteral("BASE.DAT"));
+        dir.write("game_1/base.dat", "A");
+        QCOMPARE(QString::fromStdString(folder.file("game_1/base.dat").filename().string()),
+                 QStringLiteral("base.dat"));
+        QCOMPARE(QString::fromStdString(folder.file("game_2/base.dat").string()), dir.file("game_2/base.dat"));
+    }
+
+    void editionNotice_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("the expected edition") << 495616 << false;
+        QTest::newRow("another edition") << 600000 << true;
+    }
+    void editionNotice()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, warned);
+        testing::GameDir dir;
+        dir.write("UFO Defense.exe", testing::randomBytes(size, 3));
+        dir.write("geodata/obdata.dat", testing::randomBytes(4320, 4));
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QCOMPARE(boxes.texts(), QStringList());
+        const QString text = testing::child<QLabel>(w.get(), "lExeEdition")->text();
+        QVERIFY2(text.contains(QLocale::system().toString(size) + " bytes"), qPrintable(text));
+        QCOMPARE(text.contains("This executable is not the expected edition: its tables may lie elsewhere. Check "
+                               "before writing."),
+                 warned);
+        QCOMPARE(text.contains("color:"), warned);
+        QVERIFY(testing::child<QToolButton>(w.get(), "sbFixedWrite")->isEnabled());
+    }
+
+    // A writer killed at random moments leaves every file of the slot wholly old
+    // or wholly new.
+    void killedWriterLeavesWholeFiles()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        QMap<QString, QByteArray> original;
+        for (const QString &name : kWritten)
+            original[name] = dir.read("game_1/" + name);
+        const auto versions = [&](const QString &name) {
+            QList<QByteArray> out{original[name]};
+            for (char marker : {'\x01', '\x02'}) {
+                QByteArray v = original[name];
+                if (name == "liglob.dat")
+                    v.replace(0, 4, QByteArray("\0\0\0\0", 4)), v[0] = marker;
+                else
+                    v[1] = marker;
+                out << v;
+            }
+            return out;
+        };
+        QRandomGenerator rng(20261212);
+        for (int round = 0; round < 12; ++round) {
+            QProcess child;
+            child.start(QStringLiteral(SKELVANE_SLOT_WRITER_BIN), {dir.path(), QStringLiteral("1")});
+            QVERIFY(child.waitForReadyRead(10000));
+            QTest::qWait(int(rng.bounded(5, 60)));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(10000));
+            for (const QString &name : kWritten) {
+                const QByteArray now = dir.read("game_1/" + name);
+                QVERIFY2(versions(name).contains(now), qPrintable(QStringLiteral("round %1, %2").arg(round).arg(name)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestSafetyNet)
+#include "tst_safetynet.moc"
