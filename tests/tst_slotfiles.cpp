@@ -201,6 +201,45 @@ private slots:
         QVERIFY(!testing::child<QTabWidget>(w.get(), "pcSaved")->isEnabled());
     }
 
+    // Each file one byte short: the load stops at its step; what came before is loaded.
+    void eachShortFileStopsAtItsStep_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("bases");
+        QTest::addColumn<int>("soldiers");
+        QTest::addColumn<int>("aliens");
+        QTest::addColumn<bool>("fundsShown");
+        QTest::newRow("liglob.dat") << "liglob.dat" << 0 << 0 << 0 << false;
+        QTest::newRow("iglob.dat") << "iglob.dat" << 0 << 0 << 0 << true;
+        QTest::newRow("base.dat") << "base.dat" << 7 << 0 << 0 << true;
+        QTest::newRow("facil.dat") << "facil.dat" << 8 << 0 << 0 << true;
+        QTest::newRow("up.dat") << "up.dat" << 8 << 0 << 0 << true;
+        QTest::newRow("soldier.dat") << "soldier.dat" << 8 << 249 << 0 << true;
+        QTest::newRow("astore.dat") << "astore.dat" << 8 << 250 << 49 << true;
+    }
+    void eachShortFileStopsAtItsStep()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, bases);
+        QFETCH(int, soldiers);
+        QFETCH(int, aliens);
+        QFETCH(bool, fundsShown);
+        testing::GameDir dir;
+        dir.makeSample();
+        const QString path = "game_2/" + file;
+        const int size = file == "liglob.dat" ? 3 : int(dir.read(path).size()) - 1;
+        dir.write(path, dir.read(path).left(size));
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        chooseSlot(*w, 2);
+        QCOMPARE(boxes.texts(), QStringList{"Read beyond end of file."});
+        QVERIFY(!writeEnabled(*w));
+        QCOMPARE(rows(*w, "lbBasesBase"), bases);
+        QCOMPARE(rows(*w, "lbSoldiers"), soldiers);
+        QCOMPARE(rows(*w, "lbAliens"), aliens);
+        QCOMPARE(testing::child<QLineEdit>(w.get(), "veFunds")->text() != QLatin1String("$0"), fundsShown);
+    }
+
     void everyLoadStepFails_data()
     {
         QTest::addColumn<QString>("file");

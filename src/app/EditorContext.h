@@ -4,6 +4,7 @@
 
 #include "app/GameFolder.h"
 #include "app/ImageList.h"
+#include "app/SlotEvents.h"
 #include "fixed/FixedData.h"
 #include "saved/SlotData.h"
 
@@ -23,4 +24,6 @@ struct EditorContext {
     // The image lists of the window.
     const ImageList &ilFacilities;
     const ImageList &ilWeapons;
+    // When slot loads begin and complete.
+    SlotEvents &slotEvents;
 };

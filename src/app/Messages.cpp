@@ -33,9 +33,10 @@ bool confirm(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
-    box.adjustSize();
+    // The box has its final size only once shown: centre it then.
+    box.show();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        box.move(screen->availableGeometry().center() - box.rect().center());
+        box.move(screen->availableGeometry().center() - box.frameGeometry().center() + box.pos());
     return box.exec() == QMessageBox::Yes;
 }
 

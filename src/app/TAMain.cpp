@@ -63,8 +63,8 @@ TAMain::TAMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_folder(std::filesystem::current_path()), m_ilFacilities(makeFacilityImageList()),
-      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,  m_folder, m_fixed,        m_slot,
-                                                    SelectedSlot, this,     m_ilFacilities, m_ilWeapons}
+      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag, m_folder,       m_fixed,     m_slot,      SelectedSlot,
+                                                    this,        m_ilFacilities, m_ilWeapons, m_slotEvents}
 {
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(QStringLiteral("Skelvane 1.2"));
@@ -356,6 +356,7 @@ TAMain::SlotLoad TAMain::loadSlot()
     // The tables of one slot must never be written into another slot's files:
     // writing waits until this load has completed.
     sbSavedWrite->setEnabled(false);
+    m_slotEvents.begin();
     if (m_slotListedEmpty[std::size_t(slot - 1)]) {
         Messages::error(this, QStringLiteral("Selected saved game slot is empty."));
         return SlotLoad::Refused;
@@ -368,6 +369,7 @@ TAMain::SlotLoad TAMain::loadSlot()
         return SlotLoad::Failed;
     }
     sbSavedWrite->setEnabled(true);
+    m_slotEvents.finish();
     return SlotLoad::Loaded;
 }
 

@@ -81,6 +81,7 @@ private:
     QString SelectedSlot;
     ImageList m_ilFacilities;
     ImageList m_ilWeapons;
+    SlotEvents m_slotEvents;
     EditorContext m_context;
     std::array<bool, 10> m_slotListedEmpty{};
     bool m_startupAborted = false;

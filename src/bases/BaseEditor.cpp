@@ -1,9 +1,89 @@
 #include "bases/BaseEditor.h"
 
-#include "app/GameText.h"
+#include "app/FileLayer.h"
+#include "app/Messages.h"
+#include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
+#include "bases/BaseName.h"
+#include "bases/BaseSelection.h"
+#include "bases/BaseStoresEditor.h"
+#include "bases/FacilityGrid.h"
+#include "fixed/FixedData.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <array>
+
+namespace {
+
+// The items of the facility list: items 0 to 19 are the facility values themselves,
+// item 20 is the empty cell, stored as 255.
+const char *const kFacilityItems[] = {
+    "Access Lift",
+    "Living Quarters",
+    "Laboratory",
+    "Workshop",
+    "Small Radar System",
+    "Large Radar System",
+    "Missile Defense",
+    "General Stores",
+    "Alien Containment",
+    "Laser Defense",
+    "Plasma Defense",
+    "Fusion Ball Defense",
+    "Grav Shield",
+    "Mind Shield",
+    "Psionic Laboratory",
+    "Hyper-wave Decoder",
+    "Hangar (Top Left)",
+    "Hangar (Top Right)",
+    "Hangar (Bottom Left)",
+    "Hangar (Bottom Right)",
+    "Empty",
+};
+constexpr int kEmptyItem = 20;
+constexpr int kBaseCount = 8;
+
+const QString kTemplateQuestion = QStringLiteral("Really save this base info as the default for all new games?\r\n\r\n"
+                                                 "Note: this will overwrite default data in main executable!");
+
+QString cellText(qint64 facility, qint64 days)
+{
+    return QStringLiteral("%1|%2").arg(facility).arg(days);
+}
+
+// The item of cbBaseFacility that shows a cell's facility number: 255 is "Empty", and
+// a number without an item (or no number at all) leaves the list without a selection.
+int facilityItem(const QString &facilityText)
+{
+    bool read = false;
+    const int facility = facilityText.toInt(&read);
+    if (!read)
+        return -1;
+    if (facility == skel::BaseRecord::EmptyCell)
+        return kEmptyItem;
+    return facility >= 0 && facility <= kEmptyItem ? facility : -1;
+}
+
+ValidatedEdit *makePercentField(QWidget *parent, const QString &name, const QString &caption, int y)
+{
+    makeCaption(parent, caption, QRect(162, y + 3, 170, 14));
+    auto *field = makeNamed<ValidatedEdit>(parent, name);
+    field->setMinValue(0);
+    field->setMaxValue(100);
+    field->setTypedLength(3);
+    field->setGeometry(340, y, 44, 20);
+    field->setAccessibleName(caption.chopped(1));
+    makeCaption(parent, QStringLiteral("%"), QRect(388, y + 3, 14, 14));
+    return field;
+}
+
+} // namespace
 
 BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
@@ -11,12 +91,93 @@ BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent
     makeCaption(this, QStringLiteral("Bases:"), QRect(6, 4, 120, 14));
     lbBasesBase = makeNamed<ChoiceList>(this, QStringLiteral("lbBasesBase"));
     lbBasesBase->setGeometry(4, 20, 150, 122);
-    makeNamed<QGroupBox>(this, QStringLiteral("gbBaseDacilities"), QStringLiteral("Facilities"))
-        ->setGeometry(4, 146, 360, 262);
-    makeNamed<QGroupBox>(this, QStringLiteral("gb9"), QStringLiteral("Stores"))->setGeometry(370, 0, 253, 408);
-    makeCommandButton(this, QStringLiteral("sbSaveTemplateBase"), QStringLiteral("Save as new game template!"),
-                      QStringLiteral(":/icons/template.svg"))
-        ->setGeometry(4, 412, 200, 26);
+    lbBasesBase->setAccessibleName(QStringLiteral("Bases"));
+    connect(lbBasesBase, &ChoiceList::rowChosen, this, &BaseEditor::lbBasesBaseClick);
+
+    buildBaseFields();
+    buildFacilities();
+
+    gb9 = new BaseStoresEditor(m_context, *lbBasesBase, this);
+    gb9->setGeometry(424, 0, 199, 408);
+
+    sbSaveTemplateBase =
+        makeCommandButton(this, QStringLiteral("sbSaveTemplateBase"), QStringLiteral("Save as new game template!"),
+                          QStringLiteral(":/icons/template.svg"));
+    sbSaveTemplateBase->setGeometry(4, 412, 200, 26);
+    connect(sbSaveTemplateBase, &QToolButton::clicked, this, &BaseEditor::sbSaveTemplateBaseClick);
+}
+
+void BaseEditor::buildBaseFields()
+{
+    makeCaption(this, QStringLiteral("Base name:"), QRect(162, 23, 66, 14));
+    eBaseName = makeNamed<QLineEdit>(this, QStringLiteral("eBaseName"));
+    eBaseName->setGeometry(232, 20, 152, 20);
+    eBaseName->setAccessibleName(QStringLiteral("Base name"));
+    // The game keeps 15 characters of Windows-1252 text.
+    eBaseName->setMaxLength(int(skel::BaseRecord::NameLength));
+    eBaseName->setValidator(new BaseNameValidator(eBaseName));
+    connect(eBaseName, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFields);
+
+    veBaseShort = makePercentField(this, QStringLiteral("veBaseShort"), QStringLiteral("Short Range Detection:"), 46);
+    veBaseLong = makePercentField(this, QStringLiteral("veBaseLong"), QStringLiteral("Long Range Detection:"), 70);
+    veBaseHyper = makePercentField(this, QStringLiteral("veBaseHyper"), QStringLiteral("HyperWave Detection:"), 94);
+    for (ValidatedEdit *field : {veBaseShort, veBaseLong, veBaseHyper})
+        connect(field, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFields);
+
+    cBaseActive = makeNamed<QCheckBox>(this, QStringLiteral("cBaseActive"), QStringLiteral("Base Active?"));
+    cBaseActive->setGeometry(160, 120, 150, 20);
+    connect(cBaseActive, &QCheckBox::toggled, this, &BaseEditor::SaveBaseFields);
+}
+
+void BaseEditor::buildFacilities()
+{
+    gbBaseDacilities = makeNamed<QGroupBox>(this, QStringLiteral("gbBaseDacilities"), QStringLiteral("Facilities"));
+    gbBaseDacilities->setGeometry(4, 146, 414, 262);
+
+    sgFacilities = makeNamed<FacilityGrid>(gbBaseDacilities, QStringLiteral("sgFacilities"));
+    // The grid and the cell fields sit in the middle of the group's height.
+    sgFacilities->move(14, 48);
+    sgFacilities->setAccessibleName(QStringLiteral("Facilities"));
+    sgFacilities->setCellPainter([this](QPainter &painter, const QRect &rect, const QString &text) {
+        sgFacilitiesDrawCell(painter, rect, text);
+    });
+    connect(sgFacilities, &FacilityGrid::cellChosen, this, &BaseEditor::sgFacilitiesClick);
+
+    const int x = 206;
+    const int width = 190;
+    const int top = 56;
+    makeCaption(gbBaseDacilities, QStringLiteral("Facility:"), QRect(x, top, width, 14));
+    cbBaseFacility = makeNamed<QComboBox>(gbBaseDacilities, QStringLiteral("cbBaseFacility"));
+    for (const char *item : kFacilityItems)
+        cbBaseFacility->addItem(QString::fromLatin1(item));
+    cbBaseFacility->setMaxVisibleItems(int(std::size(kFacilityItems)));
+    cbBaseFacility->setCurrentIndex(-1);
+    cbBaseFacility->setGeometry(x, top + 16, width, 22);
+    cbBaseFacility->setAccessibleName(QStringLiteral("Facility"));
+    connect(cbBaseFacility, &QComboBox::activated, this, &BaseEditor::SaveBaseFacilFields);
+
+    makeCaption(gbBaseDacilities, QStringLiteral("Days until fully constructed:"), QRect(x, top + 46, width, 14));
+    veBaseDays = makeNamed<ValidatedEdit>(gbBaseDacilities, QStringLiteral("veBaseDays"));
+    veBaseDays->setMinValue(0);
+    veBaseDays->setMaxValue(255);
+    veBaseDays->setTypedLength(3);
+    veBaseDays->setGeometry(x, top + 62, 50, 20);
+    veBaseDays->setAccessibleName(QStringLiteral("Days until fully constructed"));
+    connect(veBaseDays, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFacilFields);
+
+    auto *line = new QFrame(gbBaseDacilities);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(x, top + 94, width, 2);
+
+    sbBaseFinish = makeCommandButton(gbBaseDacilities, QStringLiteral("sbBaseFinish"),
+                                     QStringLiteral("Finish all constructions!"), QStringLiteral(":/icons/finish.svg"));
+    sbBaseFinish->setGeometry(x, top + 104, width, 26);
+    connect(sbBaseFinish, &QToolButton::clicked, this, &BaseEditor::sbBaseFinishClick);
+    sbBaseDestroy = makeCommandButton(gbBaseDacilities, QStringLiteral("sbBaseDestroy"),
+                                      QStringLiteral("Destroy all facilities!"), QStringLiteral(":/icons/destroy.svg"));
+    sbBaseDestroy->setGeometry(x, top + 134, width, 26);
+    connect(sbBaseDestroy, &QToolButton::clicked, this, &BaseEditor::sbBaseDestroyClick);
 }
 
 void BaseEditor::clearList()
@@ -26,12 +187,168 @@ void BaseEditor::clearList()
 
 void BaseEditor::appendRow(const skel::BaseRecord &record)
 {
-    lbBasesBase->addItem(
-        QString::fromStdString(skel::recordText(record, skel::BaseRecord::NameOffset, skel::BaseRecord::NameLength)));
+    lbBasesBase->addItem(baseName(record));
 }
 
 void BaseEditor::showFirst()
 {
-    if (lbBasesBase->count() > 0)
-        lbBasesBase->setCurrentRow(0);
+    if (lbBasesBase->count() == 0)
+        return;
+    lbBasesBase->setCurrentRow(0);
+    lbBasesBaseClick();
+}
+
+std::optional<int> BaseEditor::selectedBaseRow() const
+{
+    return selectedRow(*lbBasesBase, kBaseCount);
+}
+
+skel::BaseRecord *BaseEditor::selectedBase() const
+{
+    const std::optional<int> row = selectedBaseRow();
+    return row ? &m_context.slot.BaseTable[std::size_t(*row)] : nullptr;
+}
+
+void BaseEditor::lbBasesBaseClick()
+{
+    // Without a selected line the page keeps showing the base it showed.
+    const skel::BaseRecord *record = selectedBase();
+    if (!record)
+        return;
+    m_context.LoadingFlag = true;
+    eBaseName->setText(baseName(*record));
+    veBaseShort->setValue(record->shortRange());
+    veBaseLong->setValue(record->longRange());
+    veBaseHyper->setValue(record->hyperWave());
+    cBaseActive->setChecked(record->inactive() == 0);
+    for (int row = 0; row < FacilityGrid::Side; ++row) {
+        for (int column = 0; column < FacilityGrid::Side; ++column) {
+            const int cell = FacilityGrid::Side * row + column;
+            sgFacilities->setCellText(column, row, cellText(record->facility(cell), record->constructionDays(cell)));
+        }
+    }
+    m_context.LoadingFlag = false;
+}
+
+void BaseEditor::SaveBaseFields()
+{
+    if (m_context.LoadingFlag)
+        return;
+    const std::optional<int> row = selectedBaseRow();
+    if (!row)
+        return;
+    skel::BaseRecord &record = m_context.slot.BaseTable[std::size_t(*row)];
+    // The name is written only once the player has changed it, so that whatever a
+    // stored name holds after its ending zero survives edits of the other fields.
+    if (eBaseName->text() != baseName(record)) {
+        storeBaseName(record, eBaseName->text());
+        lbBasesBase->item(*row)->setText(eBaseName->text());
+    }
+    record.setShortRange(veBaseShort->value());
+    record.setLongRange(veBaseLong->value());
+    record.setHyperWave(veBaseHyper->value());
+    // A cleared box keeps any stored "not active" value; 1 is written only for a base
+    // that was active.
+    if (cBaseActive->isChecked())
+        record.setInactive(0);
+    else if (record.inactive() == 0)
+        record.setInactive(1);
+}
+
+void BaseEditor::sgFacilitiesClick()
+{
+    const int column = sgFacilities->currentColumn();
+    const int row = sgFacilities->currentRow();
+    if (column < 0 || row < 0)
+        return;
+    m_context.LoadingFlag = true;
+    const FacilityGrid::CellParts cell = FacilityGrid::splitCellText(sgFacilities->cellText(column, row));
+    cbBaseFacility->setCurrentIndex(facilityItem(cell.facility));
+    veBaseDays->setValue(cell.days.toInt());
+    m_context.LoadingFlag = false;
+}
+
+void BaseEditor::SaveBaseFacilFields()
+{
+    if (m_context.LoadingFlag)
+        return;
+    skel::BaseRecord *record = selectedBase();
+    const int column = sgFacilities->currentColumn();
+    const int row = sgFacilities->currentRow();
+    if (!record || column < 0 || row < 0)
+        return;
+    const int cell = FacilityGrid::Side * row + column;
+    const int item = cbBaseFacility->currentIndex();
+    const qint64 days = veBaseDays->value();
+    if (item >= 0) {
+        sgFacilities->setCellText(column, row, cellText(item, days));
+        record->setFacility(cell, item == kEmptyItem ? skel::BaseRecord::EmptyCell : item);
+    } else {
+        // A facility number without an item stays as it is; only the days change.
+        const QString facility = FacilityGrid::splitCellText(sgFacilities->cellText(column, row)).facility;
+        sgFacilities->setCellText(column, row, facility + QLatin1Char('|') + QString::number(days));
+    }
+    record->setConstructionDays(cell, days);
+}
+
+void BaseEditor::sgFacilitiesDrawCell(QPainter &painter, const QRect &rect, const QString &text) const
+{
+    if (m_context.LoadingFlag || text.isEmpty())
+        return;
+    const FacilityGrid::CellParts cell = FacilityGrid::splitCellText(text);
+    const QString facility = cell.facility == QLatin1String("255") ? QString::number(kEmptyItem) : cell.facility;
+    bool read = false;
+    const int picture = facility.toInt(&read);
+    // A number without a picture draws nothing, and the cell's text stays visible.
+    if (read && picture >= 0 && picture < m_context.ilFacilities.count())
+        painter.drawPixmap(rect.topLeft(), m_context.ilFacilities.picture(picture));
+    if (cell.days.toInt() > 0) {
+        const QRect textRect = painter.boundingRect(rect, Qt::AlignLeft | Qt::AlignTop, cell.days);
+        painter.fillRect(textRect, Qt::black);
+        painter.setPen(Qt::white);
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, cell.days);
+    }
+}
+
+void BaseEditor::sbBaseFinishClick()
+{
+    skel::BaseRecord *record = selectedBase();
+    if (!record)
+        return;
+    for (int cell = 0; cell < skel::BaseRecord::CellCount; ++cell)
+        record->setConstructionDays(cell, 0);
+    lbBasesBaseClick();
+}
+
+void BaseEditor::sbBaseDestroyClick()
+{
+    skel::BaseRecord *record = selectedBase();
+    if (!record)
+        return;
+    for (int cell = 0; cell < skel::BaseRecord::CellCount; ++cell)
+        record->setFacility(cell, skel::BaseRecord::EmptyCell);
+    sbBaseFinishClick();
+}
+
+void BaseEditor::sbSaveTemplateBaseClick()
+{
+    if (Messages::confirm(m_context.window, kTemplateQuestion))
+        WriteBaseTemplate();
+}
+
+void BaseEditor::WriteBaseTemplate()
+{
+    if (m_context.SelectedSlot.isEmpty())
+        return;
+    // Record 1 as the file holds it: edits not yet written stay out of the template.
+    std::array<std::uint8_t, skel::BaseRecord::Size> buffer{};
+    const std::string path = skel::slotFilePath(m_context.SelectedSlot.toInt(), skel::BaseFile.name);
+    try {
+        skel::GameFile file = skel::GameFile::openExisting(m_context.folder.file(path));
+        file.read(buffer.data(), buffer.size());
+        file.close();
+        skel::writeExeTemplate(m_context.folder, skel::ExeRegionId::BaseTemplate, buffer.data());
+    } catch (const skel::FileError &error) {
+        Messages::fileError(m_context.window, error);
+    }
 }

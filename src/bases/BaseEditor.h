@@ -1,11 +1,24 @@
 #pragma once
-// The "Bases" page: the eight bases of the loaded slot, their facility grid and stores.
+// The "Bases" page: the eight bases of the loaded slot, their detection values and
+// active state, the facility grid with its construction days, the stores, and the
+// command that makes base 1 of the slot the base of every new game.
 
 #include "app/EditorContext.h"
 
 #include <QWidget>
 
+#include <optional>
+
+class BaseStoresEditor;
 class ChoiceList;
+class FacilityGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPainter;
+class QToolButton;
+class ValidatedEdit;
 
 class BaseEditor : public QWidget {
     Q_OBJECT
@@ -18,8 +31,37 @@ public:
     // Called after a slot is chosen: selects and shows the first base.
     void showFirst();
 
+    void lbBasesBaseClick();
+    void SaveBaseFields();
+    void sgFacilitiesClick();
+    void SaveBaseFacilFields();
+    void sgFacilitiesDrawCell(QPainter &painter, const QRect &rect, const QString &text) const;
+    void sbBaseFinishClick();
+    void sbBaseDestroyClick();
+    void sbSaveTemplateBaseClick();
+    void WriteBaseTemplate();
+
     ChoiceList *lbBasesBase = nullptr;
+    QLineEdit *eBaseName = nullptr;
+    ValidatedEdit *veBaseShort = nullptr;
+    ValidatedEdit *veBaseLong = nullptr;
+    ValidatedEdit *veBaseHyper = nullptr;
+    QCheckBox *cBaseActive = nullptr;
+    QGroupBox *gbBaseDacilities = nullptr;
+    FacilityGrid *sgFacilities = nullptr;
+    QComboBox *cbBaseFacility = nullptr;
+    ValidatedEdit *veBaseDays = nullptr;
+    QToolButton *sbBaseFinish = nullptr;
+    QToolButton *sbBaseDestroy = nullptr;
+    BaseStoresEditor *gb9 = nullptr;
+    QToolButton *sbSaveTemplateBase = nullptr;
 
 private:
+    void buildBaseFields();
+    void buildFacilities();
+    // The record of the base selected in lbBasesBase; none while no line is selected.
+    skel::BaseRecord *selectedBase() const;
+    std::optional<int> selectedBaseRow() const;
+
     EditorContext &m_context;
 };

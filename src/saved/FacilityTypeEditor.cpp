@@ -34,7 +34,7 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("gb2"));
     lbFacil = makeNamed<ChoiceList>(this, QStringLiteral("lbFacil"));
-    lbFacil->setGeometry(8, 20, 170, 17 * 16 + 6);
+    lbFacil->setGeometry(8, 20, 160, 17 * 16 + 6);
     for (const char *row : kFacilityRows)
         lbFacil->addItem(QString::fromLatin1(row));
     connect(lbFacil, &ChoiceList::rowChosen, this, &FacilityTypeEditor::lbFacilClick);
@@ -57,10 +57,10 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
     int y = 20;
     for (const Field &f : fields) {
         const QString caption = QString::fromLatin1(f.caption);
-        makeCaption(this, caption, QRect(186, y + 3, 96, 14));
+        makeCaption(this, caption, QRect(176, y + 3, 110, 14));
         auto *field = makeNamed<ValidatedEdit>(this, QString::fromLatin1(f.name));
         field->setMaxValue(f.max);
-        field->setGeometry(284, y, 54, 20);
+        field->setGeometry(286, y, 52, 20);
         field->setAccessibleName(caption.chopped(1));
         connect(field, &QLineEdit::textChanged, this, &FacilityTypeEditor::SaveFacilitiesFields);
         *f.field = field;

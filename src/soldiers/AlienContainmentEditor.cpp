@@ -31,39 +31,40 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
 {
     setObjectName(QStringLiteral("gbAliens"));
     lbAliens = makeNamed<ChoiceList>(this, QStringLiteral("lbAliens"));
-    lbAliens->setGeometry(8, 20, 130, 330);
+    lbAliens->setGeometry(8, 20, 148, 330);
+    lbAliens->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(lbAliens, &ChoiceList::rowChosen, this, &AlienContainmentEditor::lbAliensClick);
 
-    makeCaption(this, QStringLiteral("Race:"), QRect(146, 20, 110, 14));
+    makeCaption(this, QStringLiteral("Race:"), QRect(164, 20, 96, 14));
     cbAlienRace = makeNamed<QComboBox>(this, QStringLiteral("cbAlienRace"));
     for (const char *item : kRaceItems)
         cbAlienRace->addItem(QString::fromLatin1(item));
     cbAlienRace->setCurrentIndex(-1);
-    cbAlienRace->setGeometry(146, 35, 115, 22);
+    cbAlienRace->setGeometry(164, 35, 97, 22);
     cbAlienRace->setAccessibleName(QStringLiteral("Race"));
     connect(cbAlienRace, &QComboBox::activated, this, &AlienContainmentEditor::cbAlienRaceSelect);
 
-    makeCaption(this, QStringLiteral("Rank:"), QRect(146, 62, 110, 14));
+    makeCaption(this, QStringLiteral("Rank:"), QRect(164, 62, 96, 14));
     cbAlienRank = makeNamed<QComboBox>(this, QStringLiteral("cbAlienRank"));
     for (const char *item : kRankItems)
         cbAlienRank->addItem(QString::fromLatin1(item));
     cbAlienRank->setCurrentIndex(-1);
-    cbAlienRank->setGeometry(146, 77, 115, 22);
+    cbAlienRank->setGeometry(164, 77, 97, 22);
     cbAlienRank->setAccessibleName(QStringLiteral("Rank"));
     connect(cbAlienRank, &QComboBox::activated, this, &AlienContainmentEditor::SaveAlienFields);
 
-    makeCaption(this, QStringLiteral("Base index:"), QRect(146, 106, 70, 14));
+    makeCaption(this, QStringLiteral("Base index:"), QRect(164, 106, 60, 14));
     veAliensBase = makeNamed<ValidatedEdit>(this, QStringLiteral("veAliensBase"));
     veAliensBase->setMaxValue(32767);
-    veAliensBase->setGeometry(216, 103, 45, 20);
+    veAliensBase->setGeometry(224, 103, 37, 20);
     veAliensBase->setAccessibleName(QStringLiteral("Base index"));
     connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
 
     for (int i = 0; i < kRaceCount; ++i) {
         auto *picture = makeNamed<SvgPicture>(this, QStringLiteral("img%1").arg(QLatin1String(kRacePictures[i])),
                                               QStringLiteral(":/races/race%1.svg").arg(i + 1, 2, 10, QLatin1Char('0')),
-                                              QSize(120, 120));
-        picture->setGeometry(144, 150, 120, 120);
+                                              QSize(100, 100));
+        picture->setGeometry(158, 150, 106, 120);
         picture->hide();
         m_racePictures[std::size_t(i)] = picture;
     }

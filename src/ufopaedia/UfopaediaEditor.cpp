@@ -1,12 +1,266 @@
 #include "ufopaedia/UfopaediaEditor.h"
 
+#include "app/FileLayer.h"
+#include "app/Messages.h"
+#include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 
+#include <QEvent>
 #include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace {
+
+struct Category {
+    const char *caption;
+    std::vector<const char *> entries;
+};
+
+// The entries in record order: the n-th entry node, counting across the categories,
+// edits record n of "up.dat". The captions only label the nodes (two are alike).
+const Category kCategories[] = {
+    {"Craft and Armament",
+     {"Skyranger", "Lightning", "Avenger", "Interceptor", "Firestorm", "Stingray Launcher", "Avalanche Launcher",
+      "Cannon", "Fusion Ball Launcher", "Laser Cannon", "Plasma Beam"}},
+    {"Heavy Weapons Platforms",
+     {"Tank/Cannon", "Tank/Rocket Launcher", "Tank/Rocket Launcher", "Hovertank/Plasma", "Hovertank/Launcher"}},
+    {"Weapons and Equipment",
+     {"Personal Armour", "Power Suit",        "Flying Suit",    "Pistol",         "Rifle",       "Heavy Cannon",
+      "Auto-Cannon",     "Rocket Launcher",   "Laser Pistol",   "Laser Rifle",    "Heavy Laser", "Grenade",
+      "Smoke Grenade",   "Proximity Grenade", "High Explosive", "Motion Scanner", "Medi-kit",    "Psi-Amp",
+      "Stun Rod",        "Electro-flare"}},
+    {"Alien Artifacts",
+     {"Heavy Plasma", "Heavy Plasma Clip", "Plasma Rifle", "Plasma Rifle Clip", "Plasma Pistol", "Plasma Pistol Clip",
+      "Blaster Launcher", "Blaster Bomb", "Small Launcher", "Stun Bomb", "Alien Grenade", "Elerium-115", "Mind Probe"}},
+    {"Base Facilities",
+     {"Access Lift", "Living Quarters", "Laboratory", "Workshop", "Small Radar System", "Large Radar System",
+      "Missile Defense", "General Stores", "Alien Containment", "Laser Defense", "Plasma Defense",
+      "Fusion Ball Defense", "Grav Shield", "Mind Shield", "Psionic Laboratory", "Hyper-wave Decoder", "Hangar"}},
+    {"Alien Life Forms",
+     {"Sectoid",  "Sectoid Corpse",  "Snakeman",   "Snakeman Corpse",   "Ethereal", "Ethereal Corpse",
+      "Muton",    "Muton Corpse",    "Floater",    "Floater Corpse",    "Celatid",  "Celatid Corpse",
+      "Silacoid", "Silacoid Corpse", "Chryssalid", "Chryssalid Corpse", "Reaper",   "Reaper Corpse",
+      "Sectopod", "Sectopod Corpse", "Cyberdisc",  "Cyberdisc Corpse"}},
+    {"Alien Research",
+     {"Alien Origins", "Martian Solution", "Cydonia or Bust", "Alien Research", "Alien Harvest", "Alien Abduction",
+      "Alien Infiltration", "Alien Base", "Alien Terror", "Alien Retailiation", "Alien Supply"}},
+    {"UFO Components",
+     {"UFO Power Source", "UFO Navigation", "UFO Construction", "Alien Food", "Alien Reproduction",
+      "Alien Entertainment", "Alien Surgery", "Examination Room", "Alien Alloys"}},
+    {"UFOs",
+     {"Small Scout", "Medium Scout", "Large Scout", "Harvester", "Abductor", "Terror Ship", "Battleship",
+      "Supply Ship"}},
+};
+
+// The research status items of rgSavedUPStatus and the Status value each stands for.
+const char *const kStatusItems[] = {"Not yet researched", "Researched", "Available from begining of the game"};
+constexpr std::uint8_t kStatusValues[] = {skel::UfopaediaRecord::NotResearched, skel::UfopaediaRecord::Researched,
+                                          skel::UfopaediaRecord::AvailableAtStart};
+
+// The item showing a Status value, -1 for a value no item stands for.
+int itemOfStatus(std::uint8_t status)
+{
+    for (int item = 0; item < 3; ++item) {
+        if (kStatusValues[item] == status)
+            return item;
+    }
+    return -1;
+}
+
+const QString kTemplateQuestion =
+    QStringLiteral("Really save these UFOPaedia entries as the default for all new games?\r\n\r\n"
+                   "Note: this will overwrite default data in main executable!");
+
+constexpr std::size_t kTemplateLength = skel::UfopaediaFile.recordSize * skel::UfopaediaFile.count;
+static_assert(kTemplateLength == skel::exeRegion(skel::ExeRegionId::UfopaediaTemplate).recordSize *
+                                     skel::exeRegion(skel::ExeRegionId::UfopaediaTemplate).count);
+
+} // namespace
 
 UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("tabUFOPaedia"));
-    makeNamed<QGroupBox>(this, QStringLiteral("gb8"), QStringLiteral("UFOpaedia entries:"))
-        ->setGeometry(4, 0, 619, 438);
+    auto *group = makeNamed<QGroupBox>(this, QStringLiteral("gb8"), QStringLiteral("UFOpaedia entries:"));
+    group->setGeometry(4, 0, 619, 438);
+
+    twSavedUP = makeNamed<QTreeWidget>(group, QStringLiteral("twSavedUP"));
+    twSavedUP->setGeometry(8, 20, 300, 410);
+    twSavedUP->setHeaderHidden(true);
+    twSavedUP->setColumnCount(1);
+    twSavedUP->setAccessibleName(QStringLiteral("UFOpaedia entries"));
+    for (const Category &category : kCategories) {
+        auto *node = new QTreeWidgetItem(twSavedUP, {QString::fromLatin1(category.caption)});
+        for (const char *entry : category.entries)
+            new QTreeWidgetItem(node, {QString::fromLatin1(entry)});
+    }
+    connect(twSavedUP, &QTreeWidget::currentItemChanged, this, &UfopaediaEditor::twSavedUPChange);
+
+    makeCaption(group, QStringLiteral("Category:"), QRect(320, 23, 70, 14));
+    veSavedUPCat = makeNamed<ValidatedEdit>(group, QStringLiteral("veSavedUPCat"));
+    veSavedUPCat->setGeometry(392, 20, 54, 20);
+    veSavedUPCat->setAccessibleName(QStringLiteral("Category"));
+    connect(veSavedUPCat, &QLineEdit::textChanged, this, &UfopaediaEditor::SaveUPFields);
+
+    makeCaption(group, QStringLiteral("Sub-index:"), QRect(320, 49, 70, 14));
+    veSavedUPSub = makeNamed<ValidatedEdit>(group, QStringLiteral("veSavedUPSub"));
+    veSavedUPSub->setGeometry(392, 46, 54, 20);
+    veSavedUPSub->setAccessibleName(QStringLiteral("Sub-index"));
+    connect(veSavedUPSub, &QLineEdit::textChanged, this, &UfopaediaEditor::SaveUPFields);
+
+    rgSavedUPStatus =
+        makeNamed<QGroupBox>(group, QStringLiteral("rgSavedUPStatus"), QStringLiteral("Research status:"));
+    rgSavedUPStatus->setGeometry(320, 76, 289, 92);
+    rgSavedUPStatus->setAccessibleName(QStringLiteral("Research status"));
+    for (int item = 0; item < 3; ++item) {
+        auto *button = new QRadioButton(QString::fromLatin1(kStatusItems[item]), rgSavedUPStatus);
+        button->setGeometry(10, 20 + item * 22, 270, 20);
+        // Picking an item stores at once; the item losing its choice sends nothing,
+        // so that one pick is one store.
+        connect(button, &QRadioButton::toggled, this, [this](bool chosen) {
+            if (chosen)
+                SaveUPFields();
+        });
+        m_statusItems[std::size_t(item)] = button;
+    }
+
+    sbSetAll = makeCommandButton(group, QStringLiteral("sbSetAll"), QStringLiteral("Set ALL entries to above value!"),
+                                 QStringLiteral(":/icons/setall.svg"));
+    sbSetAll->setGeometry(320, 174, 289, 26);
+    connect(sbSetAll, &QToolButton::clicked, this, &UfopaediaEditor::sbSetAllClick);
+
+    sbResearchAll =
+        makeCommandButton(group, QStringLiteral("sbResearchAll"), QStringLiteral("Research all unresearched entries!"),
+                          QStringLiteral(":/icons/research.svg"));
+    sbResearchAll->setGeometry(320, 212, 289, 26);
+    connect(sbResearchAll, &QToolButton::clicked, this, &UfopaediaEditor::sbResearchAllClick);
+
+    sbSaveTemplateUP =
+        makeCommandButton(group, QStringLiteral("sbSaveTemplateUP"), QStringLiteral("Save as new game template!"),
+                          QStringLiteral(":/icons/template.svg"));
+    sbSaveTemplateUP->setGeometry(320, 404, 289, 26);
+    connect(sbSaveTemplateUP, &QToolButton::clicked, this, &UfopaediaEditor::sbSaveTemplateUPClick);
+
+    // The template writes the slot's "up.dat" too: it waits for a complete load, and
+    // the entry on show is read again from the tables the load has filled.
+    sbSaveTemplateUP->setEnabled(m_context.slotEvents.complete());
+    connect(&m_context.slotEvents, &SlotEvents::loadStarted, this, [this] { sbSaveTemplateUP->setEnabled(false); });
+    connect(&m_context.slotEvents, &SlotEvents::loadCompleted, this, [this] {
+        sbSaveTemplateUP->setEnabled(true);
+        showCurrent();
+    });
+}
+
+int UfopaediaEditor::entryRecord(QTreeWidgetItem *node)
+{
+    QTreeWidgetItem *category = node ? node->parent() : nullptr;
+    if (!category)
+        return 0;
+    const QTreeWidget *tree = node->treeWidget();
+    int before = 0;
+    for (int i = 0; i < tree->indexOfTopLevelItem(category); ++i)
+        before += tree->topLevelItem(i)->childCount();
+    return before + category->indexOfChild(node) + 1;
+}
+
+void UfopaediaEditor::twSavedUPChange(QTreeWidgetItem *node)
+{
+    // A category node leaves the entry on show as it is.
+    const int record = entryRecord(node);
+    if (record == 0)
+        return;
+    m_current = record - 1;
+    showCurrent();
+}
+
+void UfopaediaEditor::showCurrent()
+{
+    if (!m_current)
+        return;
+    const skel::UfopaediaRecord &entry = m_context.slot.UfopaediaTable[std::size_t(*m_current)];
+    m_context.LoadingFlag = true;
+    veSavedUPCat->setValue(entry.category());
+    veSavedUPSub->setValue(entry.subIndex());
+    // A status no item stands for shows no choice, and is kept when the other fields change.
+    setStatusItem(itemOfStatus(entry.status()));
+    m_context.LoadingFlag = false;
+}
+
+void UfopaediaEditor::SaveUPFields()
+{
+    if (m_context.LoadingFlag || !m_current)
+        return;
+    skel::UfopaediaRecord &entry = m_context.slot.UfopaediaTable[std::size_t(*m_current)];
+    entry.setCategory(veSavedUPCat->value());
+    entry.setSubIndex(veSavedUPSub->value());
+    if (const int item = statusItem(); item >= 0)
+        entry.setStatus(kStatusValues[item]);
+}
+
+int UfopaediaEditor::statusItem() const
+{
+    for (int item = 0; item < 3; ++item) {
+        if (m_statusItems[std::size_t(item)]->isChecked())
+            return item;
+    }
+    return -1;
+}
+
+void UfopaediaEditor::setStatusItem(int item)
+{
+    if (item >= 0) {
+        m_statusItems[std::size_t(item)]->setChecked(true);
+        return;
+    }
+    // Exclusive radio buttons cannot all be cleared; they are freed for the moment.
+    for (QRadioButton *button : m_statusItems) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+}
+
+void UfopaediaEditor::sbSetAllClick()
+{
+    const int item = statusItem();
+    if (item < 0)
+        return;
+    for (skel::UfopaediaRecord &entry : m_context.slot.UfopaediaTable)
+        entry.setStatus(kStatusValues[item]);
+}
+
+void UfopaediaEditor::sbResearchAllClick()
+{
+    for (skel::UfopaediaRecord &entry : m_context.slot.UfopaediaTable) {
+        if (entry.status() == skel::UfopaediaRecord::NotResearched)
+            entry.setStatus(skel::UfopaediaRecord::Researched);
+    }
+}
+
+void UfopaediaEditor::sbSaveTemplateUPClick()
+{
+    if (m_context.SelectedSlot.isEmpty() || !m_context.slotEvents.complete())
+        return;
+    if (Messages::confirm(m_context.window, kTemplateQuestion))
+        WriteUfopaediaTemplate();
+}
+
+void UfopaediaEditor::WriteUfopaediaTemplate()
+{
+    const int slot = m_context.SelectedSlot.toInt();
+    try {
+        // The slot's "up.dat" gets the table first; the executable then gets the file's bytes.
+        skel::writeSlotTable(m_context.folder, slot, skel::UfopaediaFile, m_context.slot.UfopaediaTable);
+        std::array<std::uint8_t, kTemplateLength> bytes{};
+        skel::GameFile file =
+            skel::GameFile::openExisting(m_context.folder.file(skel::slotFilePath(slot, skel::UfopaediaFile.name)));
+        file.read(bytes.data(), bytes.size());
+        file.close();
+        skel::writeExeTemplate(m_context.folder, skel::ExeRegionId::UfopaediaTemplate, bytes.data());
+    } catch (const skel::FileError &error) {
+        Messages::fileError(m_context.window, error);
+    }
 }

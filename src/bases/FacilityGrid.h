@@ -1,0 +1,48 @@
+#pragma once
+// The 6 x 6 facility grid of a base. Each cell holds a text "facility|days"; the
+// editor paints every cell over the grid's own text, the same whatever the cell's
+// state, so that the picture of the cell is all the player sees.
+
+#include <QTableWidget>
+
+#include <functional>
+
+class QPainter;
+class QStyleOptionViewItem;
+
+class FacilityGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    static constexpr int Side = 6;
+    static constexpr int CellSize = 29;
+
+    // Paints over one cell after its text was drawn.
+    using CellPainter = std::function<void(QPainter &painter, const QRect &rect, const QString &text)>;
+
+    explicit FacilityGrid(QWidget *parent = nullptr);
+    void setCellPainter(CellPainter painter);
+    // Runs the cell painter for one cell whose text has been drawn.
+    void paintOver(QPainter &painter, const QStyleOptionViewItem &option, const QString &text) const;
+
+    QString cellText(int column, int row) const;
+    void setCellText(int column, int row, const QString &text);
+
+    // The two parts of a cell text: the facility before the first "|", and at most
+    // three characters of days after it.
+    struct CellParts {
+        QString facility;
+        QString days;
+    };
+    static CellParts splitCellText(const QString &text);
+
+signals:
+    // The user set the current cell with the mouse or the arrow keys.
+    void cellChosen();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    CellPainter m_painter;
+};

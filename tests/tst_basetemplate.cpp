@@ -1,0 +1,290 @@
+// "Save as new game template!": record 1 of the slot's "base.dat" as it lies on disk
+// goes into the executable's new-game base, after a confirmation; every file step
+// that fails ends the command with its message and loses nothing.
+
+#include "TestSupport.h"
+
+#include "app/FileLayer.h"
+#include "app/TAMain.h"
+#include "app/ValidatedEdit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+constexpr int kTemplateOffset = 455112;
+constexpr int kRecordSize = 292;
+const QString kExe = QStringLiteral("UFO Defense.exe");
+const QString kBaseFile = QStringLiteral("game_1/base.dat");
+const QString kQuestion = QStringLiteral("Really save this base info as the default for all new games?\r\n\r\n"
+                                         "Note: this will overwrite default data in main executable!");
+
+// Eight records of their own pattern; record 1 carries a byte 15 that the slot load
+// drops but the template must take.
+QByteArray baseFile()
+{
+    QByteArray bytes = testing::randomBytes(8 * kRecordSize, 7);
+    for (int n = 0; n < 8; ++n) {
+        bytes.replace(n * kRecordSize, 16, QByteArray("Base ") + QByteArray::number(n + 1).leftJustified(11, '\0'));
+        bytes[n * kRecordSize + 15] = char(0x41 + n);
+        for (int cell = 0; cell < 36; ++cell) {
+            bytes[n * kRecordSize + 22 + cell] = char(cell % 20);
+            bytes[n * kRecordSize + 58 + cell] = char(cell % 4);
+        }
+    }
+    return bytes;
+}
+
+// What a message box looked like when it was answered.
+struct BoxLook {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QPoint centre;
+};
+
+// Answers every message box that opens while it lives with `answer` (or the box's
+// only button), remembering how each box looked.
+class Answerer : public QObject {
+public:
+    explicit Answerer(QMessageBox::StandardButton answer) : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(5);
+    }
+    QList<BoxLook> seen;
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        BoxLook look;
+        look.title = box->windowTitle();
+        look.text = box->text();
+        look.icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            look.buttons << box->standardButton(button);
+        if (box->defaultButton())
+            look.defaultButton = box->standardButton(box->defaultButton());
+        look.centre = box->frameGeometry().center();
+        seen << look;
+        QAbstractButton *button = box->button(m_answer);
+        (button ? button : box->buttons().value(0))->click();
+    }
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+struct TemplateGame {
+    TemplateGame()
+    {
+        dir.makeSample();
+        dir.write(kBaseFile, baseFile());
+        w = testing::makeWindow();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qFatal("window not exposed");
+        get<QTabWidget>("pcMain")->setCurrentIndex(2);
+        testing::chooseItem(get<QComboBox>("cbSavedGame"), 0);
+        get<QTabWidget>("pcSaved")->setCurrentWidget(get<QWidget>("tabBases"));
+        exeBefore = dir.read(kExe);
+        baseBefore = dir.read(kBaseFile);
+    }
+
+    template <typename T> T *get(const char *name) const
+    {
+        return testing::child<T>(w.get(), QString::fromLatin1(name));
+    }
+    // Changes the days of cell 0 of base n in the window, without writing.
+    void editDays(int n, const QString &days) const
+    {
+        testing::clickRow(get<QListWidget>("lbBasesBase"), n - 1);
+        auto *grid = get<QTableWidget>("sgFacilities");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        auto *field = get<ValidatedEdit>("veBaseDays");
+        field->selectAll();
+        QTest::keyClicks(field, days);
+    }
+    void saveTemplate() const { QTest::mouseClick(get<QToolButton>("sbSaveTemplateBase"), Qt::LeftButton); }
+
+    QByteArray exeTemplate() const { return dir.read(kExe).mid(kTemplateOffset, kRecordSize); }
+    // The executable without its template region.
+    static QByteArray outsideTemplate(const QByteArray &exe)
+    {
+        return exe.left(kTemplateOffset) + exe.mid(kTemplateOffset + kRecordSize);
+    }
+
+    testing::GameDir dir;
+    std::unique_ptr<TAMain> w;
+    QByteArray exeBefore;
+    QByteArray baseBefore;
+};
+
+} // namespace
+
+class TestBaseTemplate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { testing::clearFaults(); }
+
+    void yesWritesRecord1AsItLiesOnDisk()
+    {
+        TemplateGame game;
+        QVERIFY(game.exeTemplate() != game.baseBefore.left(kRecordSize));
+        // Unwritten edits of base 3 and of base 1 stay out of the template.
+        game.editDays(3, QStringLiteral("99"));
+        game.editDays(1, QStringLiteral("98"));
+        {
+            Answerer answerer(QMessageBox::Yes);
+            game.saveTemplate();
+            QCOMPARE(answerer.seen.size(), 1);
+            const BoxLook &box = answerer.seen.first();
+            QCOMPARE(box.title, QStringLiteral("Warning"));
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QCOMPARE(box.text, kQuestion);
+            QCOMPARE(box.buttons.size(), 2);
+            QVERIFY(box.buttons.contains(QMessageBox::Yes) && box.buttons.contains(QMessageBox::No));
+            QCOMPARE(box.defaultButton, QMessageBox::Yes);
+            const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+            // Centred before it is shown; its final size may still shift it by a few pixels.
+            QVERIFY2((box.centre - screenCentre).manhattanLength() <= 40,
+                     qPrintable(QStringLiteral("box centre %1,%2, screen centre %3,%4")
+                                    .arg(box.centre.x())
+                                    .arg(box.centre.y())
+                                    .arg(screenCentre.x())
+                                    .arg(screenCentre.y())));
+        }
+        const QByteArray exe = game.dir.read(kExe);
+        QCOMPARE(exe.size(), game.exeBefore.size());
+        QCOMPARE(game.exeTemplate(), game.baseBefore.left(kRecordSize));
+        QCOMPARE(quint8(game.exeTemplate()[15]), quint8(0x41));
+        QCOMPARE(TemplateGame::outsideTemplate(exe), TemplateGame::outsideTemplate(game.exeBefore));
+        QCOMPARE(game.dir.read(kBaseFile), game.baseBefore);
+
+        // A second Yes writes the same bytes again.
+        Answerer again(QMessageBox::Yes);
+        game.saveTemplate();
+        QCOMPARE(game.dir.read(kExe), exe);
+    }
+
+    void afterWritingTheTemplateTakesTheWrittenRecord()
+    {
+        TemplateGame game;
+        game.editDays(1, QStringLiteral("42"));
+        QTest::mouseClick(game.get<QToolButton>("sbSavedWrite"), Qt::LeftButton);
+        Answerer answerer(QMessageBox::Yes);
+        game.saveTemplate();
+        QByteArray expected = game.baseBefore.left(kRecordSize);
+        expected[15] = 0; // the slot write puts 0 there
+        expected[58] = 42;
+        QCOMPARE(game.exeTemplate(), expected);
+        QCOMPARE(game.exeTemplate(), game.dir.read(kBaseFile).left(kRecordSize));
+    }
+
+    void noLeavesBothFilesUntouched()
+    {
+        TemplateGame game;
+        Answerer answerer(QMessageBox::No);
+        game.saveTemplate();
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(game.dir.read(kExe), game.exeBefore);
+        QCOMPARE(game.dir.read(kBaseFile), game.baseBefore);
+    }
+
+    void aFailingStepEndsTheCommand_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("exeWritten");
+        QTest::newRow("open base.dat") << int(skel::FileStep::Open) << kBaseFile << ENOENT
+                                       << "The specified file was not found." << false;
+        QTest::newRow("read base.dat") << int(skel::FileStep::Read) << kBaseFile << EIO << "I/O error 5." << false;
+        QTest::newRow("short base.dat") << int(skel::FileStep::Read) << kBaseFile << skel::ShortRead
+                                        << "Read beyond end of file." << false;
+        QTest::newRow("close base.dat") << int(skel::FileStep::Close) << kBaseFile << EIO << "I/O error 5." << false;
+        QTest::newRow("open executable") << int(skel::FileStep::Open) << kExe << EACCES << "File access denied."
+                                         << false;
+        QTest::newRow("seek executable") << int(skel::FileStep::Seek) << kExe << EINVAL << "I/O error 22." << false;
+        QTest::newRow("write executable") << int(skel::FileStep::Write) << kExe << ENOSPC << "Disk full." << false;
+        QTest::newRow("flush executable") << int(skel::FileStep::Sync) << kExe << EIO << "I/O error 5." << true;
+        QTest::newRow("close executable") << int(skel::FileStep::Close) << kExe << EIO << "I/O error 5." << true;
+    }
+
+    void aFailingStepEndsTheCommand()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, file);
+        QFETCH(int, err);
+        QFETCH(QString, message);
+        QFETCH(bool, exeWritten);
+        TemplateGame game;
+        // The step on the game's own file (not on a backup copy of it); a flush or a
+        // close fails only once the template bytes were written.
+        const QString target = QFileInfo(game.dir.file(file)).canonicalFilePath();
+        const bool afterWrite = exeWritten;
+        auto wrote = std::make_shared<bool>(false);
+        testing::failStep(
+            [=](int s, const QString &path) {
+                if (QFileInfo(path).canonicalFilePath() != target)
+                    return false;
+                if (s == int(skel::FileStep::Write))
+                    *wrote = true;
+                return s == step && (!afterWrite || *wrote);
+            },
+            err);
+        Answerer answerer(QMessageBox::Yes);
+        game.saveTemplate();
+        QCOMPARE(answerer.seen.size(), 2);
+        const BoxLook &box = answerer.seen.at(1);
+        QCOMPARE(box.title, QStringLiteral("Skelvane"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        // Nothing lost: the slot file is only read, and the executable keeps its
+        // length and every byte outside the template.
+        QCOMPARE(game.dir.read(kBaseFile), game.baseBefore);
+        const QByteArray exe = game.dir.read(kExe);
+        QCOMPARE(exe.size(), game.exeBefore.size());
+        QCOMPARE(TemplateGame::outsideTemplate(exe), TemplateGame::outsideTemplate(game.exeBefore));
+        QCOMPARE(game.exeTemplate(),
+                 exeWritten ? game.baseBefore.left(kRecordSize) : game.exeBefore.mid(kTemplateOffset, kRecordSize));
+    }
+
+    void aBaseFileShorterThanARecordLeavesTheExecutable()
+    {
+        TemplateGame game;
+        // The file was cut after the slot was loaded.
+        game.dir.write(kBaseFile, game.baseBefore.left(kRecordSize - 1));
+        Answerer answerer(QMessageBox::Yes);
+        game.saveTemplate();
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen.at(1).text, QStringLiteral("Read beyond end of file."));
+        QCOMPARE(game.dir.read(kExe), game.exeBefore);
+    }
+};
+
+QTEST_MAIN(TestBaseTemplate)
+#include "tst_basetemplate.moc"

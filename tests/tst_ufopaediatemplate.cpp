@@ -1,0 +1,291 @@
+// "Save as new game template!" on the "UFOPaedia" page: the question, the slot's
+// "up.dat" rewritten from the table, its 1392 bytes at 471536 of the executable, and
+// every failing step with its message and what it leaves behind.
+
+#include "TestSupport.h"
+
+#include "app/FileLayer.h"
+#include "app/TAMain.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cerrno>
+
+using skel::FileStep;
+
+namespace {
+
+const QString Exe = QStringLiteral("UFO Defense.exe");
+constexpr int kTemplateOffset = 471536;
+constexpr int kTemplateLength = 1392;
+constexpr int kStatusOffset = 8;
+
+const QString kQuestion = QStringLiteral("Really save these UFOPaedia entries as the default for all new games?\r\n\r\n"
+                                         "Note: this will overwrite default data in main executable!");
+
+QString upFile(int slot)
+{
+    return QStringLiteral("game_%1/up.dat").arg(slot);
+}
+
+// Makes the n-th step `step` (from 1) on a file whose path ends in `fileEnd` fail with `err`.
+void failNthStep(FileStep step, const QString &fileEnd, int nth, int err)
+{
+    auto seen = std::make_shared<int>(0);
+    skel::setFaultHook([=](FileStep s, const std::filesystem::path &path) {
+        if (s != step || !QString::fromStdString(path.string()).endsWith(fileEnd))
+            return 0;
+        return ++*seen == nth ? err : 0;
+    });
+}
+
+class Window {
+public:
+    explicit Window(QMessageBox::StandardButton answer = QMessageBox::Yes) : boxes(answer)
+    {
+        dir.makeSample();
+        w = testing::makeWindow(&boxes);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qFatal("window not shown");
+        testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentWidget(testing::child<QWidget>(w.get(), "tabSaved"));
+    }
+
+    void chooseSlot(int slot)
+    {
+        auto *box = testing::child<QComboBox>(w.get(), "cbSavedGame");
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        const QModelIndex index = view->model()->index(slot - 1, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        if (view->isVisible())
+            box->hidePopup();
+        testing::child<QTabWidget>(w.get(), "pcSaved")
+            ->setCurrentWidget(testing::child<QWidget>(w.get(), "tabUFOPaedia"));
+    }
+
+    QToolButton *button(const char *name) { return testing::child<QToolButton>(w.get(), QString::fromLatin1(name)); }
+    void press(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    // Edits the table without writing it: every entry researched, all but "Skyranger",
+    // whose node is chosen and its status set back to "Not yet researched".
+    void editEntries()
+    {
+        auto *tree = testing::child<QTreeWidget>(w.get(), "twSavedUP");
+        QTreeWidgetItem *crafts = tree->topLevelItem(0);
+        if (!crafts->isExpanded()) {
+            const QRect row = tree->visualItemRect(crafts);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+        }
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(crafts->child(0)).center());
+        if (tree->currentItem() != crafts->child(0))
+            qFatal("\"Skyranger\" was not chosen");
+        auto *group = testing::child<QWidget>(w.get(), "rgSavedUPStatus");
+        const auto items = group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QTest::mouseClick(items.at(1), Qt::LeftButton, {}, QPoint(7, items.at(1)->height() / 2));
+        press("sbSetAll");
+        QTest::mouseClick(items.at(0), Qt::LeftButton, {}, QPoint(7, items.at(0)->height() / 2));
+    }
+
+    // The "up.dat" that the edits of editEntries make of a slot's file.
+    static QByteArray edited(QByteArray up)
+    {
+        for (int n = 0; n < 116; ++n)
+            up[n * 12 + kStatusOffset] = char(n == 0 ? 0 : 2);
+        return up;
+    }
+
+    testing::GameDir dir;
+    testing::BoxAnswerer boxes;
+    std::unique_ptr<TAMain> w;
+};
+
+// The executable with `up` at the template offset.
+QByteArray withTemplate(QByteArray exe, const QByteArray &up)
+{
+    return exe.replace(kTemplateOffset, kTemplateLength, up);
+}
+
+} // namespace
+
+class TestUfopaediaTemplate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { testing::clearFaults(); }
+
+    // Edits not yet written reach the slot's "up.dat" and, byte for byte, the
+    // template region; nothing else of the executable or the slot changes.
+    void yesWritesSlotFileThenExecutable_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("slot 2") << 2;
+        QTest::newRow("slot 3") << 3;
+    }
+    void yesWritesSlotFileThenExecutable()
+    {
+        QFETCH(int, slot);
+        Window win;
+        const QByteArray exe = win.dir.read(Exe);
+        const QByteArray up = win.dir.read(upFile(slot));
+        const QByteArray soldiers = win.dir.read(QStringLiteral("game_%1/soldier.dat").arg(slot));
+        win.chooseSlot(slot);
+        win.editEntries();
+        win.press("sbSaveTemplateUP");
+
+        QCOMPARE(win.boxes.seen.size(), 1);
+        const testing::SeenBox &box = win.boxes.seen[0];
+        QCOMPARE(box.title, QStringLiteral("Warning"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text, kQuestion);
+        QCOMPARE(box.buttons.size(), 2);
+        QVERIFY(box.buttons.contains(QMessageBox::Yes) && box.buttons.contains(QMessageBox::No));
+
+        const QByteArray upNow = win.dir.read(upFile(slot));
+        QCOMPARE(upNow, Window::edited(up));
+        const QByteArray exeNow = win.dir.read(Exe);
+        QCOMPARE(exeNow.mid(kTemplateOffset, kTemplateLength), upNow);
+        QCOMPARE(exeNow, withTemplate(exe, upNow));
+        QCOMPARE(win.dir.read(QStringLiteral("game_%1/soldier.dat").arg(slot)), soldiers);
+        QCOMPARE(win.dir.strayFiles(QStringLiteral("game_%1").arg(slot),
+                                    {"liglob.dat", "iglob.dat", "base.dat", "facil.dat", "up.dat", "soldier.dat",
+                                     "astore.dat", "saveinfo.dat"}),
+                 QStringList());
+    }
+
+    // A longer "up.dat" is recreated with its 116 records; the executable gets them.
+    void longerSlotFileIsRecreated()
+    {
+        Window win;
+        const QByteArray exe = win.dir.read(Exe);
+        const QByteArray records = testing::randomBytes(kTemplateLength, 62);
+        win.dir.write(upFile(1), records + QByteArray(40, '\x7f'));
+        win.chooseSlot(1);
+        win.press("sbSaveTemplateUP");
+        QCOMPARE(win.boxes.texts(), QStringList{kQuestion});
+        QCOMPARE(win.dir.read(upFile(1)), records);
+        QCOMPARE(win.dir.read(Exe), withTemplate(exe, records));
+    }
+
+    void noLeavesBothFilesUntouched()
+    {
+        Window win(QMessageBox::No);
+        const QByteArray exe = win.dir.read(Exe);
+        const QByteArray up = win.dir.read(upFile(1));
+        win.chooseSlot(1);
+        win.editEntries();
+        win.press("sbSaveTemplateUP");
+        QCOMPARE(win.boxes.texts(), QStringList{kQuestion});
+        QCOMPARE(win.dir.read(upFile(1)), up);
+        QCOMPARE(win.dir.read(Exe), exe);
+    }
+
+    // The template writes the slot's own file: it waits, as "Write changes!" does,
+    // until a slot load has completed.
+    void templateNeedsACompletedSlotLoad()
+    {
+        Window win;
+        const QByteArray exe = win.dir.read(Exe);
+        const QByteArray up7 = win.dir.read(upFile(7));
+        win.chooseSlot(1);
+        QVERIFY(win.button("sbSaveTemplateUP")->isEnabled());
+        win.chooseSlot(7);
+        QCOMPARE(win.boxes.texts(), QStringList{"Selected saved game slot is empty."});
+        QVERIFY(!win.button("sbSaveTemplateUP")->isEnabled());
+        win.press("sbSaveTemplateUP");
+        QCOMPARE(win.boxes.seen.size(), 1);
+        QCOMPARE(win.dir.read(upFile(7)), up7);
+        QCOMPARE(win.dir.read(Exe), exe);
+        win.chooseSlot(2);
+        QVERIFY(win.button("sbSaveTemplateUP")->isEnabled());
+    }
+
+    // Each file step fails in turn: one error box after the question, and the
+    // steps before it keep their effect. "up.dat" is wholly old or wholly new.
+    void everyStepFails_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("file"); // the end of the file's path
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("upWritten");
+        QTest::addColumn<bool>("exeWritten");
+        const QString up = QStringLiteral("/game_2/up.dat");
+        const QString exePath = QLatin1Char('/') + Exe;
+        // Recreating "up.dat".
+        QTest::newRow("create up.dat") << int(FileStep::Create) << up << 1 << EACCES << "File access denied." << false
+                                       << false;
+        QTest::newRow("write up.dat") << int(FileStep::Write) << up << 1 << ENOSPC << "Disk full." << false << false;
+        QTest::newRow("sync up.dat") << int(FileStep::Sync) << up << 1 << EIO << "I/O error 5." << false << false;
+        QTest::newRow("close new up.dat") << int(FileStep::Close) << up << 1 << EIO << "I/O error 5." << false << false;
+        QTest::newRow("rename up.dat") << int(FileStep::Rename) << up << 1 << EPERM << "File access denied." << false
+                                       << false;
+        QTest::newRow("sync slot folder")
+            << int(FileStep::SyncFolder) << up << 1 << EIO << "I/O error 5." << true << false;
+        // Reading it back.
+        QTest::newRow("open up.dat") << int(FileStep::Open) << up << 1 << EMFILE << "Too many open files." << true
+                                     << false;
+        QTest::newRow("read up.dat") << int(FileStep::Read) << up << 1 << int(skel::ShortRead)
+                                     << "Read beyond end of file." << true << false;
+        QTest::newRow("close read up.dat")
+            << int(FileStep::Close) << up << 2 << ENOENT << "The specified file was not found." << true << false;
+        // Patching the executable.
+        QTest::newRow("open exe, read-only")
+            << int(FileStep::Open) << exePath << 1 << EACCES << "File access denied." << true << false;
+        QTest::newRow("open exe, immutable")
+            << int(FileStep::Open) << exePath << 1 << EPERM << "File access denied." << true << false;
+        QTest::newRow("seek exe") << int(FileStep::Seek) << exePath << 1 << EIO << "I/O error 5." << true << false;
+        QTest::newRow("write exe") << int(FileStep::Write) << exePath << 1 << ENOSPC << "Disk full." << true << false;
+        QTest::newRow("sync exe") << int(FileStep::Sync) << exePath << 1 << EIO << "I/O error 5." << true << true;
+        QTest::newRow("close exe") << int(FileStep::Close) << exePath << 1 << EIO << "I/O error 5." << true << true;
+    }
+    void everyStepFails()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, file);
+        QFETCH(int, nth);
+        QFETCH(int, err);
+        QFETCH(QString, message);
+        QFETCH(bool, upWritten);
+        QFETCH(bool, exeWritten);
+        Window win;
+        win.chooseSlot(2);
+        // A first run makes whatever the run does once per file before it first
+        // overwrites one, so that the failing run's steps are the command's own.
+        win.press("sbSaveTemplateUP");
+        win.boxes.seen.clear();
+        const QByteArray exe = win.dir.read(Exe);
+        const QByteArray up = win.dir.read(upFile(2));
+        win.editEntries();
+        failNthStep(FileStep(step), file, nth, err);
+        win.press("sbSaveTemplateUP");
+
+        QCOMPARE(win.boxes.texts(), (QStringList{kQuestion, message}));
+        QCOMPARE(win.boxes.seen[1].title, QStringLiteral("Skelvane"));
+        QCOMPARE(win.boxes.seen[1].icon, QMessageBox::Critical);
+        QCOMPARE(win.boxes.seen[1].buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        const QByteArray upNew = Window::edited(up);
+        QCOMPARE(win.dir.read(upFile(2)), upWritten ? upNew : up);
+        QCOMPARE(win.dir.read(Exe), exeWritten ? withTemplate(exe, upNew) : exe);
+        QCOMPARE(win.dir.strayFiles("game_2", {"liglob.dat", "iglob.dat", "base.dat", "facil.dat", "up.dat",
+                                               "soldier.dat", "astore.dat", "saveinfo.dat"}),
+                 QStringList());
+
+        // Once the fault is gone the command can be run again.
+        testing::clearFaults();
+        win.press("sbSaveTemplateUP");
+        QCOMPARE(win.boxes.seen.size(), 3);
+        QCOMPARE(win.dir.read(Exe), withTemplate(exe, upNew));
+    }
+};
+
+QTEST_MAIN(TestUfopaediaTemplate)
+#include "tst_ufopaediatemplate.moc"
