@@ -1,14 +1,180 @@
 #include "fixed/CraftEditor.h"
 
+#include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
+#include "fixed/FixedEditorForm.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+
+namespace {
+
+const QStringList kCraftRows = {"Skyranger",   "Lightning",    "Avenger",     "Interceptor", "Firestorm",
+                                "Small Scout", "Medium Scout", "Large Scout", "Abductor",    "Harvester",
+                                "Terror Ship", "Battleship",   "Supply Ship"};
+const QStringList kCraftPictures = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
+                                    "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
+                                    "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
+                                    "imgSupplyShip"};
+const QStringList kCraftWeaponRows = {"Stingray",    "Avalanche",    "Cannon",
+                                      "Fusion-Ball", "Laser Cannon", "Plasma Cannon"};
+const QStringList kCraftWeaponPictures = {"imgStingray",   "imgAvalanche", "imgCannon",
+                                          "imgFusionBall", "imgLaser",     "imgPlasma"};
+// Size classes 1 (very large) to 5 (very small); any other value has no item.
+const QStringList kSizeClasses = {"Very Large", "Large", "Medium", "Small", "Very Small"};
+
+int sizeClassItem(int stored)
+{
+    return stored >= 1 && stored <= int(kSizeClasses.size()) ? stored - 1 : -1;
+}
+
+constexpr QSize kPictureSize(150, 90);
+
+} // namespace
 
 CraftEditor::CraftEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("tabCrafts"));
-    auto *crafts = makeNamed<QGroupBox>(this, QStringLiteral("gbCrafts"), QStringLiteral("Crafts"));
-    crafts->setGeometry(4, 0, 306, 442);
-    auto *weapons = makeNamed<QGroupBox>(this, QStringLiteral("gbCraftWeapons"), QStringLiteral("Craft weapons"));
-    weapons->setGeometry(316, 0, 307, 442);
+    buildCrafts();
+    buildCraftWeapons();
+}
+
+CraftEditor::~CraftEditor() = default;
+
+void CraftEditor::buildCrafts()
+{
+    gbCrafts = makeNamed<QGroupBox>(this, QStringLiteral("gbCrafts"), QStringLiteral("Crafts"));
+    gbCrafts->setGeometry(4, 0, 306, 442);
+    lbCrafts = makeNamed<ChoiceList>(gbCrafts, QStringLiteral("lbCrafts"));
+    lbCrafts->addItems(kCraftRows);
+    placeList(lbCrafts, QPoint(8, 20), 96);
+    connect(lbCrafts, &ChoiceList::rowChosen, this, &CraftEditor::lbCraftsClick);
+
+    FormColumn column(gbCrafts, QPoint(110, 20), 102, 62, 23);
+    veCraftMaximumSpeed = column.number(QStringLiteral("veCraftMaximumSpeed"), QStringLiteral("Maximum speed:"));
+    veCraftAcceleration = column.number(QStringLiteral("veCraftAcceleration"), QStringLiteral("Acceleration:"));
+    veCraftFuel = column.number(QStringLiteral("veCraftFuel"), QStringLiteral("Fuel capacity:"));
+    veCraftWeaponPods = column.number(QStringLiteral("veCraftWeaponPods"), QStringLiteral("Weapon pods:"));
+    veCraftDamageCap = column.number(QStringLiteral("veCraftDamageCap"), QStringLiteral("Damage capacity:"));
+    veCraftCargoCap = column.number(QStringLiteral("veCraftCargoCap"), QStringLiteral("Cargo space:"));
+    veCraftHWPCap = column.number(QStringLiteral("veCraftHWPCap"), QStringLiteral("HWP capacity:"));
+    veCraftPoints = column.number(QStringLiteral("veCraftPoints"), QStringLiteral("Points:"));
+    cbCraftSize = column.dropDown(QStringLiteral("cbCraftSize"), QStringLiteral("Size class:"), kSizeClasses, 88);
+    column.heading(QStringLiteral("UFOs only:"));
+    veCraftUfoFiring = column.number(QStringLiteral("veCraftUfoFiring"), QStringLiteral("Firing interval?:"));
+    veCraftUfoScore = column.number(QStringLiteral("veCraftUfoScore"), QStringLiteral("Score worth?:"));
+    veCraftUfoRange = column.number(QStringLiteral("veCraftUfoRange"), QStringLiteral("Weapon range:"));
+    veCraftUfoDamage = column.number(QStringLiteral("veCraftUfoDamage"), QStringLiteral("Weapon damage:"));
+    for (ValidatedEdit *field : gbCrafts->findChildren<ValidatedEdit *>())
+        connect(field, &QLineEdit::textChanged, this, &CraftEditor::SaveCraftFields);
+    connect(cbCraftSize, &QComboBox::activated, this, &CraftEditor::SaveCraftFields);
+
+    const int pictureTop = column.bottom() + 10;
+    m_craftPictures = std::make_unique<PictureGroup>(
+        gbCrafts, kCraftPictures, numberedPictures(QStringLiteral(":/crafts/craft%1.svg"), kCraftRows.size(), 2),
+        QRect(QPoint((gbCrafts->width() - kPictureSize.width()) / 2, pictureTop), kPictureSize));
+}
+
+void CraftEditor::buildCraftWeapons()
+{
+    gbCraftWeapons = makeNamed<QGroupBox>(this, QStringLiteral("gbCraftWeapons"), QStringLiteral("Craft weapons"));
+    gbCraftWeapons->setGeometry(316, 0, 307, 442);
+    lbCraftWeapons = makeNamed<ChoiceList>(gbCraftWeapons, QStringLiteral("lbCraftWeapons"));
+    lbCraftWeapons->addItems(kCraftWeaponRows);
+    placeList(lbCraftWeapons, QPoint(8, 20), 96);
+    connect(lbCraftWeapons, &ChoiceList::rowChosen, this, &CraftEditor::lbCraftWeaponsClick);
+
+    FormColumn column(gbCraftWeapons, QPoint(110, 20), 102, 62, 23);
+    veCraftWeaponRange = column.number(QStringLiteral("veCraftWeaponRange"), QStringLiteral("Range:"));
+    veCraftWeaponHitRatio = column.number(QStringLiteral("veCraftWeaponHitRatio"), QStringLiteral("Hit ratio:"));
+    veCraftWeaponReload = column.number(QStringLiteral("veCraftWeaponReload"), QStringLiteral("Reload time:"));
+    veCraftWeaponDamage = column.number(QStringLiteral("veCraftWeaponDamage"), QStringLiteral("Damage:"));
+    veCraftWeaponAmmo = column.number(QStringLiteral("veCraftWeaponAmmo"), QStringLiteral("Ammo:"));
+    veCraftWeaponAmmoType = column.number(QStringLiteral("veCraftWeaponAmmoType"), QStringLiteral("Ammo type:"));
+    for (ValidatedEdit *field : gbCraftWeapons->findChildren<ValidatedEdit *>()) {
+        field->setTypedLength(4);
+        connect(field, &QLineEdit::textChanged, this, &CraftEditor::SaveCraftWeaponFields);
+    }
+
+    const int pictureTop = qMax(column.bottom(), lbCraftWeapons->geometry().bottom()) + 12;
+    m_craftWeaponPictures = std::make_unique<PictureGroup>(
+        gbCraftWeapons, kCraftWeaponPictures,
+        numberedPictures(QStringLiteral(":/craftweapons/cw%1.svg"), kCraftWeaponRows.size(), 2),
+        QRect(QPoint((gbCraftWeapons->width() - kPictureSize.width()) / 2, pictureTop), kPictureSize));
+}
+
+void CraftEditor::lbCraftsClick()
+{
+    const int row = lbCrafts->currentRow();
+    if (row < 0)
+        return;
+    m_currentCraft = row;
+    const skel::CraftRecord &record = m_context.fixed.CraftTable[std::size_t(row)];
+    m_context.LoadingFlag = true;
+    veCraftMaximumSpeed->setValue(record.maximumSpeed());
+    veCraftAcceleration->setValue(record.acceleration());
+    veCraftFuel->setValue(record.fuel());
+    veCraftWeaponPods->setValue(record.weaponPods());
+    veCraftDamageCap->setValue(record.damageCapacity());
+    veCraftCargoCap->setValue(record.cargoSpace());
+    veCraftHWPCap->setValue(record.hwpCapacity());
+    veCraftPoints->setValue(record.points());
+    cbCraftSize->setCurrentIndex(sizeClassItem(record.sizeClass()));
+    veCraftUfoFiring->setValue(record.ufoFiringInterval());
+    veCraftUfoScore->setValue(record.ufoScore());
+    veCraftUfoRange->setValue(record.ufoWeaponRange());
+    veCraftUfoDamage->setValue(record.ufoWeaponDamage());
+    m_context.LoadingFlag = false;
+    m_craftPictures->showOnly(row);
+}
+
+void CraftEditor::SaveCraftFields()
+{
+    if (m_context.LoadingFlag || !m_currentCraft)
+        return;
+    skel::CraftRecord &record = m_context.fixed.CraftTable[std::size_t(*m_currentCraft)];
+    record.setMaximumSpeed(veCraftMaximumSpeed->value());
+    record.setAcceleration(veCraftAcceleration->value());
+    record.setFuel(veCraftFuel->value());
+    record.setWeaponPods(veCraftWeaponPods->value());
+    record.setDamageCapacity(veCraftDamageCap->value());
+    record.setCargoSpace(veCraftCargoCap->value());
+    record.setHwpCapacity(veCraftHWPCap->value());
+    record.setPoints(veCraftPoints->value());
+    record.setSizeClass(cbCraftSize->currentIndex() + 1);
+    record.setUfoFiringInterval(veCraftUfoFiring->value());
+    record.setUfoScore(veCraftUfoScore->value());
+    record.setUfoWeaponRange(veCraftUfoRange->value());
+    record.setUfoWeaponDamage(veCraftUfoDamage->value());
+}
+
+void CraftEditor::lbCraftWeaponsClick()
+{
+    const int row = lbCraftWeapons->currentRow();
+    if (row < 0)
+        return;
+    m_currentCraftWeapon = row;
+    const skel::CraftWeaponRecord &record = m_context.fixed.CraftWeaponTable[std::size_t(row)];
+    m_context.LoadingFlag = true;
+    veCraftWeaponRange->setValue(record.range());
+    veCraftWeaponHitRatio->setValue(record.hitRatio());
+    veCraftWeaponReload->setValue(record.reloadTime());
+    veCraftWeaponDamage->setValue(record.damage());
+    veCraftWeaponAmmo->setValue(record.ammo());
+    veCraftWeaponAmmoType->setValue(record.ammoType());
+    m_context.LoadingFlag = false;
+    m_craftWeaponPictures->showOnly(row);
+}
+
+void CraftEditor::SaveCraftWeaponFields()
+{
+    if (m_context.LoadingFlag || !m_currentCraftWeapon)
+        return;
+    skel::CraftWeaponRecord &record = m_context.fixed.CraftWeaponTable[std::size_t(*m_currentCraftWeapon)];
+    record.setRange(veCraftWeaponRange->value());
+    record.setHitRatio(veCraftWeaponHitRatio->value());
+    record.setReloadTime(veCraftWeaponReload->value());
+    record.setDamage(veCraftWeaponDamage->value());
+    record.setAmmo(veCraftWeaponAmmo->value());
+    record.setAmmoType(veCraftWeaponAmmoType->value());
 }

@@ -1,9 +1,15 @@
 #include "fixed/ObjectEditor.h"
 
 #include "app/GameText.h"
+#include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
+#include "fixed/FixedEditorForm.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include <span>
@@ -23,13 +29,47 @@ constexpr ObjectListPage kPages[] = {
     {"tabMisc", "Misc", "lbMisc"},
 };
 
+// Damage types 0 to 7 are their own items; "None" (item 8) is stored as 255.
+const QStringList kDamageTypes = {"AP", "I", "HE", "Laser", "Plasma", "Stun", "Melee", "Acid", "None"};
+constexpr int kDamageNone = 8;
+constexpr int kDamageNoneByte = 255;
+// Grenade types 1 to 3; any other byte means no grenade type.
+const QStringList kGrenadeTypes = {"Explosive", "Proximity", "Smoke"};
+
+int damageTypeItem(int stored)
+{
+    if (stored < kDamageNone)
+        return stored;
+    if (stored == kDamageNone || stored == kDamageNoneByte)
+        return kDamageNone;
+    return -1;
+}
+
+int damageTypeByte(int item)
+{
+    return item >= 0 && item < kDamageNone ? item : kDamageNoneByte;
+}
+
+int grenadeTypeItem(int stored)
+{
+    return stored >= 1 && stored <= int(kGrenadeTypes.size()) ? stored - 1 : -1;
+}
+
+// The yes/no bytes of an object: exactly 1 is yes.
+bool isYes(std::uint8_t stored)
+{
+    return stored == 1;
+}
+
 } // namespace
 
 ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("tabObjects"));
 
-    pcObjects = makeNamed<QTabWidget>(this, QStringLiteral("pcObjects"));
+    pcObjects = makeNamed<FixedTabWidget>(this, QStringLiteral("pcObjects"), QSize(62, 22));
+    // Four tabs share the list's width; their captions fit only without the usual padding.
+    pcObjects->setStyleSheet(QStringLiteral("QTabBar::tab { padding-left: 0px; padding-right: 0px; }"));
     pcObjects->setGeometry(4, 4, 252, 436);
     ChoiceList **lists[] = {&lbWeapons, &lbAmmo, &lbGrenades, &lbMisc};
     for (std::size_t i = 0; i < std::size(kPages); ++i) {
@@ -39,9 +79,79 @@ ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(pa
         *lists[i] = list;
         pcObjects->addTab(page, QString::fromLatin1(kPages[i].caption));
     }
+    connect(lbWeapons, &ChoiceList::rowChosen, this, &ObjectEditor::lbWeaponsClick);
+    connect(lbAmmo, &ChoiceList::rowChosen, this, &ObjectEditor::lbAmmoClick);
+    connect(lbGrenades, &ChoiceList::rowChosen, this, &ObjectEditor::lbGrenadesClick);
+    connect(lbMisc, &ChoiceList::rowChosen, this, &ObjectEditor::lbMiscClick);
+    connect(pcObjects, &QTabWidget::currentChanged, this, &ObjectEditor::pcObjectsChange);
 
     gbObject = makeNamed<QGroupBox>(this, QStringLiteral("gbObject"), QStringLiteral("Object"));
     gbObject->setGeometry(262, 0, 361, 440);
+    buildFields();
+}
+
+void ObjectEditor::buildFields()
+{
+    makeCaption(gbObject, QStringLiteral("Name:"), QRect(8, 23, 40, 14));
+    eName = makeNamed<QLineEdit>(gbObject, QStringLiteral("eName"));
+    eName->setGeometry(48, 20, 150, 20);
+    eName->setReadOnly(true);
+    eName->setMaxLength(19);
+    eName->setAccessibleName(QStringLiteral("Name"));
+
+    FormColumn damageType(gbObject, QPoint(8, 46), 122, 62);
+    cbAmmoDamageType =
+        damageType.dropDown(QStringLiteral("cbAmmoDamageType"), QStringLiteral("Ammo damage type:"), kDamageTypes);
+    FormColumn grenadeType(gbObject, QPoint(198, 46), 82, 72);
+    cbGrenadeType =
+        grenadeType.dropDown(QStringLiteral("cbGrenadeType"), QStringLiteral("Grenade type:"), kGrenadeTypes);
+
+    FormColumn left(gbObject, QPoint(8, 76), 126, 40, 21);
+    veAccAuto = left.number(QStringLiteral("veAccAuto"), QStringLiteral("% accuracy - auto:"));
+    veAccSnap = left.number(QStringLiteral("veAccSnap"), QStringLiteral("% accuracy - snap:"));
+    veAccAimed = left.number(QStringLiteral("veAccAimed"), QStringLiteral("% accuracy - aimed:"));
+    veTUAuto = left.number(QStringLiteral("veTUAuto"), QStringLiteral("% TU - auto:"));
+    veTUSnap = left.number(QStringLiteral("veTUSnap"), QStringLiteral("% TU - snap:"));
+    veTUAimed = left.number(QStringLiteral("veTUAimed"), QStringLiteral("% TU - aimed:"));
+    veAvgWeapStr = left.number(QStringLiteral("veAvgWeapStr"), QStringLiteral("Weapon/clip damage:"));
+    veClipSize = left.number(QStringLiteral("veClipSize"), QStringLiteral("Clip size:"));
+    veWeight = left.number(QStringLiteral("veWeight"), QStringLiteral("Weight:"));
+    veAmmo1 = left.number(QStringLiteral("veAmmo1"), QStringLiteral("Ammo 1:"));
+    veAmmo2 = left.number(QStringLiteral("veAmmo2"), QStringLiteral("Ammo 2:"));
+    veAmmo3 = left.number(QStringLiteral("veAmmo3"), QStringLiteral("Ammo 3:"));
+
+    FormColumn right(gbObject, QPoint(176, 76), 140, 40, 21);
+    veInvXSize = right.number(QStringLiteral("veInvXSize"), QStringLiteral("Inventory X size:"));
+    veInvYSize = right.number(QStringLiteral("veInvYSize"), QStringLiteral("Inventory Y size:"));
+    veTUsForMeleeAttack = right.number(QStringLiteral("veTUsForMeleeAttack"), QStringLiteral("TUs for melee attack:"));
+    veMeleeAccuracy = right.number(QStringLiteral("veMeleeAccuracy"), QStringLiteral("Melee accuracy:"));
+    veExplosionToDestroy =
+        right.number(QStringLiteral("veExplosionToDestroy"), QStringLiteral("Explosion str. to destroy:"));
+    veScoringPoints = right.number(QStringLiteral("veScoringPoints"), QStringLiteral("Scoring points:"));
+    veDisplayPriority = right.number(QStringLiteral("veDisplayPriority"), QStringLiteral("Display priority:"));
+
+    FormColumn checks(gbObject, QPoint(176, right.bottom() + 6), 140, 40, 20);
+    cWeapon = checks.check(QStringLiteral("cWeapon"), QStringLiteral("Is weapon?"));
+    cIsShoots = checks.check(QStringLiteral("cIsShoots"), QStringLiteral("Is weapon that shoots?"));
+    cNonWaypointWeapon = checks.check(QStringLiteral("cNonWaypointWeapon"), QStringLiteral("Is non-waypoint weapon?"));
+    cTwohanded = checks.check(QStringLiteral("cTwohanded"), QStringLiteral("Is two-handed?"));
+    cAmmo = checks.check(QStringLiteral("cAmmo"), QStringLiteral("Is ammo?"));
+    cBlaster = checks.check(QStringLiteral("cBlaster"), QStringLiteral("Is blaster launcher?"));
+    cAlien = checks.check(QStringLiteral("cAlien"), QStringLiteral("Is alien artifact?"));
+
+    const QSize pictureSize = m_context.ilWeapons.size();
+    imgObject = makeNamed<QLabel>(gbObject, QStringLiteral("imgObject"));
+    imgObject->setGeometry(8 + (166 - pictureSize.width()) / 2, left.bottom() + 6, pictureSize.width(),
+                           pictureSize.height());
+    imgObject->setAlignment(Qt::AlignCenter);
+
+    connect(eName, &QLineEdit::textChanged, this, &ObjectEditor::SaveObjectFields);
+    for (ValidatedEdit *field : gbObject->findChildren<ValidatedEdit *>())
+        connect(field, &QLineEdit::textChanged, this, &ObjectEditor::SaveObjectFields);
+    for (QCheckBox *box : gbObject->findChildren<QCheckBox *>())
+        connect(box, &QCheckBox::toggled, this, &ObjectEditor::SaveObjectFields);
+    for (QComboBox *box : {cbAmmoDamageType, cbGrenadeType})
+        connect(box, &QComboBox::activated, this, &ObjectEditor::SaveObjectFields);
 }
 
 void ObjectEditor::clearLists()
@@ -67,4 +177,120 @@ void ObjectEditor::fillLists()
     fill(lbAmmo, skel::AmmoObjects);
     fill(lbGrenades, skel::GrenadeObjects);
     fill(lbMisc, skel::MiscObjects);
+}
+
+bool ObjectEditor::chooseObject(ChoiceList *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    if (!item)
+        return false;
+    // The row begins with the object number, up to the bar.
+    bool ok = false;
+    const int number = item->text().section(QLatin1Char('|'), 0, 0).toInt(&ok);
+    if (!ok || number < 1 || number > skel::ObjectCount)
+        return false;
+    m_current = number;
+    ShowObject(number);
+    return true;
+}
+
+void ObjectEditor::lbWeaponsClick()
+{
+    if (!chooseObject(lbWeapons))
+        return;
+    // Weapons row k has weapon picture k. The pictures have transparent parts, so
+    // each replaces the last one whole rather than being drawn over it.
+    imgObject->setPixmap(m_context.ilWeapons.picture(lbWeapons->currentRow()));
+}
+
+void ObjectEditor::lbAmmoClick()
+{
+    chooseObject(lbAmmo);
+}
+
+void ObjectEditor::lbGrenadesClick()
+{
+    chooseObject(lbGrenades);
+}
+
+void ObjectEditor::lbMiscClick()
+{
+    chooseObject(lbMisc);
+}
+
+void ObjectEditor::ShowObject(int number)
+{
+    const skel::ObjectRecord &record = m_context.fixed.ObjectTable[std::size_t(number - 1)];
+    m_context.LoadingFlag = true;
+    eName->setText(QString::fromStdString(
+        skel::recordText(record, skel::ObjectRecord::NameOffset, skel::ObjectRecord::NameLength)));
+    veAccAuto->setValue(record.accuracyAuto());
+    veAccSnap->setValue(record.accuracySnap());
+    veAccAimed->setValue(record.accuracyAimed());
+    veTUAuto->setValue(record.tuAuto());
+    veTUSnap->setValue(record.tuSnap());
+    veTUAimed->setValue(record.tuAimed());
+    veAvgWeapStr->setValue(record.damage());
+    veClipSize->setValue(record.clipSize());
+    veWeight->setValue(record.weight());
+    veAmmo1->setValue(record.ammo1());
+    veAmmo2->setValue(record.ammo2());
+    veAmmo3->setValue(record.ammo3());
+    veInvXSize->setValue(record.invXSize());
+    veInvYSize->setValue(record.invYSize());
+    veTUsForMeleeAttack->setValue(record.tuMelee());
+    veMeleeAccuracy->setValue(record.meleeAccuracy());
+    veExplosionToDestroy->setValue(record.explosionToDestroy());
+    veScoringPoints->setValue(record.scoringPoints());
+    veDisplayPriority->setValue(record.displayPriority());
+    cWeapon->setChecked(isYes(record.isWeapon()));
+    cIsShoots->setChecked(isYes(record.isShooting()));
+    cNonWaypointWeapon->setChecked(isYes(record.isNonWaypoint()));
+    cTwohanded->setChecked(isYes(record.isTwoHanded()));
+    cAmmo->setChecked(isYes(record.isAmmo()));
+    cBlaster->setChecked(isYes(record.isBlaster()));
+    cAlien->setChecked(isYes(record.isAlien()));
+    cbAmmoDamageType->setCurrentIndex(damageTypeItem(record.damageType()));
+    cbGrenadeType->setCurrentIndex(grenadeTypeItem(record.grenadeType()));
+    m_context.LoadingFlag = false;
+}
+
+void ObjectEditor::SaveObjectFields()
+{
+    if (m_context.LoadingFlag || !m_current)
+        return;
+    skel::ObjectRecord &record = m_context.fixed.ObjectTable[std::size_t(*m_current - 1)];
+    record.setAccuracyAuto(veAccAuto->value());
+    record.setAccuracySnap(veAccSnap->value());
+    record.setAccuracyAimed(veAccAimed->value());
+    record.setTuAuto(veTUAuto->value());
+    record.setTuSnap(veTUSnap->value());
+    record.setTuAimed(veTUAimed->value());
+    record.setDamage(veAvgWeapStr->value());
+    record.setClipSize(veClipSize->value());
+    record.setWeight(veWeight->value());
+    record.setAmmo1(veAmmo1->value());
+    record.setAmmo2(veAmmo2->value());
+    record.setAmmo3(veAmmo3->value());
+    record.setInvXSize(veInvXSize->value());
+    record.setInvYSize(veInvYSize->value());
+    record.setTuMelee(veTUsForMeleeAttack->value());
+    record.setMeleeAccuracy(veMeleeAccuracy->value());
+    record.setExplosionToDestroy(veExplosionToDestroy->value());
+    record.setScoringPoints(veScoringPoints->value());
+    record.setDisplayPriority(veDisplayPriority->value());
+    record.setIsWeapon(cWeapon->isChecked() ? 1 : 0);
+    record.setIsShooting(cIsShoots->isChecked() ? 1 : 0);
+    record.setIsNonWaypoint(cNonWaypointWeapon->isChecked() ? 1 : 0);
+    record.setIsTwoHanded(cTwohanded->isChecked() ? 1 : 0);
+    record.setIsAmmo(cAmmo->isChecked() ? 1 : 0);
+    record.setIsBlaster(cBlaster->isChecked() ? 1 : 0);
+    record.setIsAlien(cAlien->isChecked() ? 1 : 0);
+    record.setDamageType(damageTypeByte(cbAmmoDamageType->currentIndex()));
+    record.setGrenadeType(cbGrenadeType->currentIndex() + 1);
+}
+
+void ObjectEditor::pcObjectsChange()
+{
+    imgObject->clear();
 }

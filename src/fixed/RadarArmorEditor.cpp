@@ -1,14 +1,122 @@
 #include "fixed/RadarArmorEditor.h"
 
+#include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
+#include "fixed/FixedEditorForm.h"
 
 #include <QGroupBox>
+
+namespace {
+
+const QStringList kArmorRows = {"No armor", "Personal Armor", "Power Suit", "Flying Suit"};
+const QStringList kArmorPictures = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
+// Rows in the order of the ranges in the radar table.
+const QStringList kRadarRows = {"Small Radar", "Large Radar", "Hyper-Wave Decoder", "Aircraft"};
+
+constexpr qint64 kMaxArmor = 32000;
+constexpr qint64 kMaxRadarRange = 32000;
+
+} // namespace
 
 RadarArmorEditor::RadarArmorEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("tabOther"));
-    auto *armor = makeNamed<QGroupBox>(this, QStringLiteral("gbArmor"), QStringLiteral("Armor"));
-    armor->setGeometry(4, 0, 306, 442);
-    auto *radars = makeNamed<QGroupBox>(this, QStringLiteral("gb6"), QStringLiteral("Radars"));
-    radars->setGeometry(316, 0, 307, 442);
+    buildArmor();
+    buildRadars();
+}
+
+RadarArmorEditor::~RadarArmorEditor() = default;
+
+void RadarArmorEditor::buildArmor()
+{
+    gbArmor = makeNamed<QGroupBox>(this, QStringLiteral("gbArmor"), QStringLiteral("Armor"));
+    gbArmor->setGeometry(4, 0, 306, 442);
+    lbArmor = makeNamed<ChoiceList>(gbArmor, QStringLiteral("lbArmor"));
+    lbArmor->addItems(kArmorRows);
+    placeList(lbArmor, QPoint(8, 20), 120);
+    connect(lbArmor, &ChoiceList::rowChosen, this, &RadarArmorEditor::lbArmorClick);
+
+    FormColumn column(gbArmor, QPoint(150, 20), 60, 70, 26);
+    veArmorFront = column.number(QStringLiteral("veArmorFront"), QStringLiteral("Front:"));
+    veArmorLeft = column.number(QStringLiteral("veArmorLeft"), QStringLiteral("Left:"));
+    veArmorRight = column.number(QStringLiteral("veArmorRight"), QStringLiteral("Right:"));
+    veArmorRear = column.number(QStringLiteral("veArmorRear"), QStringLiteral("Rear:"));
+    veArmorUnder = column.number(QStringLiteral("veArmorUnder"), QStringLiteral("Under:"));
+    for (ValidatedEdit *field : gbArmor->findChildren<ValidatedEdit *>()) {
+        field->setMinValue(0);
+        field->setMaxValue(kMaxArmor);
+        field->setTypedLength(5);
+        connect(field, &QLineEdit::textChanged, this, &RadarArmorEditor::SaveArmorFields);
+    }
+
+    const QRect list = lbArmor->geometry();
+    m_armorPictures = std::make_unique<PictureGroup>(
+        gbArmor, kArmorPictures, numberedPictures(QStringLiteral(":/armor/armor%1.svg"), kArmorRows.size(), 1),
+        QRect(list.center().x() - 32, list.bottom() + 14, 65, 100));
+}
+
+void RadarArmorEditor::buildRadars()
+{
+    gb6 = makeNamed<QGroupBox>(this, QStringLiteral("gb6"), QStringLiteral("Radars"));
+    gb6->setGeometry(316, 0, 307, 442);
+    lbRadars = makeNamed<ChoiceList>(gb6, QStringLiteral("lbRadars"));
+    lbRadars->addItems(kRadarRows);
+    placeList(lbRadars, QPoint(8, 20), 150);
+    connect(lbRadars, &ChoiceList::rowChosen, this, &RadarArmorEditor::lbRadarsClick);
+
+    FormColumn column(gb6, QPoint(8, lbRadars->geometry().bottom() + 12), 96, 62, 26);
+    veRadarRange = column.number(QStringLiteral("veRadarRange"), QStringLiteral("Detection range:"));
+    veRadarRange->setMinValue(0);
+    veRadarRange->setMaxValue(kMaxRadarRange);
+    connect(veRadarRange, &QLineEdit::textChanged, this, &RadarArmorEditor::veRadarRangeChange);
+    makeCaption(gb6, QStringLiteral("5000 covers entire globe."), QRect(8, column.bottom(), 200, 14));
+}
+
+void RadarArmorEditor::lbRadarsClick()
+{
+    const int row = lbRadars->currentRow();
+    if (row < 0 || row >= int(m_context.fixed.RadarRanges.size()))
+        return;
+    m_currentRadar = row;
+    // Showing a range above the field's maximum must not store the maximum: the
+    // range changes only when the player edits the field.
+    m_context.LoadingFlag = true;
+    veRadarRange->setValue(m_context.fixed.RadarRanges[std::size_t(row)].range());
+    m_context.LoadingFlag = false;
+}
+
+void RadarArmorEditor::veRadarRangeChange()
+{
+    if (m_context.LoadingFlag || !m_currentRadar)
+        return;
+    m_context.fixed.RadarRanges[std::size_t(*m_currentRadar)].setRange(veRadarRange->value());
+}
+
+void RadarArmorEditor::lbArmorClick()
+{
+    const int row = lbArmor->currentRow();
+    if (row < 0)
+        return;
+    m_currentArmor = row;
+    const skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(row)];
+    m_context.LoadingFlag = true;
+    veArmorFront->setValue(record.front());
+    veArmorLeft->setValue(record.left());
+    veArmorRight->setValue(record.right());
+    veArmorRear->setValue(record.rear());
+    veArmorUnder->setValue(record.under());
+    m_context.LoadingFlag = false;
+    m_armorPictures->showOnly(row);
+}
+
+void RadarArmorEditor::SaveArmorFields()
+{
+    if (m_context.LoadingFlag || !m_currentArmor)
+        return;
+    skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(*m_currentArmor)];
+    record.setFront(veArmorFront->value());
+    record.setLeft(veArmorLeft->value());
+    record.setRight(veArmorRight->value());
+    record.setRear(veArmorRear->value());
+    record.setUnder(veArmorUnder->value());
 }

@@ -1,19 +1,235 @@
 #include "soldiers/SoldierEditor.h"
 
 #include "app/GameText.h"
+#include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 
-#include <QGroupBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+const char *const kRankItems[] = {"Rookie", "Squaddie", "Sergeant", "Captain", "Colonel", "Commander"};
+const char *const kArmorItems[] = {"None",     "Personal Armor", "Power Suit", "Flying Suit", "Sectoid",  "Snakeman",
+                                   "Ethereal", "Muton",          "Floater",    "Celatid",     "Silacoid", "Chryssalid"};
+const char *const kGenderItems[] = {"Male", "Female"};
+const char *const kAppearanceItems[] = {"Blonde", "Brown", "Oriental", "African"};
+
+constexpr int kPersonalArmor = 1;
+constexpr int kPowerSuit = 2;
+constexpr int kFlyingSuit = 3;
+constexpr int kMale = 0;
+constexpr int kAppearances = 4;
+
+// A total above its ceiling is shown in red.
+constexpr int kBodyCeiling = 255;
+constexpr int kAccuracyCeiling = 150;
+constexpr int kBraveryCeiling = 11;
+
+// Columns and rows of the statistics block.
+constexpr int kCaptionX = 170;
+constexpr int kInitX = 282;
+constexpr int kImpX = 336;
+constexpr int kTotalX = 390;
+constexpr int kFieldWidth = 40;
+constexpr int kFirstRowY = 24;
+constexpr int kRowStep = 26;
+
+// The right-hand column: name, lists, picture and commands. It starts below the
+// caption row of the statistics, which reaches into it.
+constexpr int kDetailX = 446;
+constexpr int kDetailY = 24;
+constexpr int kDetailStep = 40;
+
+template <std::size_t N>
+QComboBox *makeList(QWidget *parent, const QString &name, const QString &caption, int y, const char *const (&items)[N])
+{
+    makeCaption(parent, caption, QRect(kDetailX, y, 150, 14));
+    auto *box = makeNamed<QComboBox>(parent, name);
+    for (const char *item : items)
+        box->addItem(QString::fromLatin1(item));
+    box->setCurrentIndex(-1);
+    box->setMaxVisibleItems(int(N));
+    box->setGeometry(kDetailX, y + 14, 150, 22);
+    box->setAccessibleName(caption.chopped(1));
+    return box;
+}
+
+// Shows `total` in `label`, red above `ceiling`, black otherwise.
+void showTotal(QLabel *label, int total, int ceiling)
+{
+    label->setText(QString::number(total));
+    const QColor colour = total > ceiling ? QColor(Qt::red) : QColor(Qt::black);
+    if (label->palette().color(QPalette::WindowText) != colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+}
+
+} // namespace
 
 SoldierEditor::SoldierEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("tabSoldiers"));
     lbSoldiers = makeNamed<ChoiceList>(this, QStringLiteral("lbSoldiers"));
     lbSoldiers->setGeometry(4, 6, 160, 432);
+    lbSoldiers->setAccessibleName(QStringLiteral("Soldiers"));
+    connect(lbSoldiers, &ChoiceList::rowChosen, this, &SoldierEditor::lbSoldiersClick);
+
+    buildStatistics();
+    buildDetails();
+    buildPictures();
+}
+
+void SoldierEditor::buildStatistics()
+{
+    makeCaption(this, QStringLiteral("Initial   +   Improved   =   Total"), QRect(kInitX + 4, 6, 170, 14));
+
+    struct Row {
+        const char *caption;
+        const char *suffix; // the control names are built from it
+        ValidatedEdit **init;
+        ValidatedEdit **imp; // null for the rows with one field
+        QLabel **total;
+        qint64 initMax;
+        qint64 impMax;
+    };
+    const Row rows[] = {
+        {"Time Units:", "TU", &veSoldierInitTU, &veSoldierImpTU, &lSoldierTU, 250, 250},
+        {"Health:", "Health", &veSoldierInitHealth, &veSoldierImpHealth, &lSoldierHealth, 250, 250},
+        {"Energy:", "Energy", &veSoldierInitEnergy, &veSoldierImpEnergy, &lSoldierEnergy, 250, 250},
+        {"Reactions:", "Reactions", &veSoldierInitReactions, &veSoldierImpReactions, &lSoldierReactions, 250, 250},
+        {"Strength:", "Strength", &veSoldierInitStrength, &veSoldierImpStrength, &lSoldierStrength, 250, 250},
+        {"Firing accuracy:", "FiringAcc", &veSoldierInitFiringAcc, &veSoldierImpFiringAcc, &lSoldierFiringAcc, 250,
+         250},
+        {"Throwing accuracy:", "ThrowingAcc", &veSoldierInitThrowingAcc, &veSoldierImpThrowingAcc, &lSoldierThrowingAcc,
+         250, 250},
+        {"Melee accuracy:", "MeleeAcc", &veSoldierInitMeleeAcc, &veSoldierImpMeleeAcc, &lSoldierMeleeAcc, 250, 250},
+        {"Bravery:", "Bravery", &veSoldierInitBravery, &veSoldierImpBravery, &lSoldierBravery, 11, 9},
+        {"Psi Skill:", "PsiSkill", &veSoldierPsiSkill, nullptr, nullptr, 250, 0},
+        {"Psi Strength:", "PsiStrength", &veSoldierPsiStrength, nullptr, nullptr, 250, 0},
+        {"Kills:", "Kills", &veSoldierKills, nullptr, nullptr, 32000, 0},
+        {"Recovery:", "Recovery", &veSoldierRecovery, nullptr, nullptr, 32000, 0},
+    };
+
+    auto makeField = [this](const QString &name, const QString &accessible, qint64 max, int x, int y) {
+        auto *field = makeNamed<ValidatedEdit>(this, name);
+        field->setMinValue(0);
+        field->setMaxValue(max);
+        field->setGeometry(x, y, kFieldWidth, 20);
+        field->setAccessibleName(accessible);
+        connect(field, &QLineEdit::textChanged, this, &SoldierEditor::SaveSoldierFields);
+        return field;
+    };
+
+    int y = kFirstRowY;
+    for (const Row &row : rows) {
+        const QString caption = QString::fromLatin1(row.caption);
+        const QString suffix = QString::fromLatin1(row.suffix);
+        makeCaption(this, caption, QRect(kCaptionX, y + 3, kInitX - kCaptionX - 2, 14));
+        if (!row.imp) {
+            *row.init = makeField(QStringLiteral("veSoldier") + suffix, caption.chopped(1), row.initMax, kInitX, y);
+            y += kRowStep;
+            continue;
+        }
+        *row.init = makeField(QStringLiteral("veSoldierInit") + suffix, QStringLiteral("Initial ") + caption.chopped(1),
+                              row.initMax, kInitX, y);
+        makeCaption(this, QStringLiteral("+"), QRect(kInitX + kFieldWidth + 2, y + 3, 10, 14))
+            ->setAlignment(Qt::AlignCenter);
+        *row.imp = makeField(QStringLiteral("veSoldierImp") + suffix, QStringLiteral("Improved ") + caption.chopped(1),
+                             row.impMax, kImpX, y);
+        makeCaption(this, QStringLiteral("="), QRect(kImpX + kFieldWidth + 2, y + 3, 10, 14))
+            ->setAlignment(Qt::AlignCenter);
+        auto *total = makeNamed<QLabel>(this, QStringLiteral("lSoldier") + suffix, QStringLiteral("0"));
+        total->setGeometry(kTotalX, y + 3, 26, 14);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setAccessibleName(QStringLiteral("Total ") + caption.chopped(1));
+        *row.total = total;
+        y += kRowStep;
+    }
+
+    sbHintSoldiersBravery = makeHintButton(this, QStringLiteral("sbHintSoldiersBravery"),
+                                           QStringLiteral("0 - 11, lower is better. Multiplied by 10."));
+    sbHintSoldiersBravery->move(kTotalX + 28, kFirstRowY + 8 * kRowStep);
+
+    cSoldierPsiTraining =
+        makeNamed<QCheckBox>(this, QStringLiteral("cSoldierPsiTraining"), QStringLiteral("In Psi Training?"));
+    cSoldierPsiTraining->setGeometry(kCaptionX, y + 4, 150, 18);
+    connect(cSoldierPsiTraining, &QCheckBox::toggled, this, &SoldierEditor::SaveSoldierFields);
+}
+
+void SoldierEditor::buildDetails()
+{
+    makeCaption(this, QStringLiteral("Name:"), QRect(kDetailX, kDetailY, 150, 14));
+    eSoldierName = makeNamed<QLineEdit>(this, QStringLiteral("eSoldierName"));
+    eSoldierName->setReadOnly(true);
+    eSoldierName->setMaxLength(int(skel::SoldierRecord::NameLength));
+    eSoldierName->setGeometry(kDetailX, kDetailY + 14, 176, 20);
+    eSoldierName->setAccessibleName(QStringLiteral("Name"));
+    connect(eSoldierName, &QLineEdit::textChanged, this, &SoldierEditor::SaveSoldierFields);
+
+    cbSoldierRank =
+        makeList(this, QStringLiteral("cbSoldierRank"), QStringLiteral("Rank:"), kDetailY + kDetailStep, kRankItems);
+    connect(cbSoldierRank, &QComboBox::activated, this, &SoldierEditor::SaveSoldierFields);
+
+    cbSoldierArmor = makeList(this, QStringLiteral("cbSoldierArmor"), QStringLiteral("Armor:"),
+                              kDetailY + 2 * kDetailStep, kArmorItems);
+    connect(cbSoldierArmor, &QComboBox::activated, this, &SoldierEditor::cbSoldierArmorSelect);
+    sbHintSoldiersArmor = makeHintButton(
+        this, QStringLiteral("sbHintSoldiersArmor"),
+        QStringLiteral("Alien armor will crash the game on equip screen, so\r\nbe sure not to give alien "
+                       "armor to your first soldier\r\nand 'OK' the equipment screen immediately."));
+    sbHintSoldiersArmor->move(kDetailX + 154, kDetailY + 2 * kDetailStep + 15);
+
+    cbSoldierGender = makeList(this, QStringLiteral("cbSoldierGender"), QStringLiteral("Gender:"),
+                               kDetailY + 3 * kDetailStep, kGenderItems);
+    connect(cbSoldierGender, &QComboBox::activated, this, &SoldierEditor::cbSoldierGenderChange);
+
+    cbSoldierAppearance = makeList(this, QStringLiteral("cbSoldierAppearance"), QStringLiteral("Appearance:"),
+                                   kDetailY + 4 * kDetailStep, kAppearanceItems);
+    connect(cbSoldierAppearance, &QComboBox::activated, this, &SoldierEditor::cbSoldierAppearanceChange);
+
+    sbMaxSoldier = makeCommandButton(this, QStringLiteral("sbMaxSoldier"), QStringLiteral("Max this soldier!"),
+                                     QStringLiteral(":/icons/max.svg"));
+    sbMaxSoldier->setGeometry(kDetailX, 384, 176, 26);
+    connect(sbMaxSoldier, &QToolButton::clicked, this, &SoldierEditor::sbMaxSoldierClick);
+    sbMaxAllSoldiers = makeCommandButton(this, QStringLiteral("sbMaxAllSoldiers"), QStringLiteral("Max ALL soldiers!"),
+                                         QStringLiteral(":/icons/maxall.svg"));
+    sbMaxAllSoldiers->setGeometry(kDetailX, 412, 176, 26);
+    connect(sbMaxAllSoldiers, &QToolButton::clicked, this, &SoldierEditor::sbMaxAllSoldiersClick);
+}
+
+void SoldierEditor::buildPictures()
+{
+    // All eighteen pictures share one place; ShowSoldierPicture shows at most one.
+    const QRect place(kDetailX + 43, 228, 90, 150);
+    auto makePicture = [this, &place](const QString &name, const QString &file) {
+        auto *picture = makeNamed<SvgPicture>(this, name, QStringLiteral(":/soldiers/%1.svg").arg(file), place.size());
+        picture->setGeometry(place);
+        picture->hide();
+        return picture;
+    };
+    for (int i = 0; i < kAppearances; ++i) {
+        imgSoldier[std::size_t(i)] =
+            makePicture(QStringLiteral("imgSoldier%1").arg(i + 1), QStringLiteral("soldier_m%1").arg(i + 1));
+        imgSoldier[std::size_t(i + kAppearances)] = makePicture(
+            QStringLiteral("imgSoldier%1").arg(i + 1 + kAppearances), QStringLiteral("soldier_f%1").arg(i + 1));
+        imgSoldierP[std::size_t(i)] =
+            makePicture(QStringLiteral("imgSoldierP%1").arg(i + 1), QStringLiteral("soldier_pm%1").arg(i + 1));
+        imgSoldierP[std::size_t(i + kAppearances)] = makePicture(
+            QStringLiteral("imgSoldierP%1").arg(i + 1 + kAppearances), QStringLiteral("soldier_pf%1").arg(i + 1));
+    }
+    imgSoldierPow = makePicture(QStringLiteral("imgSoldierPow"), QStringLiteral("soldier_power"));
+    imgSoldierFly = makePicture(QStringLiteral("imgSoldierFly"), QStringLiteral("soldier_fly"));
 }
 
 void SoldierEditor::clearList()
 {
+    // The rows about to be listed may belong to another slot: nothing typed into the
+    // fields that still show the old soldier may reach them until a soldier is chosen.
+    m_current.reset();
     lbSoldiers->clear();
 }
 
@@ -25,6 +241,149 @@ void SoldierEditor::appendRow(const skel::SoldierRecord &record)
 
 void SoldierEditor::showFirst()
 {
-    if (lbSoldiers->count() > 0)
-        lbSoldiers->setCurrentRow(0);
+    if (lbSoldiers->count() == 0)
+        return;
+    lbSoldiers->setCurrentRow(0);
+    lbSoldiersClick();
+}
+
+void SoldierEditor::lbSoldiersClick()
+{
+    const int row = lbSoldiers->currentRow();
+    if (row < 0 || row >= int(m_context.slot.SoldierTable.size()))
+        return;
+    m_current = row;
+    const skel::SoldierRecord &record = m_context.slot.SoldierTable[std::size_t(row)];
+    m_context.LoadingFlag = true;
+    eSoldierName->setText(QString::fromStdString(
+        skel::recordText(record, skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength)));
+    veSoldierInitTU->setValue(record.initTU());
+    veSoldierInitHealth->setValue(record.initHealth());
+    veSoldierInitEnergy->setValue(record.initEnergy());
+    veSoldierInitReactions->setValue(record.initReactions());
+    veSoldierInitStrength->setValue(record.initStrength());
+    veSoldierInitFiringAcc->setValue(record.initFiringAcc());
+    veSoldierInitThrowingAcc->setValue(record.initThrowingAcc());
+    veSoldierInitMeleeAcc->setValue(record.initMeleeAcc());
+    veSoldierInitBravery->setValue(record.initBravery());
+    veSoldierImpTU->setValue(record.impTU());
+    veSoldierImpHealth->setValue(record.impHealth());
+    veSoldierImpEnergy->setValue(record.impEnergy());
+    veSoldierImpReactions->setValue(record.impReactions());
+    veSoldierImpStrength->setValue(record.impStrength());
+    veSoldierImpFiringAcc->setValue(record.impFiringAcc());
+    veSoldierImpThrowingAcc->setValue(record.impThrowingAcc());
+    veSoldierImpMeleeAcc->setValue(record.impMeleeAcc());
+    veSoldierImpBravery->setValue(record.impBravery());
+    veSoldierPsiStrength->setValue(record.psiStrength());
+    veSoldierPsiSkill->setValue(record.psiSkill());
+    veSoldierKills->setValue(record.kills());
+    veSoldierRecovery->setValue(record.recovery());
+    cSoldierPsiTraining->setChecked(record.inPsiTraining() == 1);
+    // A value without an item leaves the list with no selection.
+    cbSoldierRank->setCurrentIndex(record.rank() < cbSoldierRank->count() ? int(record.rank()) : -1);
+    cbSoldierArmor->setCurrentIndex(record.armor() < cbSoldierArmor->count() ? int(record.armor()) : -1);
+    cbSoldierGender->setCurrentIndex(record.gender() < cbSoldierGender->count() ? int(record.gender()) : -1);
+    cbSoldierAppearance->setCurrentIndex(record.appearance() < cbSoldierAppearance->count() ? int(record.appearance())
+                                                                                            : -1);
+    m_context.LoadingFlag = false;
+    ShowSoldierTotals();
+    ShowSoldierPicture();
+}
+
+void SoldierEditor::SaveSoldierFields()
+{
+    if (m_context.LoadingFlag || !m_current)
+        return;
+    skel::SoldierRecord &record = m_context.slot.SoldierTable[std::size_t(*m_current)];
+    // The name is shown only; it is never stored.
+    record.setInitTU(veSoldierInitTU->value());
+    record.setInitHealth(veSoldierInitHealth->value());
+    record.setInitEnergy(veSoldierInitEnergy->value());
+    record.setInitReactions(veSoldierInitReactions->value());
+    record.setInitStrength(veSoldierInitStrength->value());
+    record.setInitFiringAcc(veSoldierInitFiringAcc->value());
+    record.setInitThrowingAcc(veSoldierInitThrowingAcc->value());
+    record.setInitMeleeAcc(veSoldierInitMeleeAcc->value());
+    record.setInitBravery(veSoldierInitBravery->value());
+    record.setImpTU(veSoldierImpTU->value());
+    record.setImpHealth(veSoldierImpHealth->value());
+    record.setImpEnergy(veSoldierImpEnergy->value());
+    record.setImpReactions(veSoldierImpReactions->value());
+    record.setImpStrength(veSoldierImpStrength->value());
+    record.setImpFiringAcc(veSoldierImpFiringAcc->value());
+    record.setImpThrowingAcc(veSoldierImpThrowingAcc->value());
+    record.setImpMeleeAcc(veSoldierImpMeleeAcc->value());
+    record.setImpBravery(veSoldierImpBravery->value());
+    record.setPsiStrength(veSoldierPsiStrength->value());
+    record.setPsiSkill(veSoldierPsiSkill->value());
+    record.setKills(veSoldierKills->value());
+    record.setRecovery(veSoldierRecovery->value());
+    record.setInPsiTraining(cSoldierPsiTraining->isChecked() ? 1 : 0);
+    // No selection reads -1, which the setters keep as 65535 or 255.
+    record.setRank(cbSoldierRank->currentIndex());
+    record.setArmor(cbSoldierArmor->currentIndex());
+    record.setGender(cbSoldierGender->currentIndex());
+    record.setAppearance(cbSoldierAppearance->currentIndex());
+    ShowSoldierTotals();
+}
+
+void SoldierEditor::cbSoldierArmorSelect()
+{
+    ShowSoldierPicture();
+    SaveSoldierFields();
+}
+
+void SoldierEditor::cbSoldierGenderChange()
+{
+    ShowSoldierPicture();
+    SaveSoldierFields();
+}
+
+void SoldierEditor::cbSoldierAppearanceChange()
+{
+    ShowSoldierPicture();
+    SaveSoldierFields();
+}
+
+void SoldierEditor::ShowSoldierTotals()
+{
+    if (!m_current)
+        return;
+    const skel::SoldierRecord &record = m_context.slot.SoldierTable[std::size_t(*m_current)];
+    showTotal(lSoldierTU, record.initTU() + record.impTU(), kBodyCeiling);
+    showTotal(lSoldierHealth, record.initHealth() + record.impHealth(), kBodyCeiling);
+    showTotal(lSoldierEnergy, record.initEnergy() + record.impEnergy(), kBodyCeiling);
+    showTotal(lSoldierReactions, record.initReactions() + record.impReactions(), kBodyCeiling);
+    showTotal(lSoldierStrength, record.initStrength() + record.impStrength(), kBodyCeiling);
+    showTotal(lSoldierFiringAcc, record.initFiringAcc() + record.impFiringAcc(), kAccuracyCeiling);
+    showTotal(lSoldierThrowingAcc, record.initThrowingAcc() + record.impThrowingAcc(), kAccuracyCeiling);
+    showTotal(lSoldierMeleeAcc, record.initMeleeAcc() + record.impMeleeAcc(), kAccuracyCeiling);
+    showTotal(lSoldierBravery, record.initBravery() + record.impBravery(), kBraveryCeiling);
+}
+
+void SoldierEditor::ShowSoldierPicture()
+{
+    // Chosen from what the lists show, not from the record.
+    const int armor = cbSoldierArmor->currentIndex();
+    const int gender = cbSoldierGender->currentIndex();
+    const int appearance = cbSoldierAppearance->currentIndex();
+    const int offset = gender == kMale ? 0 : kAppearances;
+    SvgPicture *shown = nullptr;
+    if (armor == kFlyingSuit)
+        shown = imgSoldierFly;
+    else if (armor == kPowerSuit)
+        shown = imgSoldierPow;
+    else if (appearance >= 0 && appearance < kAppearances)
+        shown = armor == kPersonalArmor ? imgSoldierP[std::size_t(offset + appearance)]
+                                        : imgSoldier[std::size_t(offset + appearance)];
+
+    // Hiding the others and showing the one is the same as hiding all first, without
+    // the flicker of hiding the picture that stays.
+    for (SvgPicture *picture : imgSoldier)
+        picture->setVisible(picture == shown);
+    for (SvgPicture *picture : imgSoldierP)
+        picture->setVisible(picture == shown);
+    imgSoldierPow->setVisible(imgSoldierPow == shown);
+    imgSoldierFly->setVisible(imgSoldierFly == shown);
 }

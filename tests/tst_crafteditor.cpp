@@ -1,0 +1,268 @@
+// The "Crafts" page: crafts and UFOs, craft weapons, their pictures, driven through
+// the controls and checked in the written executable.
+
+#include "FixedPagesTesting.h"
+
+#include "app/ValidatedEdit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace fixedpages;
+
+namespace {
+
+constexpr int CraftsOffset = 457128;
+constexpr int CraftSize = 28;
+constexpr int CraftWeaponsOffset = 457496;
+constexpr int CraftWeaponSize = 18;
+
+const QStringList kCraftPictures = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
+                                    "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
+                                    "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
+                                    "imgSupplyShip"};
+const QStringList kCraftWeaponPictures = {"imgStingray",   "imgAvalanche", "imgCannon",
+                                          "imgFusionBall", "imgLaser",     "imgPlasma"};
+
+int craftByte(int row, int offset)
+{
+    return CraftsOffset + row * CraftSize + offset;
+}
+
+int craftWeaponByte(int row, int offset)
+{
+    return CraftWeaponsOffset + row * CraftWeaponSize + offset;
+}
+
+QListWidget *list(TAMain &w, const char *name)
+{
+    return testing::child<QListWidget>(&w, QString::fromLatin1(name));
+}
+
+// The names of the pictures of a group that are shown.
+QStringList shownPictures(TAMain &w, const QStringList &group)
+{
+    QStringList shown;
+    for (const QString &name : group) {
+        if (testing::child<QLabel>(&w, name)->isVisible())
+            shown << name;
+    }
+    return shown;
+}
+
+} // namespace
+
+class TestCraftEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsAndStartState()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        openFixedPage(*w, CraftsPage);
+        QCOMPARE(list(*w, "lbCrafts")->count(), 13);
+        QCOMPARE(list(*w, "lbCrafts")->item(5)->text(), QStringLiteral("Small Scout"));
+        QCOMPARE(list(*w, "lbCrafts")->item(12)->text(), QStringLiteral("Supply Ship"));
+        QCOMPARE(list(*w, "lbCraftWeapons")->count(), 6);
+        QCOMPARE(list(*w, "lbCraftWeapons")->item(3)->text(), QStringLiteral("Fusion-Ball"));
+        QCOMPARE(list(*w, "lbCrafts")->currentRow(), -1);
+        QCOMPARE(list(*w, "lbCraftWeapons")->currentRow(), -1);
+        QCOMPARE(shownPictures(*w, kCraftPictures + kCraftWeaponPictures), QStringList());
+        for (auto *field : testing::child<QWidget>(w.get(), "tabCrafts")->findChildren<ValidatedEdit *>())
+            QCOMPARE(field->text(), QStringLiteral("0"));
+        auto *size = testing::child<QComboBox>(w.get(), "cbCraftSize");
+        QCOMPARE(size->currentIndex(), -1);
+        QCOMPARE(size->itemText(0), QStringLiteral("Very Large"));
+        QCOMPARE(size->itemText(4), QStringLiteral("Very Small"));
+        for (const char *name :
+             {"veCraftMaximumSpeed", "veCraftAcceleration", "veCraftFuel", "veCraftWeaponPods", "veCraftDamageCap",
+              "veCraftCargoCap", "veCraftHWPCap", "veCraftPoints", "veCraftUfoFiring", "veCraftUfoScore",
+              "veCraftUfoRange", "veCraftUfoDamage", "veCraftWeaponRange", "veCraftWeaponHitRatio",
+              "veCraftWeaponReload", "veCraftWeaponDamage", "veCraftWeaponAmmo", "veCraftWeaponAmmoType"})
+            QVERIFY2(w->findChildren<ValidatedEdit *>(QString::fromLatin1(name)).size() == 1, name);
+    }
+
+    // A value typed into a field lands as its low 16 bits at its offset, and nowhere else.
+    void typedValueLandsAtItsOffset_data()
+    {
+        QTest::addColumn<bool>("weapon");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("points -2") << false << 0 << "veCraftPoints" << 2 << "-2" << 65534;
+        QTest::newRow("points -32768") << false << 6 << "veCraftPoints" << 2 << "-32768" << 32768;
+        QTest::newRow("maximum speed 70000") << false << 1 << "veCraftMaximumSpeed" << 6 << "70000" << 4464;
+        QTest::newRow("acceleration") << false << 3 << "veCraftAcceleration" << 8 << "9" << 9;
+        QTest::newRow("fuel") << false << 4 << "veCraftFuel" << 10 << "2500" << 2500;
+        QTest::newRow("weapon pods") << false << 2 << "veCraftWeaponPods" << 4 << "3" << 3;
+        QTest::newRow("damage capacity") << false << 11 << "veCraftDamageCap" << 12 << "3500" << 3500;
+        QTest::newRow("cargo space") << false << 0 << "veCraftCargoCap" << 24 << "20" << 20;
+        QTest::newRow("HWP capacity of the supply ship") << false << 12 << "veCraftHWPCap" << 26 << "7" << 7;
+        QTest::newRow("UFO firing interval") << false << 7 << "veCraftUfoFiring" << 16 << "24" << 24;
+        QTest::newRow("UFO score") << false << 8 << "veCraftUfoScore" << 18 << "300" << 300;
+        QTest::newRow("UFO weapon range") << false << 9 << "veCraftUfoRange" << 20 << "65537" << 1;
+        QTest::newRow("UFO weapon damage") << false << 10 << "veCraftUfoDamage" << 22 << "-1" << 65535;
+        QTest::newRow("weapon range") << true << 0 << "veCraftWeaponRange" << 2 << "1234" << 1234;
+        QTest::newRow("weapon hit ratio") << true << 1 << "veCraftWeaponHitRatio" << 4 << "95" << 95;
+        QTest::newRow("weapon reload") << true << 2 << "veCraftWeaponReload" << 10 << "16" << 16;
+        QTest::newRow("weapon damage") << true << 3 << "veCraftWeaponDamage" << 6 << "9999" << 9999;
+        QTest::newRow("weapon ammo") << true << 4 << "veCraftWeaponAmmo" << 12 << "50" << 50;
+        QTest::newRow("ammo type, five keys typed") << true << 5 << "veCraftWeaponAmmoType" << 16 << "12345" << 1234;
+    }
+    void typedValueLandsAtItsOffset()
+    {
+        QFETCH(bool, weapon);
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(int, offset);
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray exe = dir.read(Exe);
+        const QByteArray objects = dir.read(Objects);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, CraftsPage);
+        testing::clickRow(list(*w, weapon ? "lbCraftWeapons" : "lbCrafts"), row);
+        retype(testing::child<ValidatedEdit>(w.get(), field), typed);
+        pressWrite(*w);
+        Expected expected;
+        expect16(expected, weapon ? craftWeaponByte(row, offset) : craftByte(row, offset), std::uint16_t(stored));
+        verifyOnly(exe, dir.read(Exe), expected);
+        QVERIFY(dir.read(Objects) == objects);
+    }
+
+    void pointsShowTheirSign()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        QByteArray exe = dir.read(Exe);
+        put16(exe, craftByte(5, 2), 65535);
+        dir.write(Exe, exe);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, CraftsPage);
+        testing::clickRow(list(*w, "lbCrafts"), 5);
+        QCOMPARE(testing::child<ValidatedEdit>(w.get(), "veCraftPoints")->text(), QStringLiteral("-1"));
+    }
+
+    // A size class without an item shows none and is stored as 0 at the craft's next change.
+    void sizeClass_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("after");
+        QTest::newRow("0") << 0 << -1 << 0;
+        QTest::newRow("6") << 6 << -1 << 0;
+        QTest::newRow("65535") << 65535 << -1 << 0;
+        QTest::newRow("1, very large") << 1 << 0 << 1;
+        QTest::newRow("5, very small") << 5 << 4 << 5;
+    }
+    void sizeClass()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        QFETCH(int, after);
+        testing::GameDir dir;
+        dir.makeSample();
+        QByteArray exe = dir.read(Exe);
+        put16(exe, craftByte(8, 14), std::uint16_t(stored));
+        dir.write(Exe, exe);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, CraftsPage);
+        testing::clickRow(list(*w, "lbCrafts"), 8);
+        QCOMPARE(testing::child<QComboBox>(w.get(), "cbCraftSize")->currentIndex(), shown);
+        pressWrite(*w);
+        QVERIFY(dir.read(Exe) == exe);
+
+        retype(testing::child<ValidatedEdit>(w.get(), "veCraftAcceleration"), QStringLiteral("12"));
+        pressWrite(*w);
+        Expected expected;
+        expect16(expected, craftByte(8, 8), 12);
+        expect16(expected, craftByte(8, 14), std::uint16_t(after));
+        verifyOnly(exe, dir.read(Exe), expected);
+
+        testing::chooseItem(testing::child<QComboBox>(w.get(), "cbCraftSize"), 2);
+        pressWrite(*w);
+        expect16(expected, craftByte(8, 14), 3);
+        verifyOnly(exe, dir.read(Exe), expected);
+    }
+
+    void oneCraftPictureAtATime()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        openFixedPage(*w, CraftsPage);
+        testing::clickRow(list(*w, "lbCrafts"), 5);
+        QCOMPARE(shownPictures(*w, kCraftPictures), QStringList{"imgSmallScout"});
+        testing::clickRow(list(*w, "lbCrafts"), 2);
+        QCOMPARE(shownPictures(*w, kCraftPictures), QStringList{"imgAvenger"});
+        QCOMPARE(shownPictures(*w, kCraftWeaponPictures), QStringList());
+        testing::clickRow(list(*w, "lbCraftWeapons"), 3);
+        QCOMPARE(shownPictures(*w, kCraftWeaponPictures), QStringList{"imgFusionBall"});
+        testing::clickRow(list(*w, "lbCraftWeapons"), 5);
+        QCOMPARE(shownPictures(*w, kCraftWeaponPictures), QStringList{"imgPlasma"});
+        QCOMPARE(shownPictures(*w, kCraftPictures), QStringList{"imgAvenger"});
+        for (int row = 0; row < 13; ++row) {
+            testing::clickRow(list(*w, "lbCrafts"), row);
+            QCOMPARE(shownPictures(*w, kCraftPictures), QStringList{kCraftPictures.at(row)});
+        }
+    }
+
+    // Choosing every row of both lists on a game of random bytes changes nothing.
+    void showingChangesNothing()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(17);
+        const QByteArray exe = dir.read(Exe);
+        const QByteArray objects = dir.read(Objects);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, CraftsPage);
+        for (int row = 0; row < 13; ++row) {
+            testing::clickRow(list(*w, "lbCrafts"), row);
+            const auto stored = [&](int offset) {
+                return quint8(exe[craftByte(row, offset)]) | quint8(exe[craftByte(row, offset + 1)]) << 8;
+            };
+            QCOMPARE(testing::child<ValidatedEdit>(w.get(), "veCraftMaximumSpeed")->value(), stored(6));
+            QCOMPARE(testing::child<ValidatedEdit>(w.get(), "veCraftPoints")->value(), qint16(stored(2)));
+        }
+        for (int row = 0; row < 6; ++row)
+            testing::clickRow(list(*w, "lbCraftWeapons"), row);
+        pressWrite(*w);
+        QVERIFY(dir.read(Exe) == exe);
+        QVERIFY(dir.read(Objects) == objects);
+    }
+
+    // Each group writes only to its own current record, and to none before one is chosen.
+    void currentRecordsAreTheirOwn()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray exe = dir.read(Exe);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, CraftsPage);
+        testing::clickRow(list(*w, "lbCraftWeapons"), 1);
+        retype(testing::child<ValidatedEdit>(w.get(), "veCraftFuel"), QStringLiteral("777"));
+        testing::chooseItem(testing::child<QComboBox>(w.get(), "cbCraftSize"), 3);
+        pressWrite(*w);
+        QVERIFY(dir.read(Exe) == exe);
+
+        testing::clickRow(list(*w, "lbCrafts"), 3);
+        testing::clickRow(list(*w, "lbCraftWeapons"), 4);
+        retype(testing::child<ValidatedEdit>(w.get(), "veCraftFuel"), QStringLiteral("777"));
+        retype(testing::child<ValidatedEdit>(w.get(), "veCraftWeaponAmmo"), QStringLiteral("44"));
+        pressWrite(*w);
+        Expected expected;
+        expect16(expected, craftByte(3, 10), 777);
+        expect16(expected, craftWeaponByte(4, 12), 44);
+        verifyOnly(exe, dir.read(Exe), expected);
+    }
+};
+
+QTEST_MAIN(TestCraftEditor)
+#include "tst_crafteditor.moc"

@@ -1,0 +1,326 @@
+// The "Objects" page: the four object lists, the fields of the chosen object and
+// the weapon picture, driven through the controls and checked in the written files.
+
+#include "FixedPagesTesting.h"
+
+#include "app/ImageList.h"
+#include "app/ValidatedEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace fixedpages;
+
+namespace {
+
+constexpr int ObjectSize = 54;
+
+// Page of pcObjects and its list.
+const char *const kLists[] = {"lbWeapons", "lbAmmo", "lbGrenades", "lbMisc"};
+
+QListWidget *objectList(TAMain &w, int page)
+{
+    return testing::child<QListWidget>(&w, QString::fromLatin1(kLists[page]));
+}
+
+// Opens the object page `page` (Weapons 0 to Misc 3) and chooses row `row` of its list.
+void chooseObjectRow(TAMain &w, int page, int row)
+{
+    auto *tabs = testing::child<QTabWidget>(&w, "pcObjects");
+    if (tabs->currentIndex() != page)
+        clickTab(tabs, page);
+    testing::clickRow(objectList(w, page), row);
+}
+
+int byteOf(int object, int offset)
+{
+    return (object - 1) * ObjectSize + offset;
+}
+
+QImage shownPicture(TAMain &w)
+{
+    return testing::child<QLabel>(&w, "imgObject")->pixmap().toImage();
+}
+
+} // namespace
+
+class TestObjectEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsAndStartState()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        openFixedPage(*w, ObjectsPage);
+        const int rows[] = {18, 16, 6, 40};
+        for (int page = 0; page < 4; ++page) {
+            QCOMPARE(objectList(*w, page)->count(), rows[page]);
+            QCOMPARE(objectList(*w, page)->currentRow(), -1);
+        }
+        QCOMPARE(objectList(*w, 0)->item(3)->text().section(QLatin1Char('|'), 0, 0), QStringLiteral("9"));
+        QStringList misc;
+        for (int row = 0; row < 9; ++row)
+            misc << objectList(*w, 3)->item(row)->text().section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(misc, QStringList({"29", "30", "31", "32", "33", "34", "46", "48", "49"}));
+        QVERIFY(objectList(*w, 1)->item(0)->text().startsWith(QStringLiteral("2|  ")));
+
+        const QStringList names = {"eName",
+                                   "cbAmmoDamageType",
+                                   "veAccAuto",
+                                   "veAccSnap",
+                                   "veAccAimed",
+                                   "veTUAuto",
+                                   "veTUSnap",
+                                   "veTUAimed",
+                                   "veAvgWeapStr",
+                                   "veClipSize",
+                                   "veWeight",
+                                   "veAmmo1",
+                                   "veAmmo2",
+                                   "veAmmo3",
+                                   "veInvXSize",
+                                   "veInvYSize",
+                                   "veTUsForMeleeAttack",
+                                   "veMeleeAccuracy",
+                                   "veExplosionToDestroy",
+                                   "veScoringPoints",
+                                   "veDisplayPriority",
+                                   "cbGrenadeType",
+                                   "cWeapon",
+                                   "cIsShoots",
+                                   "cNonWaypointWeapon",
+                                   "cTwohanded",
+                                   "cAmmo",
+                                   "cBlaster",
+                                   "cAlien",
+                                   "imgObject"};
+        for (const QString &name : names)
+            QVERIFY2(w->findChildren<QWidget *>(name).size() == 1, qPrintable(name));
+        for (auto *field : testing::child<QWidget>(w.get(), "gbObject")->findChildren<ValidatedEdit *>())
+            QCOMPARE(field->text(), QStringLiteral("0"));
+        QCOMPARE(testing::child<QComboBox>(w.get(), "cbAmmoDamageType")->currentIndex(), -1);
+        QCOMPARE(testing::child<QComboBox>(w.get(), "cbGrenadeType")->currentIndex(), -1);
+        QCOMPARE(testing::child<QComboBox>(w.get(), "cbAmmoDamageType")->count(), 9);
+        QVERIFY(testing::child<QLineEdit>(w.get(), "eName")->isReadOnly());
+        QVERIFY(testing::child<QLabel>(w.get(), "imgObject")->pixmap().isNull());
+    }
+
+    // A value typed into a field lands in the chosen object's byte, and nowhere else.
+    void typedValueLandsAtItsByte_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("object");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("weight 300 keeps its low 8 bits") << 0 << 3 << 9 << "veWeight" << 43 << "300" << 44;
+        QTest::newRow("clip size -5") << 1 << 0 << 2 << "veClipSize" << 38 << "-5" << 251;
+        QTest::newRow("grenade damage") << 2 << 1 << 21 << "veAvgWeapStr" << 22 << "77" << 77;
+        QTest::newRow("scoring points of a misc object") << 3 << 0 << 29 << "veScoringPoints" << 53 << "12" << 12;
+        QTest::newRow("aimed accuracy") << 0 << 0 << 1 << "veAccAimed" << 34 << "99" << 99;
+        QTest::newRow("display priority") << 3 << 39 << 80 << "veDisplayPriority" << 23 << "6" << 6;
+        QTest::newRow("melee TUs") << 0 << 17 << 47 << "veTUsForMeleeAttack" << 41 << "256" << 0;
+    }
+    void typedValueLandsAtItsByte()
+    {
+        QFETCH(int, page);
+        QFETCH(int, row);
+        QFETCH(int, object);
+        QFETCH(QString, field);
+        QFETCH(int, offset);
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray exe = dir.read(Exe);
+        const QByteArray objects = dir.read(Objects);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, ObjectsPage);
+        chooseObjectRow(*w, page, row);
+        auto *edit = testing::child<ValidatedEdit>(w.get(), field);
+        QCOMPARE(edit->text(), QString::number(quint8(objects[byteOf(object, offset)])));
+        retype(edit, typed);
+        pressWrite(*w);
+        verifyOnly(objects, dir.read(Objects), {{byteOf(object, offset), std::uint8_t(stored)}});
+        QVERIFY(dir.read(Exe) == exe);
+    }
+
+    void dropDownsAndCheckBoxes_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("damage type Laser") << "cbAmmoDamageType" << 3 << 31 << 3;
+        QTest::newRow("damage type None") << "cbAmmoDamageType" << 8 << 31 << 255;
+        QTest::newRow("damage type AP") << "cbAmmoDamageType" << 0 << 31 << 0;
+        QTest::newRow("grenade type Smoke") << "cbGrenadeType" << 2 << 44 << 3;
+        QTest::newRow("grenade type Explosive") << "cbGrenadeType" << 0 << 44 << 1;
+        QTest::newRow("is ammo") << "cAmmo" << -1 << 49 << 1;
+        QTest::newRow("is alien artifact") << "cAlien" << -1 << 52 << 1;
+        QTest::newRow("is weapon, cleared") << "cWeapon" << -1 << 47 << 0;
+    }
+    void dropDownsAndCheckBoxes()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, item);
+        QFETCH(int, offset);
+        QFETCH(int, stored);
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray objects = dir.read(Objects);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, ObjectsPage);
+        chooseObjectRow(*w, 0, 3); // object 9, a weapon
+        if (item >= 0) {
+            testing::chooseItem(testing::child<QComboBox>(w.get(), control), item);
+        } else {
+            auto *box = testing::child<QCheckBox>(w.get(), control);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        }
+        pressWrite(*w);
+        verifyOnly(objects, dir.read(Objects), {{byteOf(9, offset), std::uint8_t(stored)}});
+    }
+
+    // Stored values without an item or tick show as the table says and are put
+    // right at the object's next change, here of its weight.
+    void outOfRangeValues_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("shown"); // item of a drop-down list, or 1 for a tick
+        QTest::addColumn<int>("after");
+        QTest::newRow("damage type 9") << 31 << 9 << "cbAmmoDamageType" << -1 << 255;
+        QTest::newRow("damage type 8") << 31 << 8 << "cbAmmoDamageType" << 8 << 255;
+        QTest::newRow("damage type 254") << 31 << 254 << "cbAmmoDamageType" << -1 << 255;
+        QTest::newRow("damage type 255") << 31 << 255 << "cbAmmoDamageType" << 8 << 255;
+        QTest::newRow("damage type 7") << 31 << 7 << "cbAmmoDamageType" << 7 << 7;
+        QTest::newRow("grenade type 0") << 44 << 0 << "cbGrenadeType" << -1 << 0;
+        QTest::newRow("grenade type 4") << 44 << 4 << "cbGrenadeType" << -1 << 0;
+        QTest::newRow("grenade type 3") << 44 << 3 << "cbGrenadeType" << 2 << 3;
+        QTest::newRow("yes/no byte 2") << 47 << 2 << "cWeapon" << 0 << 0;
+        QTest::newRow("yes/no byte 255") << 50 << 255 << "cTwohanded" << 0 << 0;
+        QTest::newRow("yes/no byte 1") << 52 << 1 << "cAlien" << 1 << 1;
+    }
+    void outOfRangeValues()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, stored);
+        QFETCH(QString, control);
+        QFETCH(int, shown);
+        QFETCH(int, after);
+        testing::GameDir dir;
+        dir.makeSample();
+        QByteArray objects = dir.read(Objects);
+        objects[byteOf(9, offset)] = char(stored);
+        dir.write(Objects, objects);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, ObjectsPage);
+        chooseObjectRow(*w, 0, 3);
+        if (control.startsWith(QStringLiteral("cb")))
+            QCOMPARE(testing::child<QComboBox>(w.get(), control)->currentIndex(), shown);
+        else
+            QCOMPARE(int(testing::child<QCheckBox>(w.get(), control)->isChecked()), shown);
+
+        // Showing stores nothing, whatever the values.
+        pressWrite(*w);
+        QVERIFY(dir.read(Objects) == objects);
+
+        retype(testing::child<ValidatedEdit>(w.get(), "veWeight"), QStringLiteral("33"));
+        pressWrite(*w);
+        verifyOnly(objects, dir.read(Objects), {{byteOf(9, 43), 33}, {byteOf(9, offset), std::uint8_t(after)}});
+    }
+
+    // Choosing every row of every list on a game of random bytes changes nothing.
+    void showingChangesNothing()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(7);
+        const QByteArray exe = dir.read(Exe);
+        const QByteArray objects = dir.read(Objects);
+        auto w = testing::makeWindow();
+        openFixedPage(*w, ObjectsPage);
+        for (int page = 0; page < 4; ++page) {
+            for (int row = 0; row < objectList(*w, page)->count(); ++row)
+                chooseObjectRow(*w, page, row);
+        }
+        // The last object shown is object 80.
+        QCOMPARE(testing::child<ValidatedEdit>(w.get(), "veWeight")->value(), quint8(objects[byteOf(80, 43)]));
+        // The name field holds at most 19 of the 20 name characters.
+        QCOMPARE(testing::child<QLineEdit>(w.get(), "eName")->text(),
+                 objectList(*w, 3)->item(39)->text().section(QStringLiteral("|  "), 1).left(19));
+        pressWrite(*w);
+        QVERIFY(dir.read(Objects) == objects);
+        QVERIFY(dir.read(Exe) == exe);
+    }
+
+    void weaponPicture()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        openFixedPage(*w, ObjectsPage);
+        const ImageList weapons = makeWeaponImageList();
+
+        chooseObjectRow(*w, 0, 3);
+        QCOMPARE(testing::child<QLineEdit>(w.get(), "eName")->text(), QStringLiteral("Auto-Cannon"));
+        QCOMPARE(shownPicture(*w), weapons.picture(3).toImage());
+        chooseObjectRow(*w, 0, 17);
+        QCOMPARE(shownPicture(*w), weapons.picture(17).toImage());
+        chooseObjectRow(*w, 0, 3);
+        QCOMPARE(shownPicture(*w), weapons.picture(3).toImage());
+
+        // Another list page empties the picture; its rows show none.
+        chooseObjectRow(*w, 1, 2);
+        QVERIFY(testing::child<QLabel>(w.get(), "imgObject")->pixmap().isNull());
+        clickTab(testing::child<QTabWidget>(w.get(), "pcObjects"), 0);
+        QVERIFY(testing::child<QLabel>(w.get(), "imgObject")->pixmap().isNull());
+        // The fields keep showing the ammo object.
+        QCOMPARE(testing::child<QLineEdit>(w.get(), "eName")->text(),
+                 objectList(*w, 1)->item(2)->text().section(QStringLiteral("|  "), 1));
+    }
+
+    // Rows chosen in the other editors of the page neither give the object editor a
+    // record nor change which object it writes.
+    void currentObjectIsItsOwn()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        const QByteArray exe = dir.read(Exe);
+        const QByteArray objects = dir.read(Objects);
+        auto w = testing::makeWindow();
+
+        openFixedPage(*w, CraftsPage);
+        testing::clickRow(testing::child<QListWidget>(w.get(), "lbCrafts"), 4);
+        openFixedPage(*w, AlienStatsPage);
+        testing::clickRow(testing::child<QListWidget>(w.get(), "lbAlienStats"), 1);
+        openFixedPage(*w, ObjectsPage);
+        retype(testing::child<ValidatedEdit>(w.get(), "veWeight"), QStringLiteral("123"));
+        testing::chooseItem(testing::child<QComboBox>(w.get(), "cbGrenadeType"), 1);
+        pressWrite(*w);
+        QVERIFY(dir.read(Objects) == objects);
+        QVERIFY(dir.read(Exe) == exe);
+
+        chooseObjectRow(*w, 0, 3);
+        openFixedPage(*w, OtherPage);
+        testing::clickRow(testing::child<QListWidget>(w.get(), "lbArmor"), 0);
+        openFixedPage(*w, CraftsPage);
+        testing::clickRow(testing::child<QListWidget>(w.get(), "lbCraftWeapons"), 5);
+        openFixedPage(*w, ObjectsPage);
+        retype(testing::child<ValidatedEdit>(w.get(), "veWeight"), QStringLiteral("123"));
+        pressWrite(*w);
+        verifyOnly(objects, dir.read(Objects), {{byteOf(9, 43), 123}});
+        QVERIFY(dir.read(Exe) == exe);
+    }
+};
+
+QTEST_MAIN(TestObjectEditor)
+#include "tst_objecteditor.moc"
