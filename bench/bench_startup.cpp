@@ -78,14 +78,16 @@ int main(int argc, char **argv)
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QCoreApplication app(argc, argv);
-    testing::GameDir dir; // the children start in the sample game
+    // The children start in the sample game, so they are found by their full path.
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    testing::GameDir dir;
     dir.makeSample();
 
     std::vector<double> windowMs, bareMs, windowMiB, bareMiB;
     for (int i = 0; i < runs; ++i) {
         // Alternate so that both see the same machine load.
-        const Run w = measure(argv[0], "window");
-        const Run b = measure(argv[0], "bare");
+        const Run w = measure(self.constData(), "window");
+        const Run b = measure(self.constData(), "bare");
         windowMs.push_back(w.ms);
         bareMs.push_back(b.ms);
         windowMiB.push_back(w.peakMiB);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -135,6 +136,30 @@ private slots:
         QCOMPARE(testing::child<QGroupBox>(w.get(), "gbBaseDacilities")->title(), QStringLiteral("Facilities"));
         QCOMPARE(testing::child<QTabWidget>(w.get(), "pcMain")->tabBar()->tabRect(0).size(), QSize(150, 25));
         QCOMPARE(testing::child<QTabWidget>(w.get(), "pcFixed")->tabBar()->tabRect(0).size(), QSize(100, 25));
+    }
+
+    void everyControlIsNamedForKeyboardAndScreenReaders()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        QStringList unnamed;
+        for (QWidget *control : w->findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            const bool named =
+                QRegularExpression(QStringLiteral("^(lb|cb|ve|e|tw|sg|img)[A-Z0-9]")).match(name).hasMatch();
+            if (named && control->accessibleName().isEmpty())
+                unnamed << name;
+        }
+        QCOMPARE(unnamed, QStringList());
+        QStringList orphans;
+        for (QLabel *caption : w->findChildren<QLabel *>()) {
+            if (caption->text().endsWith(QLatin1Char(':')) && !caption->buddy())
+                orphans << caption->text();
+        }
+        QCOMPARE(orphans, QStringList());
+        QCOMPARE(testing::child<QWidget>(w.get(), "veFacilPrice")->accessibleName(), QStringLiteral("Price"));
+        QCOMPARE(testing::child<QWidget>(w.get(), "lbSoldiers")->accessibleName().isEmpty(), false);
     }
 
     void initialStateOfPagesAndCommands()

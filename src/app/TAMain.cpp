@@ -80,6 +80,7 @@ TAMain::TAMain(QWidget *parent)
     buildFixedPage(addPage(pcMain, QStringLiteral("tabFixed"), QStringLiteral("Fixed game values")));
     buildSavedPage(addPage(pcMain, QStringLiteral("tabSaved"), QStringLiteral("Saved game values")));
 
+    nameControlsForAccessibility(this);
     FormCreate();
 }
 

@@ -2,9 +2,14 @@
 
 #include "app/Messages.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTabBar>
 
@@ -70,12 +75,15 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 
 QPixmap renderSvg(const QString &resource, QSize size)
 {
-    QPixmap pixmap(size);
+    // Drawn at the screen's pixel density, so that pictures stay crisp on dense screens.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(resource);
     if (renderer.isValid()) {
         QPainter painter(&pixmap);
-        renderer.render(&painter);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     return pixmap;
 }
@@ -88,7 +96,9 @@ QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QStri
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     if (!glyph.isEmpty()) {
-        button->setIcon(QIcon(renderSvg(glyph, QSize(16, 16))));
+        // The SVG icon engine draws the glyph when the button is first painted.
+        button->setIcon(QIcon(glyph));
+        button->setIconSize(QSize(16, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     } else {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -102,7 +112,7 @@ QToolButton *makeHintButton(QWidget *parent, const QString &name, const QString 
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(renderSvg(QStringLiteral(":/icons/hint.svg"), QSize(16, 16))));
+    button->setIcon(QIcon(QStringLiteral(":/icons/hint.svg")));
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(20, 20);
     button->setAccessibleName(QStringLiteral("Hint"));
@@ -137,4 +147,72 @@ private:
 FixedTabWidget::FixedTabWidget(QSize tabSize, QWidget *parent) : QTabWidget(parent)
 {
     setTabBar(new FixedTabBar(tabSize, this));
+}
+
+namespace {
+
+bool isField(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractItemView *>(w);
+}
+
+// The field a caption stands for: the nearest one to its right on the same row,
+// else the nearest one just below it.
+QWidget *fieldOf(const QLabel *caption)
+{
+    const QRect c = caption->geometry();
+    QWidget *best = nullptr;
+    int bestDistance = 0;
+    for (QObject *object : caption->parentWidget()->children()) {
+        auto *w = qobject_cast<QWidget *>(object);
+        if (!w || !isField(w))
+            continue;
+        const QRect g = w->geometry();
+        int distance = -1;
+        if (g.left() >= c.left() && std::abs(g.center().y() - c.center().y()) <= 8)
+            distance = g.left() - c.right();
+        else if (g.top() >= c.bottom() - 2 && g.top() - c.bottom() <= 24 && std::abs(g.left() - c.left()) <= 12)
+            distance = 1000 + g.top() - c.bottom();
+        if (distance >= -4 && (!best || distance < bestDistance)) {
+            best = w;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// "lbSoldiers" becomes "Soldiers", "imgSmallScout" "Small Scout picture".
+QString nameFromObjectName(const QString &objectName)
+{
+    static const QRegularExpression prefix(QStringLiteral("^(lb|cb|ve|e|tw|sg|img|rg)(?=[A-Z0-9])"));
+    const QRegularExpressionMatch m = prefix.match(objectName);
+    if (!m.hasMatch())
+        return QString();
+    QString words = objectName.mid(m.capturedLength());
+    words.replace(QRegularExpression(QStringLiteral("(?<=[a-z])(?=[A-Z0-9])")), QStringLiteral(" "));
+    return m.captured(1) == QLatin1String("img") ? words + QStringLiteral(" picture") : words;
+}
+
+} // namespace
+
+void nameControlsForAccessibility(QWidget *root)
+{
+    for (QLabel *caption : root->findChildren<QLabel *>()) {
+        const QString text = caption->text().trimmed();
+        if (caption->buddy() || !text.endsWith(QLatin1Char(':')) || !caption->parentWidget())
+            continue;
+        if (QWidget *field = fieldOf(caption)) {
+            caption->setBuddy(field);
+            if (field->accessibleName().isEmpty())
+                field->setAccessibleName(text.chopped(1));
+        }
+    }
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->accessibleName().isEmpty() || qobject_cast<QAbstractButton *>(w))
+            continue;
+        const QString name = nameFromObjectName(w->objectName());
+        if (!name.isEmpty())
+            w->setAccessibleName(name);
+    }
 }
