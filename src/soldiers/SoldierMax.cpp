@@ -59,7 +59,11 @@ void SoldierEditor::sbMaxSoldierClick()
     // record to raise, and the fields would no longer match what is stored.
     if (!m_current)
         return;
+    // The store routine takes every field at once: while the fields are filled one
+    // by one, their change notifications need not store each step.
+    m_context.LoadingFlag = true;
     putMaxValues();
+    m_context.LoadingFlag = false;
     SaveSoldierFields();
     lbSoldiersClick();
 }
