@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -137,6 +138,24 @@ void chooseItem(QComboBox *box, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     if (view->isVisible())
         box->hidePopup();
+}
+
+void chooseSlot(TAMain &w, int slot)
+{
+    chooseItem(child<QComboBox>(&w, QStringLiteral("cbSavedGame")), slot - 1);
+}
+
+void press(QWidget *root, const QString &name)
+{
+    child<QAbstractButton>(root, name)->click();
+}
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    typeInto(edit, text);
 }
 
 void clickRow(QListWidget *list, int row)

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QWidget;
 class TAMain;
@@ -82,6 +83,36 @@ void chooseItem(QComboBox *box, int row);
 
 // Clicks row `row` of a list box.
 void clickRow(QListWidget *list, int row);
+
+// Chooses save slot `slot` (1 to 10) in the window's slot list, as a user would.
+void chooseSlot(TAMain &w, int slot);
+
+// Clicks the button named `name`.
+void press(QWidget *root, const QString &name);
+
+// Replaces a field's text key by key: select all, delete, then type.
+void retype(QLineEdit *edit, const QString &text);
+
+// The bytes of a record, or of a table of records one after the other.
+template <typename Record> QByteArray bytesOf(const Record &record)
+{
+    if constexpr (requires { record.bytes; })
+        return QByteArray(reinterpret_cast<const char *>(record.bytes.data()), qsizetype(record.bytes.size()));
+    else {
+        QByteArray out;
+        for (const auto &r : record)
+            out += bytesOf(r);
+        return out;
+    }
+}
+
+// Puts `text` into a record's name field of `length` bytes, zero-padded.
+template <typename Record>
+void setRecordText(Record &record, std::size_t offset, std::size_t length, const QByteArray &text)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        record.bytes[offset + i] = i < std::size_t(text.size()) ? std::uint8_t(text[qsizetype(i)]) : 0;
+}
 
 // Types `text` into a field key by key, as a user would.
 void typeInto(QWidget *field, const QString &text);

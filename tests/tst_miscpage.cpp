@@ -16,11 +16,6 @@
 
 namespace {
 
-void chooseSlot(TAMain &w, int slot)
-{
-    testing::chooseItem(testing::child<QComboBox>(&w, "cbSavedGame"), slot - 1);
-}
-
 void pressWrite(TAMain &w)
 {
     testing::child<QToolButton>(&w, "sbSavedWrite")->click();
@@ -29,14 +24,6 @@ void pressWrite(TAMain &w)
 QLineEdit *field(TAMain &w, const char *name)
 {
     return testing::child<QLineEdit>(&w, QString::fromLatin1(name));
-}
-
-void retype(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    testing::typeInto(edit, text);
 }
 
 void showMiscPage(TAMain &w)
@@ -87,10 +74,10 @@ private slots:
         put32(liglob, 0, stored);
         dir.write("game_1/liglob.dat", liglob);
         auto w = testing::makeWindow();
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         QCOMPARE(field(*w, "veFunds")->text(), shown);
         if (!typed.isEmpty())
-            retype(field(*w, "veFunds"), typed);
+            testing::retype(field(*w, "veFunds"), typed);
         pressWrite(*w);
         const QByteArray after = dir.read("game_1/liglob.dat");
         QCOMPARE(le32(after, 0), written);
@@ -106,7 +93,7 @@ private slots:
         put32(iglob, 60, 7);  // a difficulty the list cannot show
         dir.write("game_1/iglob.dat", iglob);
         auto w = testing::makeWindow();
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         QCOMPARE(field(*w, "veDateMin")->text(), QStringLiteral("60"));
         auto *difficulty = testing::child<QComboBox>(w.get(), "cbSaveGameDifficulty");
         QCOMPARE(difficulty->currentIndex(), -1);
@@ -114,10 +101,10 @@ private slots:
         pressWrite(*w);
         QVERIFY(dir.read("game_1/iglob.dat") == iglob);
 
-        retype(field(*w, "veDateHours"), QStringLiteral("9"));
-        retype(field(*w, "veDateMonth"), QStringLiteral("13"));
+        testing::retype(field(*w, "veDateHours"), QStringLiteral("9"));
+        testing::retype(field(*w, "veDateMonth"), QStringLiteral("13"));
         QCOMPARE(field(*w, "veDateMonth")->text(), QStringLiteral("13"));
-        retype(field(*w, "veDateWeekday"), QStringLiteral("-1"));
+        testing::retype(field(*w, "veDateWeekday"), QStringLiteral("-1"));
         testing::chooseItem(difficulty, 3);
         QCOMPARE(difficulty->currentText(), QStringLiteral("Genius"));
         pressWrite(*w);
@@ -130,7 +117,7 @@ private slots:
         QVERIFY(after.mid(20, 40) == iglob.mid(20, 40));
 
         // The weekday stored as FF FF FF FF shows as the field's maximum.
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         QCOMPARE(field(*w, "veDateWeekday")->text(), QStringLiteral("6"));
     }
 
@@ -139,7 +126,7 @@ private slots:
         testing::GameDir dir;
         dir.makeSample();
         auto w = testing::makeWindow();
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         testing::BoxAnswerer boxes;
         testing::child<QToolButton>(w.get(), "sbHintMiscDate")->click();
         QCOMPARE(boxes.texts(), QStringList{"Wrong combinations here can crash the game."});
@@ -157,7 +144,7 @@ private slots:
         dir.write("game_1/facil.dat", facil);
         auto w = testing::makeWindow();
         QCOMPARE(field(*w, "veFacilDaysToBuild")->text(), QStringLiteral("1"));
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         auto *list = testing::child<QListWidget>(w.get(), "lbFacil");
         QCOMPARE(list->count(), 17);
         QCOMPARE(list->currentRow(), 0);
@@ -172,9 +159,9 @@ private slots:
         pressWrite(*w);
         QVERIFY(dir.read("game_1/facil.dat") == facil); // showing stores nothing
 
-        retype(field(*w, "veFacilUpkeep"), QStringLiteral("-1"));
+        testing::retype(field(*w, "veFacilUpkeep"), QStringLiteral("-1"));
         testing::clickRow(list, 3);
-        retype(field(*w, "veFacilDefHitRatio"), QStringLiteral("150"));
+        testing::retype(field(*w, "veFacilDefHitRatio"), QStringLiteral("150"));
         QCOMPARE(field(*w, "veFacilDefHitRatio")->text(), QStringLiteral("150"));
         pressWrite(*w);
         const QByteArray after = dir.read("game_1/facil.dat");
@@ -192,7 +179,7 @@ private slots:
         testing::GameDir dir;
         dir.makeSample();
         auto w = testing::makeWindow();
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         showMiscPage(*w);
         auto *list = testing::child<QListWidget>(w.get(), "lbFacil");
         auto *picture = testing::child<QLabel>(w.get(), "imgFacility");
@@ -225,7 +212,7 @@ private slots:
         entry(5, 0, 5, 7);
         dir.write("game_1/astore.dat", astore);
         auto w = testing::makeWindow();
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         showMiscPage(*w);
         auto *list = testing::child<QListWidget>(w.get(), "lbAliens");
         QStringList texts;
@@ -263,7 +250,7 @@ private slots:
         testing::clickRow(list, 3);
         testing::chooseItem(race, 9);
         QCOMPARE(list->item(3)->text(), QStringLiteral("Reaper -"));
-        retype(field(*w, "veAliensBase"), QStringLiteral("300"));
+        testing::retype(field(*w, "veAliensBase"), QStringLiteral("300"));
         pressWrite(*w);
         const QByteArray after = dir.read("game_1/astore.dat");
         QCOMPARE(QByteArray(after.constData() + 12, 3), QByteArray("\x00\x01\x02", 3));

@@ -28,11 +28,6 @@ namespace {
 const QStringList kWritten = {"liglob.dat",  "iglob.dat", "facil.dat", "astore.dat",
                               "soldier.dat", "base.dat",  "up.dat"};
 
-void chooseSlot(TAMain &w, int slot)
-{
-    testing::chooseItem(testing::child<QComboBox>(&w, "cbSavedGame"), slot - 1);
-}
-
 void press(TAMain &w, const char *button)
 {
     testing::child<QToolButton>(&w, QString::fromLatin1(button))->click();
@@ -88,7 +83,7 @@ private slots:
         const auto before = snapshot(dir.path());
         skel::GameFolder::setClock([] { return std::time_t(1765572185); });
         auto w = testing::makeWindow();
-        chooseSlot(*w, 3);
+        testing::chooseSlot(*w, 3);
         editEverything(*w);
         press(*w, "sbSavedWrite");
         w->fixedTables().ObjectTable[0].setWeight(9);
@@ -158,7 +153,7 @@ private slots:
         const QByteArray exe = dir.read("UFO Defense.exe");
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         editEverything(*w);
         testing::failStep(
             [=](int s, const QString &path) {
@@ -199,7 +194,7 @@ private slots:
             targets = QStringList{"UFO Defense.exe", "geodata/obdata.dat"};
         const auto edit = [slotWrite](TAMain &w) {
             if (slotWrite) {
-                chooseSlot(w, 2);
+                testing::chooseSlot(w, 2);
                 editEverything(w);
             } else {
                 w.fixedTables().CraftTable[0].setFuel(777);
@@ -277,7 +272,7 @@ private slots:
         QCOMPARE(testing::child<QComboBox>(w.get(), "cbSavedGame")->itemText(0),
                  QStringLiteral("Game 1: Operation Nightfall"));
         QCOMPARE(testing::child<QListWidget>(w.get(), "lbWeapons")->count(), 18);
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         QCOMPARE(boxes.texts(), QStringList());
         editEverything(*w);
         w->fixedTables().ObjectTable[0].setWeight(9);

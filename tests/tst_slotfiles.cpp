@@ -33,11 +33,6 @@ struct Slot {
     }
 };
 
-void chooseSlot(TAMain &w, int slot)
-{
-    testing::chooseItem(testing::child<QComboBox>(&w, "cbSavedGame"), slot - 1);
-}
-
 void pressWrite(TAMain &w)
 {
     testing::child<QToolButton>(&w, "sbSavedWrite")->click();
@@ -77,7 +72,7 @@ private slots:
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
         QVERIFY(!testing::child<QTabWidget>(w.get(), "pcSaved")->isEnabled());
-        chooseSlot(*w, slot);
+        testing::chooseSlot(*w, slot);
         QCOMPARE(w->selectedSlot(), QString::number(slot));
         QVERIFY(testing::child<QTabWidget>(w.get(), "pcSaved")->isEnabled());
         QVERIFY(writeEnabled(*w));
@@ -105,7 +100,7 @@ private slots:
         dir.write("game_2/soldier.dat", dir.read("game_2/soldier.dat") + QByteArray(68, 2));
         const QByteArray liglob = dir.read("game_2/liglob.dat");
         auto w = testing::makeWindow();
-        chooseSlot(*w, 2);
+        testing::chooseSlot(*w, 2);
         pressWrite(*w);
         const QByteArray written = dir.read("game_2/base.dat");
         QCOMPARE(written.size(), 2336);
@@ -133,7 +128,7 @@ private slots:
         });
         auto w = testing::makeWindow();
         opened.clear();
-        chooseSlot(*w, 10);
+        testing::chooseSlot(*w, 10);
         QCOMPARE(opened,
                  (QStringList{"liglob.dat@game_10", "iglob.dat@game_10", "base.dat@game_10", "facil.dat@game_10",
                               "up.dat@game_10", "soldier.dat@game_10", "astore.dat@game_10"}));
@@ -150,10 +145,10 @@ private slots:
         QCOMPARE(boxes.seen[0].title, QStringLiteral("Error"));
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
 
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         QVERIFY(writeEnabled(*w));
         // Slot 7 holds files but no title: it is listed as empty and never read.
-        chooseSlot(*w, 7);
+        testing::chooseSlot(*w, 7);
         QCOMPARE(boxes.texts().last(), QStringLiteral("Selected saved game slot is empty."));
         QCOMPARE(w->selectedSlot(), QStringLiteral("7"));
         QVERIFY(testing::child<QTabWidget>(w.get(), "pcSaved")->isEnabled());
@@ -169,7 +164,7 @@ private slots:
         testing::GameDir dir;
         dir.makeSample();
         auto w = testing::makeWindow();
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         auto &table = w->slotTables().FacilityTypeTable;
         const auto original = table[0].bytes;
         table[0].setPrice(1234);
@@ -188,7 +183,7 @@ private slots:
         dir.write("game_1/soldier.dat", dir.read("game_1/soldier.dat").left(68 * 100 + 10));
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         QCOMPARE(boxes.texts(), QStringList{"Read beyond end of file."});
         QCOMPARE(boxes.seen[0].title, QStringLiteral("Skelvane"));
         QVERIFY(!writeEnabled(*w));
@@ -231,7 +226,7 @@ private slots:
         dir.write(path, dir.read(path).left(size));
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
-        chooseSlot(*w, 2);
+        testing::chooseSlot(*w, 2);
         QCOMPARE(boxes.texts(), QStringList{"Read beyond end of file."});
         QVERIFY(!writeEnabled(*w));
         QCOMPARE(rows(*w, "lbBasesBase"), bases);
@@ -268,13 +263,13 @@ private slots:
         const Slot before = Slot::read(dir, 2);
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         testing::failStep(
             [=](int s, const QString &path) {
                 return s == step && path.endsWith("game_2/" + file) && !path.contains("skelvane-backups");
             },
             err);
-        chooseSlot(*w, 2);
+        testing::chooseSlot(*w, 2);
         QCOMPARE(boxes.texts(), QStringList{message});
         QVERIFY(!writeEnabled(*w));
         const Slot after = Slot::read(dir, 2);
@@ -309,7 +304,7 @@ private slots:
         const Slot before = Slot::read(dir, 1);
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
-        chooseSlot(*w, 1);
+        testing::chooseSlot(*w, 1);
         pressWrite(*w); // the run's backups are made by this first write
         // Change every file's table so that a written file can be told from an old one.
         auto &t = w->slotTables();

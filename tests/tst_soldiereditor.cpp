@@ -30,33 +30,13 @@ const QStringList kPictures = {"imgSoldier1",  "imgSoldier2",   "imgSoldier3",  
                                "imgSoldierP3", "imgSoldierP4",  "imgSoldierP5", "imgSoldierP6", "imgSoldierP7",
                                "imgSoldierP8", "imgSoldierPow", "imgSoldierFly"};
 
-QByteArray bytesOf(const skel::SoldierRecord &record)
-{
-    return QByteArray(reinterpret_cast<const char *>(record.bytes.data()), int(record.bytes.size()));
-}
-
-QByteArray bytesOf(const Roster &roster)
-{
-    QByteArray out;
-    for (const skel::SoldierRecord &record : roster)
-        out += bytesOf(record);
-    return out;
-}
-
-void setName(skel::SoldierRecord &record, const QByteArray &name)
-{
-    for (std::size_t i = 0; i < skel::SoldierRecord::NameLength; ++i)
-        record.bytes[skel::SoldierRecord::NameOffset + i] =
-            i < std::size_t(name.size()) ? std::uint8_t(name[int(i)]) : 0;
-}
-
 // A soldier with every interpreted field distinct and inside what the fields show.
 skel::SoldierRecord plainSoldier(const QByteArray &name)
 {
     skel::SoldierRecord s;
     for (std::size_t i = 0; i < s.bytes.size(); ++i)
         s.bytes[i] = std::uint8_t(0xA0 + i); // the bytes no field covers keep these
-    setName(s, name);
+    testing::setRecordText(s, skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength, name);
     s.setRank(2);
     s.setKills(17);
     s.setRecovery(4);
@@ -96,7 +76,7 @@ struct SoldierGame {
         for (int n = 0; n < 250; ++n)
             roster[std::size_t(n)] = plainSoldier("Soldier " + QByteArray::number(n + 1));
         prepare(roster);
-        dir.write(QStringLiteral("game_1/soldier.dat"), bytesOf(roster));
+        dir.write(QStringLiteral("game_1/soldier.dat"), testing::bytesOf(roster));
         w = testing::makeWindow();
         w->show();
         testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentIndex(2);
@@ -113,7 +93,7 @@ struct SoldierGame {
     {
         QByteArray out;
         for (const skel::SoldierRecord &record : w->slotTables().SoldierTable)
-            out += bytesOf(record);
+            out += testing::bytesOf(record);
         return out;
     }
     QByteArray fileBytes() const { return dir.read(QStringLiteral("game_1/soldier.dat")); }
@@ -248,7 +228,9 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QFETCH(QString, shown);
-        SoldierGame game([&](Roster &r) { setName(r[6], name); });
+        SoldierGame game([&](Roster &r) {
+            testing::setRecordText(r[6], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength, name);
+        });
         QCOMPARE(game.list()->count(), 250);
         QCOMPARE(game.list()->item(6)->text(), shown);
         QCOMPARE(game.list()->item(0)->text(), QStringLiteral("Soldier 1"));
@@ -328,7 +310,8 @@ private slots:
             r[4].setGender(7);
             r[4].setAppearance(9);
             r[5].setInPsiTraining(2);
-            setName(r[6], QByteArray());
+            testing::setRecordText(r[6], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
+                                   QByteArray());
         });
         for (int n : {2, 3, 4, 5, 6, 7, 250, 1})
             game.choose(n);
@@ -345,17 +328,17 @@ private slots:
         skel::SoldierRecord expected = game.roster[4];
         expected.setInitFiringAcc(93);
         expected.setInPsiTraining(0); // stored as 1 or 0
-        QCOMPARE(bytesOf(game.table(5)), bytesOf(expected));
+        QCOMPARE(testing::bytesOf(game.table(5)), testing::bytesOf(expected));
         QCOMPARE(game.get<QLabel>("lSoldierFiringAcc")->text(), QStringLiteral("103"));
         // Other soldiers are untouched, and nothing reaches the file before "Write changes!".
         QCOMPARE(game.tableBytes().left(4 * 68), game.fileBytes().left(4 * 68));
         QCOMPARE(game.tableBytes().mid(5 * 68), game.fileBytes().mid(5 * 68));
-        QCOMPARE(game.fileBytes(), bytesOf(game.roster));
+        QCOMPARE(game.fileBytes(), testing::bytesOf(game.roster));
 
         game.get<QToolButton>("sbSavedWrite")->click();
         Roster written = game.roster;
         written[4] = expected;
-        QCOMPARE(game.fileBytes(), bytesOf(written));
+        QCOMPARE(game.fileBytes(), testing::bytesOf(written));
     }
 
     void everyControlStoresItsField()
@@ -418,7 +401,7 @@ private slots:
         e.setGender(1);
         e.setAppearance(3);
         e.setInPsiTraining(1);
-        QCOMPARE(bytesOf(game.table(9)).toHex(' '), bytesOf(e).toHex(' '));
+        QCOMPARE(testing::bytesOf(game.table(9)).toHex(' '), testing::bytesOf(e).toHex(' '));
 
         QTest::mouseClick(game.get<QCheckBox>("cSoldierPsiTraining"), Qt::LeftButton);
         QCOMPARE(int(game.table(9).inPsiTraining()), 0);
@@ -476,7 +459,7 @@ private slots:
         game.type("veSoldierPsiSkill", "1");
         skel::SoldierRecord expected = storedFromShown(game.roster[3]);
         expected.setPsiSkill(1);
-        QCOMPARE(bytesOf(game.table(4)), bytesOf(expected));
+        QCOMPARE(testing::bytesOf(game.table(4)), testing::bytesOf(expected));
         QCOMPARE(int(game.table(4).kills()), 32000);
         QCOMPARE(game.get<QLabel>("lSoldierTU")->text(), QStringLiteral("255"));
     }
@@ -633,7 +616,7 @@ private slots:
         QCOMPARE(game.visiblePictures(), QStringList{"imgSoldierP7"});
         skel::SoldierRecord expected = game.roster[1];
         expected.setGender(1);
-        QCOMPARE(bytesOf(game.table(2)), bytesOf(expected));
+        QCOMPARE(testing::bytesOf(game.table(2)), testing::bytesOf(expected));
     }
 
     void appearanceChangeSwitchesPictureAndStores()
@@ -670,7 +653,7 @@ private slots:
         game.chooseItem("cbSoldierRank", 5);
         skel::SoldierRecord expected = game.roster[2];
         expected.setRank(5);
-        QCOMPARE(bytesOf(game.table(3)), bytesOf(expected));
+        QCOMPARE(testing::bytesOf(game.table(3)), testing::bytesOf(expected));
     }
 
     void hints_data()
@@ -728,7 +711,7 @@ private slots:
         game.type("veSoldierKills", "45");
         skel::SoldierRecord expected = game.roster[2];
         expected.setKills(45);
-        QCOMPARE(bytesOf(game.table(3)), bytesOf(expected));
+        QCOMPARE(testing::bytesOf(game.table(3)), testing::bytesOf(expected));
         QCOMPARE(game.tableBytes().left(2 * 68), game.fileBytes().left(2 * 68));
         QCOMPARE(game.tableBytes().mid(3 * 68), game.fileBytes().mid(3 * 68));
     }

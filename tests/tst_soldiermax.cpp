@@ -23,33 +23,14 @@ namespace {
 
 using Roster = std::array<skel::SoldierRecord, 250>;
 
-QByteArray bytesOf(const skel::SoldierRecord &record)
-{
-    return QByteArray(reinterpret_cast<const char *>(record.bytes.data()), int(record.bytes.size()));
-}
-
-QByteArray bytesOf(const Roster &roster)
-{
-    QByteArray out;
-    for (const skel::SoldierRecord &record : roster)
-        out += bytesOf(record);
-    return out;
-}
-
-void setName(skel::SoldierRecord &record, const QByteArray &name)
-{
-    for (std::size_t i = 0; i < skel::SoldierRecord::NameLength; ++i)
-        record.bytes[skel::SoldierRecord::NameOffset + i] =
-            i < std::size_t(name.size()) ? std::uint8_t(name[int(i)]) : 0;
-}
-
 // A recruit whose bytes differ from one soldier to the next, uninterpreted bytes included.
 skel::SoldierRecord recruit(int n)
 {
     skel::SoldierRecord s;
     for (std::size_t i = 0; i < s.bytes.size(); ++i)
         s.bytes[i] = std::uint8_t(n * 7 + i * 3);
-    setName(s, "Recruit " + QByteArray::number(n));
+    testing::setRecordText(s, skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
+                           "Recruit " + QByteArray::number(n));
     s.setRank(n % 3);
     s.setKills(n % 40);
     s.setRecovery(n % 5);
@@ -118,7 +99,7 @@ struct SoldierGame {
         for (int n = 0; n < 250; ++n)
             roster[std::size_t(n)] = recruit(n + 1);
         prepare(roster);
-        dir.write(QStringLiteral("game_1/soldier.dat"), bytesOf(roster));
+        dir.write(QStringLiteral("game_1/soldier.dat"), testing::bytesOf(roster));
         w = testing::makeWindow();
         w->show();
         testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentIndex(2);
@@ -134,7 +115,7 @@ struct SoldierGame {
     {
         QByteArray out;
         for (const skel::SoldierRecord &record : w->slotTables().SoldierTable)
-            out += bytesOf(record);
+            out += testing::bytesOf(record);
         return out;
     }
     QByteArray fileBytes() const { return dir.read(QStringLiteral("game_1/soldier.dat")); }
@@ -153,11 +134,11 @@ struct SoldierGame {
     {
         for (int n = 1; n <= 250; ++n) {
             const skel::SoldierRecord &before = roster[std::size_t(n - 1)];
-            const QByteArray expected = bytesOf(n <= last && raised(n) ? maxed(before) : before);
-            QVERIFY2(bytesOf(table(n)) == expected,
+            const QByteArray expected = testing::bytesOf(n <= last && raised(n) ? maxed(before) : before);
+            QVERIFY2(testing::bytesOf(table(n)) == expected,
                      qPrintable(QStringLiteral("soldier %1: %2 instead of %3")
                                     .arg(n)
-                                    .arg(QString::fromLatin1(bytesOf(table(n)).toHex(' ')),
+                                    .arg(QString::fromLatin1(testing::bytesOf(table(n)).toHex(' ')),
                                          QString::fromLatin1(expected.toHex(' ')))));
         }
     }
@@ -219,7 +200,7 @@ private slots:
         QVERIFY(!game.get<QLabel>("imgSoldierP7")->isVisibleTo(page));
 
         // Nothing reaches the file before "Write changes!".
-        QCOMPARE(game.fileBytes(), bytesOf(game.roster));
+        QCOMPARE(game.fileBytes(), testing::bytesOf(game.roster));
         game.get<QToolButton>("sbSavedWrite")->click();
         QCOMPARE(game.fileBytes(), game.tableBytes());
     }
@@ -259,10 +240,12 @@ private slots:
         QFETCH(int, lastMaxed);
         SoldierGame game([&](Roster &r) {
             if (firstEmpty > 0)
-                setName(r[std::size_t(firstEmpty - 1)], QByteArray());
+                testing::setRecordText(r[std::size_t(firstEmpty - 1)], skel::SoldierRecord::NameOffset,
+                                       skel::SoldierRecord::NameLength, QByteArray());
             // A second gap further down changes nothing of the rule.
             if (firstEmpty > 0 && firstEmpty + 10 <= 250)
-                setName(r[std::size_t(firstEmpty + 9)], QByteArray());
+                testing::setRecordText(r[std::size_t(firstEmpty + 9)], skel::SoldierRecord::NameOffset,
+                                       skel::SoldierRecord::NameLength, QByteArray());
         });
         game.choose(shownBefore);
         game.press("sbMaxAllSoldiers");
@@ -271,7 +254,7 @@ private slots:
         QCOMPARE(game.list()->currentRow(), lastMaxed - 1);
         QCOMPARE(game.get<QLineEdit>("eSoldierName")->text(), QStringLiteral("Recruit %1").arg(lastMaxed));
         QCOMPARE(game.get<ValidatedEdit>("veSoldierInitTU")->text(), QStringLiteral("250"));
-        QCOMPARE(game.fileBytes(), bytesOf(game.roster));
+        QCOMPARE(game.fileBytes(), testing::bytesOf(game.roster));
 
         // The soldier left selected is the current one: a field change reaches it.
         auto *kills = game.get<ValidatedEdit>("veSoldierKills");
@@ -284,12 +267,13 @@ private slots:
     void maxAllStopsAtAnEmptyFirstName()
     {
         SoldierGame game([](Roster &r) {
-            setName(r[0], QByteArray("\0Hidden", 7));
+            testing::setRecordText(r[0], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
+                                   QByteArray("\0Hidden", 7));
             r[4].setRank(skel::SoldierRecord::NoRank);
         });
         game.choose(5);
         game.press("sbMaxAllSoldiers");
-        QCOMPARE(game.tableBytes(), bytesOf(game.roster));
+        QCOMPARE(game.tableBytes(), testing::bytesOf(game.roster));
         // The soldier shown before stays shown and selected.
         QCOMPARE(game.list()->currentRow(), 4);
         QCOMPARE(game.get<QLineEdit>("eSoldierName")->text(), QStringLiteral("Recruit 5"));
@@ -298,7 +282,10 @@ private slots:
 
     void maxAllTwiceChangesNothingMore()
     {
-        SoldierGame game([](Roster &r) { setName(r[30], QByteArray()); });
+        SoldierGame game([](Roster &r) {
+            testing::setRecordText(r[30], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
+                                   QByteArray());
+        });
         game.press("sbMaxAllSoldiers");
         const QByteArray once = game.tableBytes();
         game.press("sbMaxAllSoldiers");
@@ -313,18 +300,21 @@ private slots:
         QVERIFY(game.tableBytes() != game.fileBytes());
         game.w->cbSavedGameSelect(0);
         QCOMPARE(game.tableBytes(), game.fileBytes());
-        QCOMPARE(game.fileBytes(), bytesOf(game.roster));
+        QCOMPARE(game.fileBytes(), testing::bytesOf(game.roster));
         QCOMPARE(game.list()->currentRow(), 0);
     }
 
     void afterReloadMaxThisDoesNothingAndMaxAllStartsAtOne()
     {
-        SoldierGame game([](Roster &r) { setName(r[5], QByteArray()); });
+        SoldierGame game([](Roster &r) {
+            testing::setRecordText(r[5], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
+                                   QByteArray());
+        });
         game.choose(3);
         game.press("sbSavedLoad");
         QVERIFY(game.list()->selectedItems().isEmpty());
         game.press("sbMaxSoldier");
-        QCOMPARE(game.tableBytes(), bytesOf(game.roster));
+        QCOMPARE(game.tableBytes(), testing::bytesOf(game.roster));
         // The page still shows soldier 3 as stored: no top values that were never stored.
         QCOMPARE(game.get<ValidatedEdit>("veSoldierInitTU")->text(), QStringLiteral("53"));
         QCOMPARE(game.get<QComboBox>("cbSoldierRank")->currentIndex(), 0);
@@ -337,14 +327,17 @@ private slots:
 
     void writeAfterMaxAllPutsTheRosterInTheFile()
     {
-        SoldierGame game([](Roster &r) { setName(r[100], QByteArray()); });
+        SoldierGame game([](Roster &r) {
+            testing::setRecordText(r[100], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
+                                   QByteArray());
+        });
         game.press("sbMaxAllSoldiers");
         game.get<QToolButton>("sbSavedWrite")->click();
         Roster expected = game.roster;
         for (int n = 0; n < 100; ++n)
             expected[std::size_t(n)] = maxed(expected[std::size_t(n)]);
         QCOMPARE(game.fileBytes().size(), 250 * 68);
-        QCOMPARE(game.fileBytes(), bytesOf(expected));
+        QCOMPARE(game.fileBytes(), testing::bytesOf(expected));
     }
 };
 

@@ -76,17 +76,7 @@ public:
     }
 
     // Chooses a slot in the slot list with the mouse.
-    void chooseSlot(int slot)
-    {
-        auto *box = testing::child<QComboBox>(w.get(), "cbSavedGame");
-        box->showPopup();
-        QAbstractItemView *view = box->view();
-        const QModelIndex index = view->model()->index(slot - 1, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        if (view->isVisible())
-            box->hidePopup();
-    }
+    void chooseSlot(int slot) { testing::chooseSlot(*w, slot); }
 
     // Clicks a node as a user does: the category's arrow first when it is closed.
     void clickNode(int categoryIndex, int entryIndex = -1)

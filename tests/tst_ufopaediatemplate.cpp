@@ -56,19 +56,7 @@ public:
         testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentWidget(testing::child<QWidget>(w.get(), "tabSaved"));
     }
 
-    void chooseSlot(int slot)
-    {
-        auto *box = testing::child<QComboBox>(w.get(), "cbSavedGame");
-        box->showPopup();
-        QAbstractItemView *view = box->view();
-        const QModelIndex index = view->model()->index(slot - 1, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        if (view->isVisible())
-            box->hidePopup();
-        testing::child<QTabWidget>(w.get(), "pcSaved")
-            ->setCurrentWidget(testing::child<QWidget>(w.get(), "tabUFOPaedia"));
-    }
+    void chooseSlot(int slot) { testing::chooseSlot(*w, slot); }
 
     QToolButton *button(const char *name) { return testing::child<QToolButton>(w.get(), QString::fromLatin1(name)); }
     void press(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }

@@ -1,0 +1,216 @@
+// skelvane-screenshots DIR
+//
+// Renders every page of the window to PNG files in DIR, the way a player sees them: the
+// sample game loaded, and on each editor a record chosen with the mouse. Runs headless
+// (the offscreen platform unless QT_QPA_PLATFORM says otherwise).
+
+#include "TestSupport.h"
+
+#include "app/TAMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+// Thrown on the first thing that does not go as a user would see it; main() reports it
+// after the window and the temporary game folder are gone.
+struct Failure {
+    QString why;
+};
+
+[[noreturn]] void fail(const QString &why)
+{
+    throw Failure{why};
+}
+
+// Lets queued layouts, deferred renders and repaints run before a picture is taken.
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QTest::qWait(20);
+    }
+}
+
+class Shooter {
+public:
+    Shooter(TAMain &window, const QString &folder) : m_window(window), m_folder(folder) {}
+
+    template <typename T> T *get(const char *name) const { return testing::child<T>(&m_window, QLatin1String(name)); }
+
+    // Clicks the tab of a page, as a user does.
+    void openPage(const char *tabs, const char *page) const
+    {
+        auto *control = get<QTabWidget>(tabs);
+        const int index = control->indexOf(get<QWidget>(page));
+        if (index < 0)
+            fail(QStringLiteral("%1 is not a page of %2").arg(QLatin1String(page), QLatin1String(tabs)));
+        QTabBar *bar = control->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        if (control->currentIndex() != index)
+            fail(QStringLiteral("the page %1 did not open").arg(QLatin1String(page)));
+    }
+
+    void clickRow(const char *list, int row) const
+    {
+        auto *control = get<QListWidget>(list);
+        if (row >= control->count())
+            fail(QStringLiteral("%1 has no row %2").arg(QLatin1String(list)).arg(row));
+        testing::clickRow(control, row);
+        if (control->currentRow() != row)
+            fail(QStringLiteral("row %1 of %2 was not chosen").arg(row).arg(QLatin1String(list)));
+    }
+
+    void clickCell(const char *grid, int column, int row) const
+    {
+        auto *control = get<QTableWidget>(grid);
+        const QModelIndex index = control->model()->index(row, column);
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, control->visualRect(index).center());
+        if (control->currentRow() != row || control->currentColumn() != column)
+            fail(QStringLiteral("cell %1, %2 of %3 was not chosen").arg(column).arg(row).arg(QLatin1String(grid)));
+    }
+
+    // Opens a category of a tree with a click on its arrow, then clicks one of its entries.
+    void clickEntry(const char *tree, int category, int entry) const
+    {
+        auto *control = get<QTreeWidget>(tree);
+        QTreeWidgetItem *node = control->topLevelItem(category);
+        if (!node || entry >= node->childCount())
+            fail(QStringLiteral("%1 has no entry %2 in category %3").arg(QLatin1String(tree)).arg(entry).arg(category));
+        if (!node->isExpanded()) {
+            const QRect row = control->visualItemRect(node);
+            QTest::mouseClick(control->viewport(), Qt::LeftButton, {},
+                              QPoint(row.left() - control->indentation() / 2, row.center().y()));
+            if (!node->isExpanded())
+                fail(QStringLiteral("category %1 of %2 did not open").arg(category).arg(QLatin1String(tree)));
+        }
+        QTreeWidgetItem *child = node->child(entry);
+        control->scrollToItem(child);
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, control->visualItemRect(child).center());
+        if (control->currentItem() != child)
+            fail(QStringLiteral("entry %1 of %2 was not chosen").arg(entry).arg(QLatin1String(tree)));
+    }
+
+    void chooseItem(const char *box, int row) const
+    {
+        auto *control = get<QComboBox>(box);
+        testing::chooseItem(control, row);
+        if (control->currentIndex() != row)
+            fail(QStringLiteral("item %1 of %2 was not chosen").arg(row).arg(QLatin1String(box)));
+    }
+
+    void shoot(const QString &name) const
+    {
+        settle();
+        const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        if (!m_window.grab().save(file, "PNG"))
+            fail(QStringLiteral("cannot write %1").arg(file));
+        std::printf("%s\n", qPrintable(file));
+    }
+
+private:
+    TAMain &m_window;
+    QString m_folder;
+};
+
+// Builds the window in a fresh sample game and writes one picture per page into `folder`.
+void run(const QString &folder)
+{
+    testing::GameDir game;
+    game.makeSample();
+    TAMain::setWelcomePictureChooser([] { return 0; });
+    // Any message box would stand in front of the pages: each one is answered and
+    // counted as a failure.
+    testing::BoxAnswerer boxes;
+    auto window = testing::makeWindow(&boxes);
+    if (window->startupAborted())
+        fail(QStringLiteral("the window did not start in the sample game"));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        fail(QStringLiteral("the window was not shown"));
+
+    Shooter shots(*window, folder);
+    shots.shoot(QStringLiteral("01-welcome"));
+
+    shots.openPage("pcMain", "tabFixed");
+    shots.openPage("pcFixed", "tabObjects");
+    shots.clickRow("lbWeapons", 1);
+    shots.shoot(QStringLiteral("02-objects"));
+
+    shots.openPage("pcFixed", "tabCrafts");
+    shots.clickRow("lbCrafts", 0);
+    shots.clickRow("lbCraftWeapons", 2);
+    shots.shoot(QStringLiteral("03-crafts"));
+
+    shots.openPage("pcFixed", "tabAlienStats");
+    shots.clickRow("lbAlienStats", 3);
+    shots.shoot(QStringLiteral("04-alien-stats"));
+
+    shots.openPage("pcFixed", "tabOther");
+    shots.clickRow("lbArmor", 1);
+    shots.clickRow("lbRadars", 1);
+    shots.shoot(QStringLiteral("05-other"));
+
+    shots.openPage("pcMain", "tabSaved");
+    shots.chooseItem("cbSavedGame", 0);
+    shots.openPage("pcSaved", "tabSaveMisc");
+    shots.clickRow("lbAliens", 0);
+    shots.shoot(QStringLiteral("06-misc"));
+
+    shots.openPage("pcSaved", "tabSoldiers");
+    shots.clickRow("lbSoldiers", 2);
+    shots.shoot(QStringLiteral("07-soldiers"));
+
+    shots.openPage("pcSaved", "tabBases");
+    shots.clickRow("lbBasesBase", 0);
+    shots.clickCell("sgFacilities", 2, 2);
+    shots.clickRow("lbBaseStores", 19);
+    shots.shoot(QStringLiteral("08-bases"));
+
+    shots.openPage("pcSaved", "tabUFOPaedia");
+    shots.clickEntry("twSavedUP", 2, 4);
+    shots.shoot(QStringLiteral("09-ufopaedia"));
+
+    settle();
+    if (!boxes.seen.isEmpty())
+        fail(QStringLiteral("message boxes opened: %1").arg(boxes.texts().join(QStringLiteral(" | "))));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Skelvane"));
+
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: skelvane-screenshots DIR\n");
+        return 2;
+    }
+    // The game folder becomes the current folder while the pictures are taken, so the
+    // output path is made absolute first.
+    const QString folder = QDir(arguments.at(1)).absolutePath();
+    try {
+        if (!QDir().mkpath(folder))
+            fail(QStringLiteral("cannot make %1").arg(folder));
+        run(folder);
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "skelvane-screenshots: %s\n", qPrintable(failure.why));
+        return 1;
+    }
+    return 0;
+}
