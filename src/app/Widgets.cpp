@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -98,7 +99,8 @@ QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QStri
     if (!glyph.isEmpty()) {
         // The SVG icon engine draws the glyph when the button is first painted.
         button->setIcon(QIcon(glyph));
-        button->setIconSize(QSize(16, 16));
+        // A wider icon box keeps the 16-pixel glyph clear of the caption.
+        button->setIconSize(QSize(22, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     } else {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -119,6 +121,25 @@ QToolButton *makeHintButton(QWidget *parent, const QString &name, const QString 
     button->setToolTip(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
     QObject::connect(button, &QToolButton::clicked, button, [button, text] { Messages::warning(button, text); });
     return button;
+}
+
+QList<int> wordCentres(const QLabel *caption)
+{
+    const QFontMetrics metrics(caption->font());
+    const QString text = caption->text();
+    QList<int> centres;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool blank = i == text.size() || text.at(i).isSpace();
+        if (!blank && start < 0)
+            start = i;
+        if (blank && start >= 0) {
+            const int left = metrics.horizontalAdvance(text.left(start));
+            centres << left + metrics.horizontalAdvance(text.mid(start, i - start)) / 2;
+            start = -1;
+        }
+    }
+    return centres;
 }
 
 QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry)

@@ -79,6 +79,11 @@ QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QStri
 // A small picture-only hint button; a click shows `text` as a warning.
 QToolButton *makeHintButton(QWidget *parent, const QString &name, const QString &text);
 
+// The horizontal centre of each blank-separated word of a caption in its own
+// font, relative to the caption's left edge; for placing fields under or over
+// the words of a one-line legend.
+QList<int> wordCentres(const QLabel *caption);
+
 // A plain caption label.
 QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry);
 

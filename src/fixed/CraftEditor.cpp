@@ -50,7 +50,7 @@ void CraftEditor::buildCrafts()
     placeList(lbCrafts, QPoint(8, 20), 96);
     connect(lbCrafts, &ChoiceList::rowChosen, this, &CraftEditor::lbCraftsClick);
 
-    FormColumn column(gbCrafts, QPoint(110, 20), 102, 62, 23);
+    FormColumn column(gbCrafts, QPoint(112, 20), 110, 62, 22);
     veCraftMaximumSpeed = column.number(QStringLiteral("veCraftMaximumSpeed"), QStringLiteral("Maximum speed:"));
     veCraftAcceleration = column.number(QStringLiteral("veCraftAcceleration"), QStringLiteral("Acceleration:"));
     veCraftFuel = column.number(QStringLiteral("veCraftFuel"), QStringLiteral("Fuel capacity:"));
@@ -84,7 +84,7 @@ void CraftEditor::buildCraftWeapons()
     placeList(lbCraftWeapons, QPoint(8, 20), 96);
     connect(lbCraftWeapons, &ChoiceList::rowChosen, this, &CraftEditor::lbCraftWeaponsClick);
 
-    FormColumn column(gbCraftWeapons, QPoint(110, 20), 102, 62, 23);
+    FormColumn column(gbCraftWeapons, QPoint(112, 20), 110, 62, 23);
     veCraftWeaponRange = column.number(QStringLiteral("veCraftWeaponRange"), QStringLiteral("Range:"));
     veCraftWeaponHitRatio = column.number(QStringLiteral("veCraftWeaponHitRatio"), QStringLiteral("Hit ratio:"));
     veCraftWeaponReload = column.number(QStringLiteral("veCraftWeaponReload"), QStringLiteral("Reload time:"));

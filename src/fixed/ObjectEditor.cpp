@@ -106,7 +106,7 @@ void ObjectEditor::buildFields()
     cbGrenadeType =
         grenadeType.dropDown(QStringLiteral("cbGrenadeType"), QStringLiteral("Grenade type:"), kGrenadeTypes);
 
-    FormColumn left(gbObject, QPoint(8, 76), 126, 40, 21);
+    FormColumn left(gbObject, QPoint(8, 76), 124, 36, 21);
     veAccAuto = left.number(QStringLiteral("veAccAuto"), QStringLiteral("% accuracy - auto:"));
     veAccSnap = left.number(QStringLiteral("veAccSnap"), QStringLiteral("% accuracy - snap:"));
     veAccAimed = left.number(QStringLiteral("veAccAimed"), QStringLiteral("% accuracy - aimed:"));
@@ -120,7 +120,7 @@ void ObjectEditor::buildFields()
     veAmmo2 = left.number(QStringLiteral("veAmmo2"), QStringLiteral("Ammo 2:"));
     veAmmo3 = left.number(QStringLiteral("veAmmo3"), QStringLiteral("Ammo 3:"));
 
-    FormColumn right(gbObject, QPoint(176, 76), 140, 40, 21);
+    FormColumn right(gbObject, QPoint(176, 76), 141, 36, 21);
     veInvXSize = right.number(QStringLiteral("veInvXSize"), QStringLiteral("Inventory X size:"));
     veInvYSize = right.number(QStringLiteral("veInvYSize"), QStringLiteral("Inventory Y size:"));
     veTUsForMeleeAttack = right.number(QStringLiteral("veTUsForMeleeAttack"), QStringLiteral("TUs for melee attack:"));
@@ -130,7 +130,8 @@ void ObjectEditor::buildFields()
     veScoringPoints = right.number(QStringLiteral("veScoringPoints"), QStringLiteral("Scoring points:"));
     veDisplayPriority = right.number(QStringLiteral("veDisplayPriority"), QStringLiteral("Display priority:"));
 
-    FormColumn checks(gbObject, QPoint(176, right.bottom() + 6), 140, 40, 20);
+    // The check boxes continue the rows of the left column.
+    FormColumn checks(gbObject, QPoint(176, right.bottom()), 141, 36, 21);
     cWeapon = checks.check(QStringLiteral("cWeapon"), QStringLiteral("Is weapon?"));
     cIsShoots = checks.check(QStringLiteral("cIsShoots"), QStringLiteral("Is weapon that shoots?"));
     cNonWaypointWeapon = checks.check(QStringLiteral("cNonWaypointWeapon"), QStringLiteral("Is non-waypoint weapon?"));

@@ -64,7 +64,7 @@ void RadarArmorEditor::buildRadars()
     placeList(lbRadars, QPoint(8, 20), 150);
     connect(lbRadars, &ChoiceList::rowChosen, this, &RadarArmorEditor::lbRadarsClick);
 
-    FormColumn column(gb6, QPoint(8, lbRadars->geometry().bottom() + 12), 96, 62, 26);
+    FormColumn column(gb6, QPoint(8, lbRadars->geometry().bottom() + 12), 106, 62, 26);
     veRadarRange = column.number(QStringLiteral("veRadarRange"), QStringLiteral("Detection range:"));
     veRadarRange->setMinValue(0);
     veRadarRange->setMaxValue(kMaxRadarRange);

@@ -9,11 +9,13 @@
 
 namespace {
 
+constexpr int kDateFieldWidth = 32;
+
 ValidatedEdit *makeDateField(QWidget *parent, const QString &name, qint64 max, int x)
 {
     auto *field = makeNamed<ValidatedEdit>(parent, name);
     field->setMaxValue(max);
-    field->setGeometry(x, 20, 34, 20);
+    field->setGeometry(x, 20, kDateFieldWidth, 20);
     return field;
 }
 
@@ -34,15 +36,20 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
 
     auto *date = makeNamed<QGroupBox>(this, QStringLiteral("gb3"), QStringLiteral("Date and time"));
     date->setGeometry(182, 0, 292, 74);
-    veDateMonth = makeDateField(date, QStringLiteral("veDateMonth"), 12, 8);
-    veDateWeekday = makeDateField(date, QStringLiteral("veDateWeekday"), 6, 56);
-    veDateDays = makeDateField(date, QStringLiteral("veDateDays"), 31, 104);
-    veDateHours = makeDateField(date, QStringLiteral("veDateHours"), 24, 152);
-    veDateMin = makeDateField(date, QStringLiteral("veDateMin"), 60, 200);
-    for (int x : {44, 92, 140, 188})
-        makeCaption(date, QStringLiteral("-"), QRect(x, 23, 10, 14))->setAlignment(Qt::AlignCenter);
-    auto *legend = makeCaption(date, QStringLiteral("Month Weekday  Days    Hours      Min"), QRect(8, 44, 240, 14));
+    // The five fields stand over the words of the legend, in whatever font it is drawn.
+    auto *legend = makeCaption(date, QStringLiteral("Month Weekday  Days    Hours      Min"), QRect(8, 44, 250, 14));
     legend->setWordWrap(false);
+    const QList<int> centres = wordCentres(legend);
+    const auto fieldX = [&](int word) { return legend->x() + centres.value(word) - kDateFieldWidth / 2; };
+    veDateMonth = makeDateField(date, QStringLiteral("veDateMonth"), 12, fieldX(0));
+    veDateWeekday = makeDateField(date, QStringLiteral("veDateWeekday"), 6, fieldX(1));
+    veDateDays = makeDateField(date, QStringLiteral("veDateDays"), 31, fieldX(2));
+    veDateHours = makeDateField(date, QStringLiteral("veDateHours"), 24, fieldX(3));
+    veDateMin = makeDateField(date, QStringLiteral("veDateMin"), 60, fieldX(4));
+    for (int word = 0; word < 4; ++word) {
+        const int gapCentre = (fieldX(word) + kDateFieldWidth + fieldX(word + 1)) / 2;
+        makeCaption(date, QStringLiteral("-"), QRect(gapCentre - 5, 23, 10, 14))->setAlignment(Qt::AlignCenter);
+    }
     const char *const accessible[] = {"Month", "Weekday", "Day", "Hours", "Minutes"};
     int i = 0;
     for (ValidatedEdit *field : {veDateMonth, veDateWeekday, veDateDays, veDateHours, veDateMin}) {

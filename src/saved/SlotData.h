@@ -51,7 +51,6 @@ void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
 void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds);
 
 // Recreates one record file of a slot from a table.
-template <typename Table>
-void writeSlotTable(GameFolder &folder, int slot, const SlotFile &file, const Table &table);
+template <typename Table> void writeSlotTable(GameFolder &folder, int slot, const SlotFile &file, const Table &table);
 
 } // namespace skel

@@ -53,10 +53,10 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
     cbAlienRank->setAccessibleName(QStringLiteral("Rank"));
     connect(cbAlienRank, &QComboBox::activated, this, &AlienContainmentEditor::SaveAlienFields);
 
-    makeCaption(this, QStringLiteral("Base index:"), QRect(164, 106, 60, 14));
+    makeCaption(this, QStringLiteral("Base index:"), QRect(164, 106, 66, 14));
     veAliensBase = makeNamed<ValidatedEdit>(this, QStringLiteral("veAliensBase"));
     veAliensBase->setMaxValue(32767);
-    veAliensBase->setGeometry(224, 103, 37, 20);
+    veAliensBase->setGeometry(230, 103, 32, 20);
     veAliensBase->setAccessibleName(QStringLiteral("Base index"));
     connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
 

@@ -28,30 +28,28 @@ constexpr int kAccuracyCeiling = 150;
 constexpr int kBraveryCeiling = 11;
 
 // Columns and rows of the statistics block.
-constexpr int kCaptionX = 170;
-constexpr int kInitX = 282;
-constexpr int kImpX = 336;
-constexpr int kTotalX = 390;
+constexpr int kCaptionX = 156;
+constexpr int kInitX = 270;
 constexpr int kFieldWidth = 40;
 constexpr int kFirstRowY = 24;
 constexpr int kRowStep = 26;
 
 // The right-hand column: name, lists, picture and commands. It starts below the
 // caption row of the statistics, which reaches into it.
-constexpr int kDetailX = 446;
+constexpr int kDetailX = 470;
 constexpr int kDetailY = 24;
 constexpr int kDetailStep = 40;
 
 template <std::size_t N>
 QComboBox *makeList(QWidget *parent, const QString &name, const QString &caption, int y, const char *const (&items)[N])
 {
-    makeCaption(parent, caption, QRect(kDetailX, y, 150, 14));
+    makeCaption(parent, caption, QRect(kDetailX, y, 130, 14));
     auto *box = makeNamed<QComboBox>(parent, name);
     for (const char *item : items)
         box->addItem(QString::fromLatin1(item));
     box->setCurrentIndex(-1);
     box->setMaxVisibleItems(int(N));
-    box->setGeometry(kDetailX, y + 14, 150, 22);
+    box->setGeometry(kDetailX, y + 14, 130, 22);
     box->setAccessibleName(caption.chopped(1));
     return box;
 }
@@ -74,7 +72,7 @@ SoldierEditor::SoldierEditor(EditorContext &context, QWidget *parent) : QWidget(
 {
     setObjectName(QStringLiteral("tabSoldiers"));
     lbSoldiers = makeNamed<ChoiceList>(this, QStringLiteral("lbSoldiers"));
-    lbSoldiers->setGeometry(4, 6, 160, 432);
+    lbSoldiers->setGeometry(4, 6, 148, 432);
     lbSoldiers->setAccessibleName(QStringLiteral("Soldiers"));
     connect(lbSoldiers, &ChoiceList::rowChosen, this, &SoldierEditor::lbSoldiersClick);
 
@@ -85,7 +83,16 @@ SoldierEditor::SoldierEditor(EditorContext &context, QWidget *parent) : QWidget(
 
 void SoldierEditor::buildStatistics()
 {
-    makeCaption(this, QStringLiteral("Initial   +   Improved   =   Total"), QRect(kInitX + 4, 6, 170, 14));
+    // The columns stand under the words of the heading, in whatever font it is drawn.
+    auto *heading = makeCaption(this, QStringLiteral("Initial   +   Improved   =   Total"), QRect(kInitX, 6, 200, 14));
+    const QList<int> centres = wordCentres(heading);
+    heading->move(kInitX + kFieldWidth / 2 - centres.value(0), 6);
+    const auto under = [&](int word, int width) { return heading->x() + centres.value(word) - width / 2; };
+    const int initX = under(0, kFieldWidth);
+    const int plusX = under(1, 10);
+    const int impX = under(2, kFieldWidth);
+    const int equalsX = under(3, 10);
+    const int totalX = under(4, 26);
 
     struct Row {
         const char *caption;
@@ -128,22 +135,20 @@ void SoldierEditor::buildStatistics()
     for (const Row &row : rows) {
         const QString caption = QString::fromLatin1(row.caption);
         const QString suffix = QString::fromLatin1(row.suffix);
-        makeCaption(this, caption, QRect(kCaptionX, y + 3, kInitX - kCaptionX - 2, 14));
+        makeCaption(this, caption, QRect(kCaptionX, y + 3, initX - kCaptionX - 2, 14));
         if (!row.imp) {
-            *row.init = makeField(QStringLiteral("veSoldier") + suffix, caption.chopped(1), row.initMax, kInitX, y);
+            *row.init = makeField(QStringLiteral("veSoldier") + suffix, caption.chopped(1), row.initMax, initX, y);
             y += kRowStep;
             continue;
         }
         *row.init = makeField(QStringLiteral("veSoldierInit") + suffix, QStringLiteral("Initial ") + caption.chopped(1),
-                              row.initMax, kInitX, y);
-        makeCaption(this, QStringLiteral("+"), QRect(kInitX + kFieldWidth + 2, y + 3, 10, 14))
-            ->setAlignment(Qt::AlignCenter);
+                              row.initMax, initX, y);
+        makeCaption(this, QStringLiteral("+"), QRect(plusX, y + 3, 10, 14))->setAlignment(Qt::AlignCenter);
         *row.imp = makeField(QStringLiteral("veSoldierImp") + suffix, QStringLiteral("Improved ") + caption.chopped(1),
-                             row.impMax, kImpX, y);
-        makeCaption(this, QStringLiteral("="), QRect(kImpX + kFieldWidth + 2, y + 3, 10, 14))
-            ->setAlignment(Qt::AlignCenter);
+                             row.impMax, impX, y);
+        makeCaption(this, QStringLiteral("="), QRect(equalsX, y + 3, 10, 14))->setAlignment(Qt::AlignCenter);
         auto *total = makeNamed<QLabel>(this, QStringLiteral("lSoldier") + suffix, QStringLiteral("0"));
-        total->setGeometry(kTotalX, y + 3, 26, 14);
+        total->setGeometry(totalX, y + 3, 26, 14);
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         total->setAccessibleName(QStringLiteral("Total ") + caption.chopped(1));
         *row.total = total;
@@ -152,7 +157,7 @@ void SoldierEditor::buildStatistics()
 
     sbHintSoldiersBravery = makeHintButton(this, QStringLiteral("sbHintSoldiersBravery"),
                                            QStringLiteral("0 - 11, lower is better. Multiplied by 10."));
-    sbHintSoldiersBravery->move(kTotalX + 28, kFirstRowY + 8 * kRowStep);
+    sbHintSoldiersBravery->move(totalX + 28, kFirstRowY + 8 * kRowStep);
 
     cSoldierPsiTraining =
         makeNamed<QCheckBox>(this, QStringLiteral("cSoldierPsiTraining"), QStringLiteral("In Psi Training?"));
@@ -166,7 +171,7 @@ void SoldierEditor::buildDetails()
     eSoldierName = makeNamed<QLineEdit>(this, QStringLiteral("eSoldierName"));
     eSoldierName->setReadOnly(true);
     eSoldierName->setMaxLength(int(skel::SoldierRecord::NameLength));
-    eSoldierName->setGeometry(kDetailX, kDetailY + 14, 176, 20);
+    eSoldierName->setGeometry(kDetailX, kDetailY + 14, 150, 20);
     eSoldierName->setAccessibleName(QStringLiteral("Name"));
     connect(eSoldierName, &QLineEdit::textChanged, this, &SoldierEditor::SaveSoldierFields);
 
@@ -181,7 +186,7 @@ void SoldierEditor::buildDetails()
         this, QStringLiteral("sbHintSoldiersArmor"),
         QStringLiteral("Alien armor will crash the game on equip screen, so\r\nbe sure not to give alien "
                        "armor to your first soldier\r\nand 'OK' the equipment screen immediately."));
-    sbHintSoldiersArmor->move(kDetailX + 154, kDetailY + 2 * kDetailStep + 15);
+    sbHintSoldiersArmor->move(kDetailX + 132, kDetailY + 2 * kDetailStep + 15);
 
     cbSoldierGender = makeList(this, QStringLiteral("cbSoldierGender"), QStringLiteral("Gender:"),
                                kDetailY + 3 * kDetailStep, kGenderItems);
@@ -193,18 +198,18 @@ void SoldierEditor::buildDetails()
 
     sbMaxSoldier = makeCommandButton(this, QStringLiteral("sbMaxSoldier"), QStringLiteral("Max this soldier!"),
                                      QStringLiteral(":/icons/max.svg"));
-    sbMaxSoldier->setGeometry(kDetailX, 384, 176, 26);
+    sbMaxSoldier->setGeometry(kDetailX, 384, 150, 26);
     connect(sbMaxSoldier, &QToolButton::clicked, this, &SoldierEditor::sbMaxSoldierClick);
     sbMaxAllSoldiers = makeCommandButton(this, QStringLiteral("sbMaxAllSoldiers"), QStringLiteral("Max ALL soldiers!"),
                                          QStringLiteral(":/icons/maxall.svg"));
-    sbMaxAllSoldiers->setGeometry(kDetailX, 412, 176, 26);
+    sbMaxAllSoldiers->setGeometry(kDetailX, 412, 150, 26);
     connect(sbMaxAllSoldiers, &QToolButton::clicked, this, &SoldierEditor::sbMaxAllSoldiersClick);
 }
 
 void SoldierEditor::buildPictures()
 {
     // All eighteen pictures share one place; ShowSoldierPicture shows at most one.
-    const QRect place(kDetailX + 43, 228, 90, 150);
+    const QRect place(kDetailX + 30, 228, 90, 150);
     auto makePicture = [this, &place](const QString &name, const QString &file) {
         auto *picture = makeNamed<SvgPicture>(this, name, QStringLiteral(":/soldiers/%1.svg").arg(file), place.size());
         picture->setGeometry(place);
