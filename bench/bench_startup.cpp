@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
@@ -32,15 +34,19 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-int child(int argc, char **argv, bool bare)
+int child(int argc, char **argv, const std::string &mode)
 {
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
-    if (bare) {
+    if (mode == "window") {
+        window = std::make_unique<TAMain>();
+    } else {
         window = std::make_unique<QWidget>();
         window->setFixedSize(637, 555);
-    } else {
-        window = std::make_unique<TAMain>();
+        // A second reference: the bare window with one line of text, which makes
+        // Qt load the system's fonts as any window with text must.
+        if (mode == "text")
+            (new QLabel(QStringLiteral("Skelvane"), window.get()))->move(10, 10);
     }
     window->show();
     // A zero timer fires once the queued events of the start are handled.
@@ -74,7 +80,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::string(argv[1]) == "--child")
-        return child(argc, argv, std::string(argv[2]) == "bare");
+        return child(argc, argv, argv[2]);
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QCoreApplication app(argc, argv);
@@ -83,18 +89,26 @@ int main(int argc, char **argv)
     testing::GameDir dir;
     dir.makeSample();
 
-    std::vector<double> windowMs, bareMs, windowMiB, bareMiB;
+    std::vector<double> windowMs, bareMs, textMs, windowMiB, bareMiB, textMiB;
     for (int i = 0; i < runs; ++i) {
-        // Alternate so that both see the same machine load.
+        // Interleaved so that all three see the same machine load.
         const Run w = measure(self.constData(), "window");
         const Run b = measure(self.constData(), "bare");
+        const Run t = measure(self.constData(), "text");
         windowMs.push_back(w.ms);
         bareMs.push_back(b.ms);
+        textMs.push_back(t.ms);
         windowMiB.push_back(w.peakMiB);
         bareMiB.push_back(b.peakMiB);
+        textMiB.push_back(t.peakMiB);
     }
-    const double tW = median(windowMs), tB = median(bareMs), mW = median(windowMiB), mB = median(bareMiB);
-    std::printf("start-up time      %7.1f ms   bare window %7.1f ms   ratio %.2f   target <= 1.30\n", tW, tB, tW / tB);
-    std::printf("start-up peak mem  %7.1f MiB  bare window %7.1f MiB  ratio %.2f   target <= 1.30\n", mW, mB, mW / mB);
+    const double tW = median(windowMs), tB = median(bareMs), tT = median(textMs);
+    const double mW = median(windowMiB), mB = median(bareMiB), mT = median(textMiB);
+    std::printf("start-up time      %7.1f ms   bare window %7.1f ms   ratio %.2f   target <= 1.30"
+                "   (bare window with one label %.1f ms, ratio %.2f)\n",
+                tW, tB, tW / tB, tT, tW / tT);
+    std::printf("start-up peak mem  %7.1f MiB  bare window %7.1f MiB  ratio %.2f   target <= 1.30"
+                "   (bare window with one label %.1f MiB, ratio %.2f)\n",
+                mW, mB, mW / mB, mT, mW / mT);
     return 0;
 }

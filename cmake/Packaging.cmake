@@ -1,1 +1,64 @@
 # Installation, desktop integration and the Debian package.
+#
+# `cmake --install` puts the editor and its launcher in bin/, and the menu entry, the icons and the
+# AppStream metainfo in share/, all under one reverse-DNS id. CPack turns the same install into a
+# .deb (see scripts/package).
+
+include(GNUInstallDirs)
+
+set(SKELVANE_APP_ID org.skelvane.Skelvane)
+set(SKELVANE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+# The menu entry's program: asks for the game folder and starts the editor in it.
+qt_add_executable(skelvane-launcher ${SKELVANE_PACKAGING_DIR}/launcher/skelvane_launcher.cpp)
+target_link_libraries(skelvane-launcher PRIVATE Qt6::Widgets)
+skelvane_warnings(skelvane-launcher)
+# The launcher finds the editor beside itself, in the build folder as after installation.
+add_dependencies(skelvane-launcher skelvane)
+
+install(TARGETS skelvane skelvane-launcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${SKELVANE_PACKAGING_DIR}/${SKELVANE_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${SKELVANE_PACKAGING_DIR}/${SKELVANE_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(SKELVANE_ICON_SIZES 16 24 32 48 64 128 256)
+foreach(size IN LISTS SKELVANE_ICON_SIZES)
+    install(FILES ${SKELVANE_PACKAGING_DIR}/icons/skelvane-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME ${SKELVANE_APP_ID}.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/skelvane.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME ${SKELVANE_APP_ID}.svg)
+
+if(SKELVANE_BUILD_TESTS)
+    # Installs this build into a temporary prefix and checks what landed there.
+    add_test(NAME packaging_install
+        COMMAND bash ${SKELVANE_PACKAGING_DIR}/check-install.sh
+            ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${SKELVANE_APP_ID})
+    set_tests_properties(packaging_install PROPERTIES TIMEOUT 120)
+endif()
+
+# The Debian package: the install above under /usr, its library dependencies found by
+# dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME skelvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Skelvane")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the data files and saved games of X-COM: UFO Defense")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Skelvane edits the data files of X-COM: UFO Defense (Gold edition): the fixed game values
+inside the game's executable and object table, the saved games in the ten save slots (funds,
+date, facility types, bases and stores, soldiers, captured aliens, UFOpaedia research) and the
+new-game templates. It is started in the game's folder; its menu entry asks for that folder.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://skelvane.org/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Skelvane developers <developers@skelvane.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)

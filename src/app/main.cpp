@@ -9,6 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skelvane"));
+    // Lets the desktop match the window to the program's menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.skelvane.Skelvane"));
 
     SingleInstance guard(QStringLiteral("skelvane"));
     if (!guard.claim())

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks that the editor, its launcher, the menu
+# entry, the icons and the AppStream metainfo are in their standard places and valid.
+# Usage: check-install.sh CMAKE BUILD_DIR APP_ID
+set -euo pipefail
+
+if [ $# -ne 3 ]; then
+    echo "usage: $0 CMAKE BUILD_DIR APP_ID" >&2
+    exit 2
+fi
+cmake=$1
+build=$2
+id=$3
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+for tool in desktop-file-validate appstreamcli; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is not installed (run ./scripts/install-deps)" >&2
+        exit 1
+    fi
+done
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/skelvane-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+
+if ! log=$("$cmake" --install "$build" --prefix "$prefix" 2>&1); then
+    echo "$log" >&2
+    echo "FAIL: cmake --install $build --prefix $prefix failed" >&2
+    exit 1
+fi
+
+for program in skelvane skelvane-launcher; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+done
+
+desktop="$prefix/share/applications/$id.desktop"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+
+if [ -f "$desktop" ]; then
+    if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
+        fail "desktop-file-validate rejects share/applications/$id.desktop:"$'\n'"$out"
+    fi
+    grep -qx 'Exec=skelvane-launcher' "$desktop" || fail "the menu entry does not run skelvane-launcher"
+    grep -qx "Icon=$id" "$desktop" || fail "the menu entry's icon is not $id"
+else
+    fail "share/applications/$id.desktop is missing"
+fi
+
+if [ -f "$metainfo" ]; then
+    if ! out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
+        fail "appstreamcli validate rejects share/metainfo/$id.metainfo.xml:"$'\n'"$out"
+    fi
+    grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not name $id.desktop as its launchable"
+    # The validator only mentions these in passing, but software centres need them.
+    for element in '<metadata_license>' '<project_license>' '<content_rating' '<url type="homepage">' '<release '; do
+        grep -qF "$element" "$metainfo" || fail "the metainfo has no $element element"
+    done
+else
+    fail "share/metainfo/$id.metainfo.xml is missing"
+fi
+
+# Width and height are the big-endian words at bytes 16 to 23 of a PNG file.
+png_size() {
+    local w1 w2 w3 w4 h1 h2 h3 h4
+    read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$1")
+    echo "$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))x$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))"
+}
+
+icons="$prefix/share/icons/hicolor"
+for size in 16 24 32 48 64 128 256; do
+    png="$icons/${size}x${size}/apps/$id.png"
+    if [ ! -f "$png" ]; then
+        fail "icon share/icons/hicolor/${size}x${size}/apps/$id.png is missing"
+    elif [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+        fail "icon share/icons/hicolor/${size}x${size}/apps/$id.png is not a PNG file"
+    elif [ "$(png_size "$png")" != "${size}x${size}" ]; then
+        fail "icon share/icons/hicolor/${size}x${size}/apps/$id.png is $(png_size "$png") pixels"
+    fi
+done
+svg="$icons/scalable/apps/$id.svg"
+if [ ! -f "$svg" ]; then
+    fail "icon share/icons/hicolor/scalable/apps/$id.svg is missing"
+elif ! grep -q '<svg' "$svg"; then
+    fail "icon share/icons/hicolor/scalable/apps/$id.svg is not an SVG picture"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) of the installed files failed" >&2
+    exit 1
+fi
+echo "Installed files are complete and valid."
