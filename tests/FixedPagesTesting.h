@@ -6,9 +6,11 @@
 #include "TestSupport.h"
 
 #include "app/TAMain.h"
+#include "app/ValidatedEdit.h"
 
 #include <QByteArray>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QList>
 #include <QTabBar>
 #include <QTabWidget>
@@ -94,6 +96,16 @@ inline void put16(QByteArray &bytes, int offset, std::uint16_t value)
 {
     bytes[offset] = char(value & 0xFF);
     bytes[offset + 1] = char(value >> 8);
+}
+
+inline QListWidget *list(TAMain &w, const char *name)
+{
+    return testing::child<QListWidget>(&w, QString::fromLatin1(name));
+}
+
+inline ValidatedEdit *field(TAMain &w, const char *name)
+{
+    return testing::child<ValidatedEdit>(&w, QString::fromLatin1(name));
 }
 
 } // namespace fixedpages

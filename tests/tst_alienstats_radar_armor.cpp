@@ -32,16 +32,6 @@ int armorByte(int row, int offset)
     return ArmorOffset + row * ArmorSize + offset;
 }
 
-QListWidget *list(TAMain &w, const char *name)
-{
-    return testing::child<QListWidget>(&w, QString::fromLatin1(name));
-}
-
-ValidatedEdit *field(TAMain &w, const char *name)
-{
-    return testing::child<ValidatedEdit>(&w, QString::fromLatin1(name));
-}
-
 } // namespace
 
 class TestAlienStatsRadarArmor : public QObject {

@@ -35,11 +35,6 @@ int craftWeaponByte(int row, int offset)
     return CraftWeaponsOffset + row * CraftWeaponSize + offset;
 }
 
-QListWidget *list(TAMain &w, const char *name)
-{
-    return testing::child<QListWidget>(&w, QString::fromLatin1(name));
-}
-
 // The names of the pictures of a group that are shown.
 QStringList shownPictures(TAMain &w, const QStringList &group)
 {
