@@ -211,7 +211,8 @@ QString nameFromObjectName(const QString &objectName)
     if (!m.hasMatch())
         return QString();
     QString words = objectName.mid(m.capturedLength());
-    words.replace(QRegularExpression(QStringLiteral("(?<=[a-z])(?=[A-Z0-9])")), QStringLiteral(" "));
+    static const QRegularExpression wordStart(QStringLiteral("(?<=[a-z])(?=[A-Z0-9])"));
+    words.replace(wordStart, QStringLiteral(" "));
     return m.captured(1) == QLatin1String("img") ? words + QStringLiteral(" picture") : words;
 }
 
