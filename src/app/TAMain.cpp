@@ -40,7 +40,7 @@ std::function<int()> &welcomeChooser()
 QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption, QWidget *page = nullptr)
 {
     if (!page)
-        page = makeNamed<QWidget>(nullptr, name);
+        page = makeNamed<QWidget>(tabs, name);
     tabs->addTab(page, caption);
     return page;
 }
@@ -159,13 +159,15 @@ void TAMain::buildFixedPage(QWidget *page)
     pcFixed = makeNamed<FixedTabWidget>(page, QStringLiteral("pcFixed"), QSize(100, 25));
     pcFixed->setGeometry(0, 46, 631, 480);
 
-    m_objects = new ObjectEditor(m_context);
+    // Each page is made inside its page control, so that it has the window's font
+    // from the start: a later change of font would restyle every control on it.
+    m_objects = new ObjectEditor(m_context, pcFixed);
     pcFixed->addTab(m_objects, QStringLiteral("Objects"));
-    m_crafts = new CraftEditor(m_context);
+    m_crafts = new CraftEditor(m_context, pcFixed);
     pcFixed->addTab(m_crafts, QStringLiteral("Crafts"));
-    m_alienStats = new AlienStatsEditor(m_context);
+    m_alienStats = new AlienStatsEditor(m_context, pcFixed);
     pcFixed->addTab(m_alienStats, QStringLiteral("Alien Stats"));
-    m_radarArmor = new RadarArmorEditor(m_context);
+    m_radarArmor = new RadarArmorEditor(m_context, pcFixed);
     pcFixed->addTab(m_radarArmor, QStringLiteral("Other"));
 }
 
@@ -200,11 +202,11 @@ void TAMain::buildSavedPage(QWidget *page)
     m_containment = new AlienContainmentEditor(m_context, misc);
     m_containment->setGeometry(354, 78, 269, 360);
 
-    m_soldiers = new SoldierEditor(m_context);
+    m_soldiers = new SoldierEditor(m_context, pcSaved);
     pcSaved->addTab(m_soldiers, QStringLiteral("Soldiers"));
-    m_bases = new BaseEditor(m_context);
+    m_bases = new BaseEditor(m_context, pcSaved);
     pcSaved->addTab(m_bases, QStringLiteral("Bases"));
-    m_ufopaedia = new UfopaediaEditor(m_context);
+    m_ufopaedia = new UfopaediaEditor(m_context, pcSaved);
     pcSaved->addTab(m_ufopaedia, QStringLiteral("UFOPaedia"));
 }
 

@@ -73,7 +73,7 @@ ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(pa
     pcObjects->setGeometry(4, 4, 252, 436);
     ChoiceList **lists[] = {&lbWeapons, &lbAmmo, &lbGrenades, &lbMisc};
     for (std::size_t i = 0; i < std::size(kPages); ++i) {
-        auto *page = makeNamed<QWidget>(nullptr, QString::fromLatin1(kPages[i].page));
+        auto *page = makeNamed<QWidget>(pcObjects, QString::fromLatin1(kPages[i].page));
         auto *list = makeNamed<ChoiceList>(page, QString::fromLatin1(kPages[i].list));
         list->setGeometry(2, 2, 242, 402);
         *lists[i] = list;
