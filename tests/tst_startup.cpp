@@ -8,6 +8,7 @@
 #include "app/Widgets.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -48,6 +50,15 @@ QStringList listRows(QListWidget *list)
 }
 
 } // namespace
+
+// Receives the addresses the window asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -345,6 +356,25 @@ private slots:
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(spy.count(), 3);
         QCOMPARE(spy.at(2).at(0).toInt(), 4);
+    }
+
+    void linksOpenTheProjectPages()
+    {
+        testing::GameDir dir;
+        dir.makeRandomGame(5);
+        auto w = testing::makeWindow();
+        w->show();
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const auto clickOn = [&](const char *name) {
+            auto *label = testing::child<QLabel>(w.get(), QString::fromLatin1(name));
+            QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        };
+        clickOn("l66");
+        clickOn("imgDonate");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(TAMain::ProjectPage), QUrl(TAMain::DonationPage)}));
+        QCOMPARE(testing::child<QLabel>(w.get(), "l66")->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void hintButtonShowsItsWarning()
