@@ -67,9 +67,11 @@ ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(pa
 {
     setObjectName(QStringLiteral("tabObjects"));
 
-    pcObjects = makeNamed<FixedTabWidget>(this, QStringLiteral("pcObjects"), QSize(62, 22));
-    // Four tabs share the list's width; their captions fit only without the usual padding.
-    pcObjects->setStyleSheet(QStringLiteral("QTabBar::tab { padding-left: 0px; padding-right: 0px; }"));
+    pcObjects = makeNamed<QTabWidget>(this, QStringLiteral("pcObjects"));
+    // Four tabs share the list's width: each is as wide as its caption, none scrolls away.
+    pcObjects->setUsesScrollButtons(false);
+    pcObjects->setElideMode(Qt::ElideNone);
+    pcObjects->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 7px; }"));
     pcObjects->setGeometry(4, 4, 252, 436);
     ChoiceList **lists[] = {&lbWeapons, &lbAmmo, &lbGrenades, &lbMisc};
     for (std::size_t i = 0; i < std::size(kPages); ++i) {
