@@ -89,45 +89,16 @@ struct SoldierGame {
     ValidatedEdit *field(const char *name) { return get<ValidatedEdit>(name); }
     QListWidget *list() { return get<QListWidget>("lbSoldiers"); }
     const skel::SoldierRecord &table(int n) const { return w->slotTables().SoldierTable[std::size_t(n - 1)]; }
-    QByteArray tableBytes() const
-    {
-        QByteArray out;
-        for (const skel::SoldierRecord &record : w->slotTables().SoldierTable)
-            out += testing::bytesOf(record);
-        return out;
-    }
+    QByteArray tableBytes() const { return testing::bytesOf(w->slotTables().SoldierTable); }
     QByteArray fileBytes() const { return dir.read(QStringLiteral("game_1/soldier.dat")); }
 
     // Chooses soldier n (from 1) with the mouse.
-    void choose(int n)
-    {
-        QListWidget *lb = list();
-        lb->scrollToItem(lb->item(n - 1));
-        QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->item(n - 1)).center());
-    }
+    void choose(int n) { testing::clickRow(list(), n - 1); }
 
-    // Chooses item `row` of a drop-down list from its popup, as a user does.
-    void chooseItem(const char *name, int row)
-    {
-        QComboBox *box = get<QComboBox>(name);
-        box->showPopup();
-        QAbstractItemView *view = box->view();
-        const QModelIndex index = view->model()->index(row, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        if (view->isVisible())
-            box->hidePopup();
-    }
+    void chooseItem(const char *name, int row) { testing::chooseItem(get<QComboBox>(name), row); }
 
     // Replaces a field's text by typing, as a user does.
-    void type(const char *name, const QString &text)
-    {
-        ValidatedEdit *edit = field(name);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
+    void type(const char *name, const QString &text) { testing::retype(field(name), text); }
 
     QStringList visiblePictures()
     {

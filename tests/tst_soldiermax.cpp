@@ -111,21 +111,10 @@ struct SoldierGame {
     template <typename T> T *get(const char *name) { return testing::child<T>(w.get(), QString::fromLatin1(name)); }
     QListWidget *list() { return get<QListWidget>("lbSoldiers"); }
     const skel::SoldierRecord &table(int n) const { return w->slotTables().SoldierTable[std::size_t(n - 1)]; }
-    QByteArray tableBytes() const
-    {
-        QByteArray out;
-        for (const skel::SoldierRecord &record : w->slotTables().SoldierTable)
-            out += testing::bytesOf(record);
-        return out;
-    }
+    QByteArray tableBytes() const { return testing::bytesOf(w->slotTables().SoldierTable); }
     QByteArray fileBytes() const { return dir.read(QStringLiteral("game_1/soldier.dat")); }
 
-    void choose(int n)
-    {
-        QListWidget *lb = list();
-        lb->scrollToItem(lb->item(n - 1));
-        QTest::mouseClick(lb->viewport(), Qt::LeftButton, {}, lb->visualItemRect(lb->item(n - 1)).center());
-    }
+    void choose(int n) { testing::clickRow(list(), n - 1); }
     void press(const char *button) { QTest::mouseClick(get<QToolButton>(button), Qt::LeftButton); }
 
     // Compares the table with the roster raised up to soldier `last` (from 1) and
