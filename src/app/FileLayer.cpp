@@ -129,31 +129,6 @@ FileError::FileError(FileErrorKind kind, int number, std::string path)
 {
 }
 
-const char *fileStepName(FileStep step)
-{
-    switch (step) {
-    case FileStep::Open:
-        return "open";
-    case FileStep::Seek:
-        return "seek";
-    case FileStep::Read:
-        return "read";
-    case FileStep::Write:
-        return "write";
-    case FileStep::Sync:
-        return "sync";
-    case FileStep::Close:
-        return "close";
-    case FileStep::Create:
-        return "create";
-    case FileStep::Rename:
-        return "rename";
-    case FileStep::SyncFolder:
-        return "sync-folder";
-    }
-    return "?";
-}
-
 void setFaultHook(FaultHook hook)
 {
     faultHook() = std::move(hook);

@@ -57,8 +57,6 @@ enum class FileStep {
     SyncFolder, // flush the folder after the rename
 };
 
-const char *fileStepName(FileStep step);
-
 // Returned by a fault hook: 0 lets the step run; a positive errno fails it with
 // that errno; ShortRead makes a read come back short.
 constexpr int ShortRead = -1;

@@ -188,6 +188,9 @@ void TAMain::buildSavedPage(QWidget *page)
                                      QStringLiteral(":/icons/write.svg"));
     sbSavedWrite->setGeometry(491, 10, 136, 30);
     sbSavedWrite->setEnabled(false);
+    // Writing waits for a completed load: one slot's tables never reach another slot's files.
+    connect(&m_slotEvents, &SlotEvents::loadStarted, sbSavedWrite, [this] { sbSavedWrite->setEnabled(false); });
+    connect(&m_slotEvents, &SlotEvents::loadCompleted, sbSavedWrite, [this] { sbSavedWrite->setEnabled(true); });
     connect(sbSavedWrite, &QToolButton::clicked, this, &TAMain::sbSavedWriteClick);
 
     pcSaved = makeNamed<FixedTabWidget>(page, QStringLiteral("pcSaved"), QSize(100, 25));
@@ -250,8 +253,8 @@ void TAMain::showExecutableEdition()
 
 bool TAMain::buildSlotList()
 {
-    for (int n = 1; n <= 10; ++n) {
-        const auto path = m_folder.file("game_" + std::to_string(n) + "/saveinfo.dat");
+    for (int n = skel::FirstSlot; n <= skel::LastSlot; ++n) {
+        const auto path = m_folder.file(skel::slotFilePath(n, skel::SaveInfoFile.name));
         const QString prefix = QStringLiteral("Game %1: ").arg(n);
         if (!skel::fileExists(path)) {
             m_slotListedEmpty[std::size_t(n - 1)] = true;
@@ -356,9 +359,6 @@ TAMain::SlotLoad TAMain::loadSlot()
         return SlotLoad::Refused;
     }
     const int slot = SelectedSlot.toInt();
-    // The tables of one slot must never be written into another slot's files:
-    // writing waits until this load has completed.
-    sbSavedWrite->setEnabled(false);
     m_slotEvents.begin();
     if (m_slotListedEmpty[std::size_t(slot - 1)]) {
         Messages::error(this, QStringLiteral("Selected saved game slot is empty."));
@@ -371,14 +371,13 @@ TAMain::SlotLoad TAMain::loadSlot()
         Messages::fileError(this, error);
         return SlotLoad::Failed;
     }
-    sbSavedWrite->setEnabled(true);
     m_slotEvents.finish();
     return SlotLoad::Loaded;
 }
 
 void TAMain::sbSavedWriteClick()
 {
-    if (SelectedSlot.isEmpty() || !sbSavedWrite->isEnabled())
+    if (SelectedSlot.isEmpty() || !m_slotEvents.complete())
         return;
     m_fundsDate->storeDifficulty();
     try {

@@ -47,7 +47,6 @@ public:
 
     skel::FixedTables &fixedTables() { return m_fixed; }
     skel::SlotTables &slotTables() { return m_slot; }
-    const skel::GameFolder &gameFolder() const { return m_folder; }
     const QString &selectedSlot() const { return SelectedSlot; }
 
     // Handlers of the window's own controls.

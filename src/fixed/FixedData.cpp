@@ -39,11 +39,6 @@ auto recordOf(Tables &tables, ExeRegionId id, std::uint32_t index) -> decltype(t
 
 } // namespace
 
-std::uint8_t *regionRecord(FixedTables &tables, ExeRegionId id, std::uint32_t index)
-{
-    return recordOf(tables, id, index);
-}
-
 void LoadFixedData(const GameFolder &folder, FixedTables &tables)
 {
     GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));

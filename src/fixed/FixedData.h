@@ -67,9 +67,6 @@ struct FixedTables {
     std::array<ObjectRecord, ObjectCount> ObjectTable{};
 };
 
-// The bytes of record `index` (from 0) of a loaded region inside the tables.
-std::uint8_t *regionRecord(FixedTables &tables, ExeRegionId id, std::uint32_t index);
-
 // Reads every loaded region of the executable, then the object file. Throws
 // FileError at the first failing step; the tables keep what was read before it.
 void LoadFixedData(const GameFolder &folder, FixedTables &tables);

@@ -1,6 +1,6 @@
 #pragma once
 // The files of a save slot folder ("game_1" to "game_10"), with the record size and the
-// number of records the program reads and writes in each. The table is in load order.
+// number of records the program reads and writes in each.
 // "liglob.dat" is longer than its one record: only the funds at its start are read, and
 // they are patched in place. "saveinfo.dat" is read for the slot title only.
 
@@ -9,7 +9,6 @@
 #include "soldiers/SoldierRecords.h"
 #include "ufopaedia/UfopaediaRecord.h"
 
-#include <array>
 #include <cstddef>
 
 namespace skel {
@@ -32,9 +31,5 @@ inline constexpr SlotFile UfopaediaFile{"up.dat", UfopaediaRecord::Size, 116};
 inline constexpr SlotFile SoldierFile{"soldier.dat", SoldierRecord::Size, 250};
 inline constexpr SlotFile ContainedAlienFile{"astore.dat", ContainedAlienRecord::Size, 50};
 inline constexpr SlotFile SaveInfoFile{"saveinfo.dat", SaveInfoRecord::MinimumLength, 1};
-
-inline constexpr std::array<SlotFile, 7> SlotFilesInLoadOrder{
-    FundsFile, GlobFile, BaseFile, FacilityTypeFile, UfopaediaFile, SoldierFile, ContainedAlienFile,
-};
 
 } // namespace skel
