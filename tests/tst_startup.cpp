@@ -609,6 +609,32 @@ private slots:
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Wrong combinations here can crash the game."));
     }
+
+    // Button glyphs are drawn from their pictures when first asked for: at the
+    // size and pixel density asked for, and greyed on a disabled button.
+    void commandGlyphsAreDrawnWhenShown()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        auto *write = testing::child<QToolButton>(w.get(), "sbSavedWrite");
+        QVERIFY(!write->isEnabled());
+        const QIcon glyph = write->icon();
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QImage normal = glyph.pixmap(write->iconSize(), ratio, QIcon::Normal).toImage();
+            const QImage greyed = glyph.pixmap(write->iconSize(), ratio, QIcon::Disabled).toImage();
+            QCOMPARE(normal.size(), write->iconSize() * ratio);
+            QCOMPARE(greyed.size(), normal.size());
+            bool drawn = false;
+            for (int y = 0; y < normal.height() && !drawn; ++y)
+                for (int x = 0; x < normal.width() && !drawn; ++x)
+                    drawn = qAlpha(normal.pixel(x, y)) == 255;
+            QVERIFY2(drawn, "the glyph has no opaque pixel");
+            QVERIFY(greyed != normal);
+        }
+        // The window's own icon comes from the same kind of picture.
+        QVERIFY(!w->windowIcon().pixmap(QSize(32, 32)).isNull());
+    }
 };
 
 QTEST_MAIN(TestStartup)

@@ -68,7 +68,7 @@ TAMain::TAMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(QStringLiteral("Skelvane 1.2"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/skelvane.svg")));
+    setWindowIcon(svgIcon(QStringLiteral(":/icons/skelvane.svg")));
     setFixedSize(637, 555);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);

@@ -5,7 +5,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QStyle>
+#include <QStyleOption>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -74,19 +78,77 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-QPixmap renderSvg(const QString &resource, QSize size)
+namespace {
+
+// Draws an SVG resource over a transparent pixmap of `pixels` device pixels.
+QPixmap drawSvg(const QString &resource, QSize pixels)
 {
-    // Drawn at the screen's pixel density, so that pictures stay crisp on dense screens.
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
+    QPixmap pixmap(pixels);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(resource);
     if (renderer.isValid()) {
         QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     return pixmap;
+}
+
+// An icon drawn from an SVG resource only when a size of it is first asked for:
+// building a button reads no file, and each size and state is drawn once.
+class SvgGlyphEngine : public QIconEngine {
+public:
+    explicit SvgGlyphEngine(const QString &resource) : m_resource(resource) {}
+
+    QIconEngine *clone() const override { return new SvgGlyphEngine(*this); }
+    QString key() const override { return QStringLiteral("SvgGlyphEngine"); }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (size.isEmpty())
+            return QPixmap();
+        const QString cacheKey = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        auto found = m_drawn.constFind(cacheKey);
+        if (found != m_drawn.constEnd())
+            return *found;
+        QPixmap pixmap = drawSvg(m_resource, size);
+        if (mode != QIcon::Normal && qApp) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        Q_UNUSED(state);
+        m_drawn.insert(cacheKey, pixmap);
+        return pixmap;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, drawn);
+    }
+
+private:
+    QString m_resource;
+    QHash<QString, QPixmap> m_drawn;
+};
+
+} // namespace
+
+QPixmap renderSvg(const QString &resource, QSize size)
+{
+    // Drawn at the screen's pixel density, so that pictures stay crisp on dense screens.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap = drawSvg(resource, size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+QIcon svgIcon(const QString &resource)
+{
+    return QIcon(new SvgGlyphEngine(resource));
 }
 
 QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption, const QString &glyph)
@@ -97,8 +159,7 @@ QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QStri
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     if (!glyph.isEmpty()) {
-        // The SVG icon engine draws the glyph when the button is first painted.
-        button->setIcon(QIcon(glyph));
+        button->setIcon(svgIcon(glyph));
         // A wider icon box keeps the 16-pixel glyph clear of the caption.
         button->setIconSize(QSize(22, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -114,7 +175,7 @@ QToolButton *makeHintButton(QWidget *parent, const QString &name, const QString 
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(QStringLiteral(":/icons/hint.svg")));
+    button->setIcon(svgIcon(QStringLiteral(":/icons/hint.svg")));
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(20, 20);
     button->setAccessibleName(QStringLiteral("Hint"));

@@ -72,6 +72,10 @@ protected:
 // Renders an SVG resource into a pixmap of exactly `size`, transparent around it.
 QPixmap renderSvg(const QString &resource, QSize size);
 
+// An icon drawn from an SVG resource when it is first shown, at the size and
+// pixel density asked for.
+QIcon svgIcon(const QString &resource);
+
 // A flat command button with caption and glyph that does not take the focus.
 QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption,
                                const QString &glyph = QString());
