@@ -10,6 +10,7 @@
 #include <QIconEngine>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,9 +19,49 @@
 #include <QSvgRenderer>
 #include <QTabBar>
 
+namespace {
+
+// The rows of a plain text list measured once for each text: the list asks for
+// the size of the current and the previous row at every change of the current
+// row, and measuring lays the text out anew each time.
+class RowSizes : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.data(Qt::DecorationRole).isValid() || index.data(Qt::FontRole).isValid())
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        auto found = m_sizes.constFind(text);
+        if (found != m_sizes.constEnd())
+            return *found;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        m_sizes.insert(text, size);
+        return size;
+    }
+
+    void forget() { m_sizes.clear(); }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+};
+
+} // namespace
+
 ChoiceList::ChoiceList(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new RowSizes(this));
+}
+
+void ChoiceList::changeEvent(QEvent *event)
+{
+    // Rows measured in another font or style are measured again.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        if (auto *rows = dynamic_cast<RowSizes *>(itemDelegate()))
+            rows->forget();
+    QListWidget::changeEvent(event);
 }
 
 void ChoiceList::mousePressEvent(QMouseEvent *event)

@@ -103,6 +103,8 @@ private:
     void buildPictures();
     // Puts the top values into the page's controls (the first step of maximising).
     void putMaxValues();
+    // Fills the top values into the fields of the soldier on show and stores them.
+    void raiseShownSoldier();
 
     EditorContext &m_context;
     // The row of the current soldier in lbSoldiers, which is its record index from 0.

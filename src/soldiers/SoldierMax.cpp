@@ -53,24 +53,30 @@ void SoldierEditor::putMaxValues()
     cSoldierPsiTraining->setChecked(false);
 }
 
-void SoldierEditor::sbMaxSoldierClick()
+void SoldierEditor::raiseShownSoldier()
 {
-    // Without a chosen soldier (the list was just refilled by a load) there is no
-    // record to raise, and the fields would no longer match what is stored.
-    if (!m_current)
-        return;
     // The store routine takes every field at once: while the fields are filled one
     // by one, their change notifications need not store each step.
     m_context.LoadingFlag = true;
     putMaxValues();
     m_context.LoadingFlag = false;
     SaveSoldierFields();
+}
+
+void SoldierEditor::sbMaxSoldierClick()
+{
+    // Without a chosen soldier (the list was just refilled by a load) there is no
+    // record to raise, and the fields would no longer match what is stored.
+    if (!m_current)
+        return;
+    raiseShownSoldier();
     lbSoldiersClick();
 }
 
 void SoldierEditor::sbMaxAllSoldiersClick()
 {
     const int rows = std::min(lbSoldiers->count(), int(m_context.slot.SoldierTable.size()));
+    bool raised = false;
     for (int row = 0; row < rows; ++row) {
         // The roster ends at the first soldier without a name; named records after it
         // are left alone.
@@ -78,6 +84,11 @@ void SoldierEditor::sbMaxAllSoldiersClick()
             break;
         lbSoldiers->setCurrentRow(row);
         lbSoldiersClick();
-        sbMaxSoldierClick();
+        raiseShownSoldier();
+        raised = true;
     }
+    // Only the last soldier raised stays on show; it is shown again from its record,
+    // as "Max this soldier!" does.
+    if (raised)
+        lbSoldiersClick();
 }
