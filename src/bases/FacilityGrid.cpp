@@ -28,14 +28,18 @@ private:
 
 } // namespace
 
-FacilityGrid::FacilityGrid(QWidget *parent) : QTableWidget(Side, Side, parent)
+FacilityGrid::FacilityGrid(QWidget *parent) : QTableWidget(parent)
 {
+    // The cells are made once the headers are set: made first, they would be
+    // measured against the header texts for nothing.
     for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
         header->hide();
         header->setMinimumSectionSize(1);
         header->setDefaultSectionSize(CellSize);
         header->setSectionResizeMode(QHeaderView::Fixed);
     }
+    setRowCount(Side);
+    setColumnCount(Side);
     setShowGrid(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
