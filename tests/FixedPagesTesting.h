@@ -45,13 +45,7 @@ inline void openFixedPage(TAMain &w, Page page)
     clickTab(testing::child<QTabWidget>(&w, "pcFixed"), page);
 }
 
-// Replaces a field's text key by key: select all, then type.
-inline void retype(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    testing::typeInto(edit, text);
-}
+using testing::retype;
 
 inline void pressWrite(TAMain &w)
 {

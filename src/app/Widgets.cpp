@@ -144,22 +144,24 @@ public:
     QString key() const override { return QStringLiteral("SvgGlyphEngine"); }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
         if (size.isEmpty())
             return QPixmap();
-        const QString cacheKey = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
-        auto found = m_drawn.constFind(cacheKey);
+        const QString key = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        auto found = m_drawn.constFind(key);
         if (found != m_drawn.constEnd())
             return *found;
-        QPixmap pixmap = drawSvg(m_resource, size);
-        if (mode != QIcon::Normal && qApp) {
+        QPixmap pixmap;
+        if (mode == QIcon::Normal) {
+            pixmap = drawSvg(m_resource, size);
+        } else {
+            // Greyed or highlighted by the style from the normal picture.
             QStyleOption option;
             option.palette = QApplication::palette();
-            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+            pixmap = QApplication::style()->generatedIconPixmap(mode, this->pixmap(size, QIcon::Normal, {}), &option);
         }
-        Q_UNUSED(state);
-        m_drawn.insert(cacheKey, pixmap);
+        m_drawn.insert(key, pixmap);
         return pixmap;
     }
 

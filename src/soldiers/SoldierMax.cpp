@@ -76,8 +76,8 @@ void SoldierEditor::sbMaxSoldierClick()
 void SoldierEditor::sbMaxAllSoldiersClick()
 {
     const int rows = std::min(lbSoldiers->count(), int(m_context.slot.SoldierTable.size()));
-    bool raised = false;
-    for (int row = 0; row < rows; ++row) {
+    int row = 0;
+    for (; row < rows; ++row) {
         // The roster ends at the first soldier without a name; named records after it
         // are left alone.
         if (m_context.slot.SoldierTable[std::size_t(row)].bytes[skel::SoldierRecord::NameOffset] == 0)
@@ -85,10 +85,9 @@ void SoldierEditor::sbMaxAllSoldiersClick()
         lbSoldiers->setCurrentRow(row);
         lbSoldiersClick();
         raiseShownSoldier();
-        raised = true;
     }
     // Only the last soldier raised stays on show; it is shown again from its record,
     // as "Max this soldier!" does.
-    if (raised)
+    if (row > 0)
         lbSoldiersClick();
 }
