@@ -308,11 +308,18 @@ private slots:
         expect16(expected, armorByte(2, 2), 5);
         verifyOnly(exe, dir.read(Exe), expected);
 
+        // Another field of the same armor changes: the value the field cannot show
+        // stays as stored.
         testing::clickRow(list(*w, "lbArmor"), 1);
         retype(field(*w, "veArmorLeft"), QStringLiteral("6"));
         pressWrite(*w);
-        expect16(expected, armorByte(1, 0), 32000);
         expect16(expected, armorByte(1, 2), 6);
+        verifyOnly(exe, dir.read(Exe), expected);
+
+        // Only an edit of its own field replaces it.
+        retype(field(*w, "veArmorFront"), QStringLiteral("31000"));
+        pressWrite(*w);
+        expect16(expected, armorByte(1, 0), 31000);
         verifyOnly(exe, dir.read(Exe), expected);
     }
 

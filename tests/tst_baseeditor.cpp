@@ -307,19 +307,36 @@ private slots:
         QCOMPARE(int(game.table(1).bytes[78]), 5);
         QCOMPARE(game.grid()->item(3, 2)->text(), QStringLiteral("3|5"));
 
+        // "Empty" stores the 255 days the game keeps on every empty square, and
+        // there are no days to type for it.
         game.chooseFacility(20);
         QCOMPARE(facility->currentText(), QStringLiteral("Empty"));
         QCOMPARE(int(game.table(1).bytes[42]), 255);
-        QCOMPARE(game.grid()->item(3, 2)->text(), QStringLiteral("20|5"));
+        QCOMPARE(int(game.table(1).bytes[78]), 255);
+        QCOMPARE(game.grid()->item(3, 2)->text(), QStringLiteral("20|255"));
+        QCOMPARE(game.field("veBaseDays")->text(), QStringLiteral("255"));
+        QVERIFY(!game.field("veBaseDays")->isEnabled());
         // Clicking the cell again reads the item number back.
         game.clickCell(2, 3);
         QCOMPARE(facility->currentIndex(), 20);
+        QVERIFY(!game.field("veBaseDays")->isEnabled());
         // Showing the base anew gives the stored value.
         game.clickBase(1);
-        QCOMPARE(game.grid()->item(3, 2)->text(), QStringLiteral("255|5"));
+        QCOMPARE(game.grid()->item(3, 2)->text(), QStringLiteral("255|255"));
         game.write();
-        QCOMPARE(differences(game.written(1), game.unedited(1)), (QList<int>{42}));
+        QCOMPARE(differences(game.written(1), game.unedited(1)), (QList<int>{42, 78}));
         QCOMPARE(quint8(game.written(1)[42]), quint8(255));
+        QCOMPARE(quint8(game.written(1)[78]), quint8(255));
+
+        // A facility put on the empty square is built, unless days are typed for it.
+        game.chooseFacility(7);
+        QCOMPARE(int(game.table(1).bytes[42]), 7);
+        QCOMPARE(int(game.table(1).bytes[78]), 0);
+        QCOMPARE(game.field("veBaseDays")->text(), QStringLiteral("0"));
+        QVERIFY(game.field("veBaseDays")->isEnabled());
+        game.typeOver(game.field("veBaseDays"), QStringLiteral("12"));
+        QCOMPARE(int(game.table(1).bytes[42]), 7);
+        QCOMPARE(int(game.table(1).bytes[78]), 12);
     }
 
     void everyKeystrokeStoresTheDays()
@@ -383,66 +400,87 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(bool, destroys);
+        // Base 3 has one empty square (cell 17) carrying 10 days.
         BaseGame game;
         game.clickBase(3);
+        QCOMPARE(quint8(game.unedited(3)[22 + 17]), quint8(255));
+        QCOMPARE(quint8(game.unedited(3)[58 + 17]), quint8(10));
         game.clickCell(1, 2);
         const int shownItem = game.get<QComboBox>("cbBaseFacility")->currentIndex();
-        const QString shownDays = game.field("veBaseDays")->text();
         QTest::mouseClick(game.get<QToolButton>(qPrintable(button)), Qt::LeftButton);
-        // The grid is shown anew; the cell fields keep what they showed.
-        QCOMPARE(game.grid()->item(0, 0)->text(), destroys ? QStringLiteral("255|0") : QStringLiteral("3|0"));
-        QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentIndex(), shownItem);
-        QCOMPARE(game.field("veBaseDays")->text(), shownDays);
+        // The grid and the cell fields show the base anew.
+        QCOMPARE(game.grid()->item(0, 0)->text(), destroys ? QStringLiteral("255|255") : QStringLiteral("3|0"));
+        QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentIndex(), destroys ? 20 : shownItem);
+        QCOMPARE(game.field("veBaseDays")->text(), destroys ? QStringLiteral("255") : QStringLiteral("0"));
+        QCOMPARE(game.field("veBaseDays")->isEnabled(), !destroys);
         game.write();
         const QByteArray record = game.written(3);
+        const QByteArray before = game.unedited(3);
         QList<int> changed;
         for (int cell = 0; cell < 36; ++cell) {
-            if (destroys && quint8(game.unedited(3)[22 + cell]) != 255)
+            if (destroys && quint8(before[22 + cell]) != 255)
                 changed << 22 + cell;
         }
         for (int cell = 0; cell < 36; ++cell) {
-            if (game.unedited(3)[58 + cell] != 0)
+            const bool empty = quint8(before[22 + cell]) == 255;
+            const quint8 days = quint8(before[58 + cell]);
+            if (destroys ? days != 255 : !empty && days != 0)
                 changed << 58 + cell;
         }
-        QCOMPARE(differences(record, game.unedited(3)), changed);
+        QCOMPARE(differences(record, before), changed);
         for (int cell = 0; cell < 36; ++cell) {
-            QCOMPARE(quint8(record[58 + cell]), quint8(0));
-            if (destroys)
+            if (destroys) {
                 QCOMPARE(quint8(record[22 + cell]), quint8(255));
+                QCOMPARE(quint8(record[58 + cell]), quint8(255));
+            } else {
+                // Empty squares keep their days; facilities are finished.
+                const bool empty = quint8(before[22 + cell]) == 255;
+                QCOMPARE(quint8(record[58 + cell]), empty ? quint8(before[58 + cell]) : quint8(0));
+            }
         }
         for (int n : {1, 2, 4, 5, 6, 7, 8})
             QCOMPARE(game.written(n), game.unedited(n));
     }
 
-    void afterDestroyTheDaysStoreTheShownFacility()
+    void afterDestroyTheCellFieldsShowTheEmptySquare()
     {
         BaseGame game([](Bases &b) {
             b[0].setFacility(14, 3);
             b[0].setConstructionDays(14, 4);
         });
         game.clickCell(2, 2);
-        game.click("sbBaseDestroy");
         QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentText(), QStringLiteral("Workshop"));
-        game.typeOver(game.field("veBaseDays"), QStringLiteral("6"));
-        QCOMPARE(game.grid()->item(2, 2)->text(), QStringLiteral("3|6"));
+        game.click("sbBaseDestroy");
+        QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentText(), QStringLiteral("Empty"));
+        QCOMPARE(game.field("veBaseDays")->text(), QStringLiteral("255"));
+        QVERIFY(!game.field("veBaseDays")->isEnabled());
+        // A facility chosen now goes to this base's square, built.
+        game.chooseFacility(3);
+        QCOMPARE(game.grid()->item(2, 2)->text(), QStringLiteral("3|0"));
         game.write();
         QCOMPARE(quint8(game.written(1)[22 + 14]), quint8(3));
-        QCOMPARE(quint8(game.written(1)[58 + 14]), quint8(6));
+        QCOMPARE(quint8(game.written(1)[58 + 14]), quint8(0));
     }
 
-    void anotherBaseTakesTheShownCellAtTheSamePlace()
+    void anotherBaseShowsItsOwnCellAtTheSamePlace()
     {
         BaseGame game([](Bases &b) {
             b[0].setFacility(20, 5);
             b[1].setFacility(20, 8);
+            b[1].setConstructionDays(20, 2);
         });
         game.clickCell(2, 3);
+        QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentIndex(), 5);
         game.clickBase(2);
-        QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentIndex(), 5); // still base 1's cell
+        // The same grid position, now of base 2.
+        QCOMPARE(game.grid()->currentRow(), 3);
+        QCOMPARE(game.grid()->currentColumn(), 2);
+        QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentIndex(), 8);
+        QCOMPARE(game.field("veBaseDays")->text(), QStringLiteral("2"));
         game.typeOver(game.field("veBaseDays"), QStringLiteral("11"));
         game.write();
-        QCOMPARE(differences(game.written(2), game.unedited(2)), (QList<int>{42, 78}));
-        QCOMPARE(quint8(game.written(2)[42]), quint8(5));
+        QCOMPARE(differences(game.written(2), game.unedited(2)), (QList<int>{78}));
+        QCOMPARE(quint8(game.written(2)[42]), quint8(8));
         QCOMPARE(quint8(game.written(2)[78]), quint8(11));
         QCOMPARE(game.written(1), game.unedited(1));
     }

@@ -399,19 +399,50 @@ private slots:
         QCOMPARE(int(game.table(2).rank()), 65535);
     }
 
-    void armorWithoutItemIsStoredAs255()
+    // Stored values the drop-downs have no item for stay as they are while other
+    // fields change, until the player picks an item in that drop-down.
+    void dropDownValuesWithoutItemStayUntilPicked_data()
     {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("rank") << "cbSoldierRank" << 3 << 0x00;
+        QTest::newRow("armor") << "cbSoldierArmor" << 2 << 0x3E;
+        QTest::newRow("gender") << "cbSoldierGender" << 1 << 0x42;
+        QTest::newRow("appearance") << "cbSoldierAppearance" << 0 << 0x43;
+    }
+    void dropDownValuesWithoutItemStayUntilPicked()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, pick);
+        QFETCH(int, offset);
         SoldierGame game([](Roster &r) {
+            r[1].setRank(40);
             r[1].setArmor(20);
-            r[1].setGender(1);
-            r[1].setAppearance(2);
+            r[1].setGender(7);
+            r[1].setAppearance(9);
         });
         game.choose(2);
-        QCOMPARE(game.get<QComboBox>("cbSoldierArmor")->currentIndex(), -1);
-        QCOMPARE(game.visiblePictures(), QStringList{"imgSoldier7"});
-        QCOMPARE(int(game.table(2).armor()), 20);
+        for (const char *name : {"cbSoldierRank", "cbSoldierArmor", "cbSoldierGender", "cbSoldierAppearance"})
+            QCOMPARE(game.get<QComboBox>(name)->currentIndex(), -1);
+        // Without an appearance item no picture fits.
+        QCOMPARE(game.visiblePictures(), QStringList{});
         game.type("veSoldierRecovery", "3");
-        QCOMPARE(int(game.table(2).armor()), 255);
+        QCOMPARE(int(game.table(2).recovery()), 3);
+        QCOMPARE(int(game.table(2).rank()), 40);
+        QCOMPARE(int(game.table(2).armor()), 20);
+        QCOMPARE(int(game.table(2).gender()), 7);
+        QCOMPARE(int(game.table(2).appearance()), 9);
+
+        const QByteArray before = testing::bytesOf(game.table(2));
+        game.chooseItem(qPrintable(box), pick);
+        const QByteArray after = testing::bytesOf(game.table(2));
+        QCOMPARE(int(quint8(after[offset])), pick);
+        // Only the picked field changed (the rank is a 16-bit word).
+        for (int i = 0; i < after.size(); ++i) {
+            if (i != offset && !(offset == 0 && i == 1))
+                QVERIFY2(after[i] == before[i], qPrintable(QStringLiteral("byte %1 changed").arg(i)));
+        }
     }
 
     void valuesAboveTheFieldsAreStoredAsShown()

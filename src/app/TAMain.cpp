@@ -196,6 +196,9 @@ void TAMain::buildSavedPage(QWidget *page)
     pcSaved = makeNamed<FixedTabWidget>(page, QStringLiteral("pcSaved"), QSize(100, 25));
     pcSaved->setGeometry(0, 51, 631, 475);
     pcSaved->setEnabled(false);
+    // A load that failed part-way leaves two slots mixed in the pages: they wait,
+    // greyed, for a load that completes.
+    connect(&m_slotEvents, &SlotEvents::loadCompleted, pcSaved, [this] { pcSaved->setEnabled(true); });
 
     QWidget *misc = addPage(pcSaved, QStringLiteral("tabSaveMisc"), QStringLiteral("Misc"));
     m_fundsDate = new FundsDateEditor(m_context, misc);
@@ -339,8 +342,10 @@ private:
 void TAMain::cbSavedGameSelect(int row)
 {
     SelectedSlot = QString::number(row + 1);
-    if (loadSlot() == SlotLoad::Failed)
+    if (loadSlot() == SlotLoad::Failed) {
+        pcSaved->setEnabled(false);
         return;
+    }
     pcSaved->setEnabled(true);
     m_facilities->showFirst();
     m_soldiers->showFirst();
@@ -349,7 +354,8 @@ void TAMain::cbSavedGameSelect(int row)
 
 void TAMain::sbSavedLoadClick()
 {
-    loadSlot();
+    if (loadSlot() == SlotLoad::Failed)
+        pcSaved->setEnabled(false);
 }
 
 TAMain::SlotLoad TAMain::loadSlot()

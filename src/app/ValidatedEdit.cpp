@@ -2,10 +2,14 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <limits>
@@ -51,6 +55,7 @@ ValidatedEdit::ValidatedEdit(QWidget *parent) : QLineEdit(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lastCommit = format(0);
     setText(m_lastCommit);
+    connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
 }
 
 void ValidatedEdit::setKind(Kind kind)
@@ -135,12 +140,25 @@ void ValidatedEdit::showText(const QString &text)
 
 void ValidatedEdit::setValue(qint64 value)
 {
+    m_edited = false;
+    m_editedAtCommit = false;
     showText(format(clamp(value)));
 }
 
 void ValidatedEdit::commit()
 {
+    m_editedAtCommit = m_edited;
     showText(format(value()));
+}
+
+int ValidatedEdit::numberLength(const QString &text) const
+{
+    int length = 0;
+    for (QChar c : text) {
+        if (c.isDigit() || c == QLatin1Char('+') || isMinus(c) || c == QLatin1Char('('))
+            ++length;
+    }
+    return length;
 }
 
 bool ValidatedEdit::acceptsTyped(QChar c) const
@@ -148,9 +166,11 @@ bool ValidatedEdit::acceptsTyped(QChar c) const
     const QString current = text();
     const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
     const int selLength = hasSelectedText() ? int(selectedText().size()) : 0;
-    if (m_typedLength > 0 && current.size() - selLength + 1 > m_typedLength)
-        return false;
     const QString rest = current.left(selStart) + current.mid(selStart + selLength);
+    // Only the number counts against the limit: the currency symbol and the digit
+    // grouping that the field shows are not typed.
+    if (m_typedLength > 0 && numberLength(rest) + 1 > m_typedLength)
+        return false;
 
     if (m_kind == Kind::Currency) {
         if (c.isDigit())
@@ -176,12 +196,15 @@ bool ValidatedEdit::acceptsTyped(QChar c) const
 void ValidatedEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
+        // Back to the committed text, and to whether the user had edited it then.
+        m_edited = m_editedAtCommit;
         setText(m_lastCommit);
         selectAll();
         commit();
         event->accept();
         return;
     }
+    // Ctrl+V, Shift+Insert and the Paste key.
     if (event->matches(QKeySequence::Paste)) {
         pasteAndCommit();
         event->accept();
@@ -203,12 +226,66 @@ void ValidatedEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
-void ValidatedEdit::pasteAndCommit()
+void ValidatedEdit::typeEach(const QString &text)
+{
+    for (QChar c : text) {
+        if (acceptsTyped(c)) {
+            m_edited = true;
+            insert(QString(c));
+        }
+    }
+}
+
+void ValidatedEdit::insertAsTyped(const QString &text)
 {
     if (isReadOnly())
         return;
-    insert(QGuiApplication::clipboard()->text());
+    typeEach(text);
     commit();
+}
+
+void ValidatedEdit::pasteAndCommit()
+{
+    insertAsTyped(QGuiApplication::clipboard()->text());
+}
+
+void ValidatedEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection of the X11 clipboard.
+    if (event->button() == Qt::MiddleButton) {
+        if (QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            insertAsTyped(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void ValidatedEdit::dropEvent(QDropEvent *event)
+{
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    insertAsTyped(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void ValidatedEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Text composed by an input method is typed text too.
+    if (!event->commitString().isEmpty() && event->preeditString().isEmpty() && event->replacementLength() == 0) {
+        typeEach(event->commitString());
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void ValidatedEdit::contextMenuEvent(QContextMenuEvent *event)

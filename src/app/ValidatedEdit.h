@@ -1,8 +1,10 @@
 #pragma once
 // The integer edit field used for every number of the window. Typing accepts only
-// what can make a number; the text is normalised (limits, no leading zeros) when
-// the program sets it, on focus loss, on paste and on Escape; its value is read
-// within the enforced limits at any moment, also while the user is typing.
+// what can make a number, and text that arrives any other way (paste by key, menu
+// or middle button, a drop, an input method) goes through the same rules; the text
+// is normalised (limits, no leading zeros) when the program sets it, on focus loss,
+// on paste and on Escape; its value is read within the enforced limits at any
+// moment, also while the user is typing.
 
 #include <QLineEdit>
 
@@ -21,7 +23,8 @@ public:
     void setMinValue(std::optional<qint64> min);
     std::optional<qint64> maxValue() const { return m_max; }
     std::optional<qint64> minValue() const { return m_min; }
-    // The longest text the user can type; 0 for no limit. The program may set longer texts.
+    // The most characters of a number (digits and a sign) the user can type; 0 for no
+    // limit. The currency symbol and grouping do not count. The program may set longer texts.
     void setTypedLength(int length) { m_typedLength = length; }
     int typedLength() const { return m_typedLength; }
 
@@ -35,21 +38,37 @@ public:
     // The text a value is shown as (limits not applied).
     QString format(qint64 value) const;
 
+    // True once the user has changed the text since the program last set it; Escape
+    // back to the committed text restores what it was at that commit. A store routine
+    // keeps a stored value that the field cannot show until the user edits the field.
+    bool isEdited() const { return m_edited; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     bool acceptsTyped(QChar c) const;
+    // Inserts `text` at the cursor as if typed character by character: what typing
+    // refuses is dropped and the typed length is kept; then the field commits.
+    void insertAsTyped(const QString &text);
+    // Types each character of `text` that typing accepts, without a commit.
+    void typeEach(const QString &text);
     qint64 parse(const QString &text) const;
     qint64 clamp(qint64 v) const;
     void showText(const QString &text);
     void pasteAndCommit();
+    int numberLength(const QString &text) const;
 
     Kind m_kind = Kind::Integer;
     std::optional<qint64> m_max;
     std::optional<qint64> m_min;
     int m_typedLength = 0;
     QString m_lastCommit;
+    bool m_edited = false;
+    bool m_editedAtCommit = false;
 };

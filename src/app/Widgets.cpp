@@ -3,19 +3,19 @@
 #include "app/Messages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QApplication>
 #include <QHash>
 #include <QIconEngine>
-#include <QStyle>
-#include <QStyleOption>
-#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QSvgRenderer>
 #include <QTabBar>
 
@@ -49,10 +49,16 @@ private:
 
 } // namespace
 
-ChoiceList::ChoiceList(QWidget *parent) : QListWidget(parent)
+ChoiceList::ChoiceList(QWidget *parent) : SingleChoiceView<QListWidget>(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new RowSizes(this));
+}
+
+int ChoiceList::chosenRow() const
+{
+    const QList<QListWidgetItem *> chosen = selectedItems();
+    return chosen.isEmpty() ? -1 : row(chosen.first());
 }
 
 void ChoiceList::changeEvent(QEvent *event)
@@ -64,22 +70,67 @@ void ChoiceList::changeEvent(QEvent *event)
     QListWidget::changeEvent(event);
 }
 
+void ChoiceList::followGesture(int before, int clicked)
+{
+    int now = chosenRow();
+    if (now < 0 && before >= 0 && before < count())
+        now = before;
+    if (now < 0)
+        return;
+    // Qt can leave the highlight on one row and the current row on another (a press
+    // on the chosen row released over another one): the highlight is what counts.
+    if (currentRow() != now || !item(now)->isSelected())
+        setCurrentRow(now);
+    if (now != before || now == clicked)
+        emit rowChosen(now);
+}
+
 void ChoiceList::mousePressEvent(QMouseEvent *event)
 {
-    QListWidget::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && index.row() == currentRow())
-        emit rowChosen(index.row());
+    const int before = chosenRow();
+    const QModelIndex at = indexAt(event->position().toPoint());
+    SingleChoiceView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        followGesture(before, at.isValid() ? at.row() : -1);
+}
+
+void ChoiceList::mouseMoveEvent(QMouseEvent *event)
+{
+    const int before = chosenRow();
+    SingleChoiceView::mouseMoveEvent(event);
+    if (event->buttons() & Qt::LeftButton)
+        followGesture(before);
+}
+
+void ChoiceList::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int before = chosenRow();
+    SingleChoiceView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        followGesture(before);
 }
 
 void ChoiceList::keyPressEvent(QKeyEvent *event)
 {
-    const int before = currentRow();
+    const int before = chosenRow();
+    if (before < 0 && count() > 0) {
+        // With nothing chosen yet (the row Qt makes current on focus is not chosen),
+        // the first key towards the top or bottom chooses the first or last row.
+        int target = -1;
+        if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Home)
+            target = 0;
+        else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_End)
+            target = count() - 1;
+        if (target >= 0) {
+            setCurrentRow(target);
+            scrollToItem(item(target));
+            event->accept();
+            emit rowChosen(target);
+            return;
+        }
+    }
     QListWidget::keyPressEvent(event);
-    if (currentRow() >= 0 && currentRow() != before)
-        emit rowChosen(currentRow());
+    followGesture(before);
 }
 
 SvgPicture::SvgPicture(const QString &resource, QSize size, QWidget *parent)

@@ -105,6 +105,10 @@ BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent
                           QStringLiteral(":/icons/template.svg"));
     sbSaveTemplateBase->setGeometry(4, 412, 200, 26);
     connect(sbSaveTemplateBase, &QToolButton::clicked, this, &BaseEditor::sbSaveTemplateBaseClick);
+    // The template copies the chosen slot's base file: it waits for a complete load of it.
+    sbSaveTemplateBase->setEnabled(m_context.slotEvents.complete());
+    connect(&m_context.slotEvents, &SlotEvents::loadStarted, this, [this] { sbSaveTemplateBase->setEnabled(false); });
+    connect(&m_context.slotEvents, &SlotEvents::loadCompleted, this, [this] { sbSaveTemplateBase->setEnabled(true); });
 }
 
 void BaseEditor::buildBaseFields()
@@ -228,6 +232,9 @@ void BaseEditor::lbBasesBaseClick()
         }
     }
     m_context.LoadingFlag = false;
+    // The cell fields follow the base now on show, at the same grid position: fields
+    // still showing another base's cell would store it into this one.
+    sgFacilitiesClick();
 }
 
 void BaseEditor::SaveBaseFields()
@@ -263,8 +270,11 @@ void BaseEditor::sgFacilitiesClick()
         return;
     m_context.LoadingFlag = true;
     const FacilityGrid::CellParts cell = FacilityGrid::splitCellText(sgFacilities->cellText(column, row));
-    cbBaseFacility->setCurrentIndex(facilityItem(cell.facility));
+    const int item = facilityItem(cell.facility);
+    cbBaseFacility->setCurrentIndex(item);
     veBaseDays->setValue(cell.days.toInt());
+    // An empty square has no construction to count down.
+    veBaseDays->setEnabled(item != kEmptyItem);
     m_context.LoadingFlag = false;
 }
 
@@ -279,7 +289,20 @@ void BaseEditor::SaveBaseFacilFields()
         return;
     const int cell = FacilityGrid::Side * row + column;
     const int item = cbBaseFacility->currentIndex();
-    const qint64 days = veBaseDays->value();
+    qint64 days = veBaseDays->value();
+    // The game keeps 255 days on every empty square (0 there would make it charge
+    // upkeep for the square), and a facility put on an empty square is built unless
+    // the player then types its days.
+    if (item == kEmptyItem)
+        days = skel::BaseRecord::EmptyCellDays;
+    else if (item >= 0 && record->facility(cell) == skel::BaseRecord::EmptyCell)
+        days = 0;
+    if (days != veBaseDays->value()) {
+        m_context.LoadingFlag = true;
+        veBaseDays->setValue(days);
+        m_context.LoadingFlag = false;
+    }
+    veBaseDays->setEnabled(item != kEmptyItem);
     if (item >= 0) {
         sgFacilities->setCellText(column, row, cellText(item, days));
         record->setFacility(cell, item == kEmptyItem ? skel::BaseRecord::EmptyCell : item);
@@ -302,7 +325,8 @@ void BaseEditor::sgFacilitiesDrawCell(QPainter &painter, const QRect &rect, cons
     // A number without a picture draws nothing, and the cell's text stays visible.
     if (read && picture >= 0 && picture < m_context.ilFacilities.count())
         painter.drawPixmap(rect.topLeft(), m_context.ilFacilities.picture(picture));
-    if (cell.days.toInt() > 0) {
+    // Empty squares carry 255 days in the game's saves: nothing is being built there.
+    if (cell.days.toInt() > 0 && !(read && picture == kEmptyItem)) {
         const QRect textRect = painter.boundingRect(rect, Qt::AlignLeft | Qt::AlignTop, cell.days);
         painter.fillRect(textRect, Qt::black);
         painter.setPen(Qt::white);
@@ -315,8 +339,11 @@ void BaseEditor::sbBaseFinishClick()
     skel::BaseRecord *record = selectedBase();
     if (!record)
         return;
-    for (int cell = 0; cell < skel::BaseRecord::CellCount; ++cell)
-        record->setConstructionDays(cell, 0);
+    // Only squares that hold a facility are under construction.
+    for (int cell = 0; cell < skel::BaseRecord::CellCount; ++cell) {
+        if (record->facility(cell) != skel::BaseRecord::EmptyCell)
+            record->setConstructionDays(cell, 0);
+    }
     lbBasesBaseClick();
 }
 
@@ -325,13 +352,17 @@ void BaseEditor::sbBaseDestroyClick()
     skel::BaseRecord *record = selectedBase();
     if (!record)
         return;
-    for (int cell = 0; cell < skel::BaseRecord::CellCount; ++cell)
+    for (int cell = 0; cell < skel::BaseRecord::CellCount; ++cell) {
         record->setFacility(cell, skel::BaseRecord::EmptyCell);
-    sbBaseFinishClick();
+        record->setConstructionDays(cell, skel::BaseRecord::EmptyCellDays);
+    }
+    lbBasesBaseClick();
 }
 
 void BaseEditor::sbSaveTemplateBaseClick()
 {
+    if (m_context.SelectedSlot.isEmpty() || !m_context.slotEvents.complete())
+        return;
     if (Messages::confirm(m_context.window, kTemplateQuestion))
         WriteBaseTemplate();
 }

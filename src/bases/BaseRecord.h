@@ -15,8 +15,10 @@ struct BaseRecord : RecordBytes<292> {
     static constexpr int GridSide = 6;
     static constexpr int CellCount = GridSide * GridSide;
     static constexpr int StoreItemCount = 96;
-    // Facility value of a cell without a facility.
+    // Facility value of a cell without a facility, and the construction days the game
+    // keeps on such a cell (0 days on an empty cell makes the game charge its upkeep).
     static constexpr std::uint8_t EmptyCell = 0xFF;
+    static constexpr std::uint8_t EmptyCellDays = 0xFF;
 
     std::uint16_t shortRange() const { return getLe16(bytes, 0x10); }
     void setShortRange(std::int64_t v) { setLe16(bytes, 0x10, v); }

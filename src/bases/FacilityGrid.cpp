@@ -28,7 +28,7 @@ private:
 
 } // namespace
 
-FacilityGrid::FacilityGrid(QWidget *parent) : QTableWidget(parent)
+FacilityGrid::FacilityGrid(QWidget *parent) : SingleChoiceView<QTableWidget>(parent)
 {
     // The cells are made once the headers are set: made first, they would be
     // measured against the header texts for nothing.
@@ -104,18 +104,38 @@ FacilityGrid::CellParts FacilityGrid::splitCellText(const QString &text)
     return {text.left(bar), text.mid(bar + 1, 3)};
 }
 
+void FacilityGrid::followGesture(const QModelIndex &before, bool clicked)
+{
+    if (currentIndex().isValid() && (clicked || currentIndex() != before))
+        emit cellChosen();
+}
+
 void FacilityGrid::mousePressEvent(QMouseEvent *event)
 {
-    QTableWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
-        emit cellChosen();
+    const QModelIndex before = currentIndex();
+    SingleChoiceView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        followGesture(before, indexAt(event->position().toPoint()).isValid());
+}
+
+void FacilityGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    // A drag with the left button moves the current cell along.
+    const QModelIndex before = currentIndex();
+    SingleChoiceView::mouseMoveEvent(event);
+    followGesture(before);
+}
+
+void FacilityGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    SingleChoiceView::mouseReleaseEvent(event);
+    followGesture(before);
 }
 
 void FacilityGrid::keyPressEvent(QKeyEvent *event)
 {
-    const int row = currentRow();
-    const int column = currentColumn();
-    QTableWidget::keyPressEvent(event);
-    if (currentRow() != row || currentColumn() != column)
-        emit cellChosen();
+    const QModelIndex before = currentIndex();
+    SingleChoiceView::keyPressEvent(event);
+    followGesture(before);
 }

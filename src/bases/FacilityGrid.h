@@ -3,6 +3,8 @@
 // editor paints every cell over the grid's own text, the same whatever the cell's
 // state, so that the picture of the cell is all the player sees.
 
+#include "app/Widgets.h"
+
 #include <QTableWidget>
 
 #include <functional>
@@ -10,7 +12,7 @@
 class QPainter;
 class QStyleOptionViewItem;
 
-class FacilityGrid : public QTableWidget {
+class FacilityGrid : public SingleChoiceView<QTableWidget> {
     Q_OBJECT
 public:
     static constexpr int Side = 6;
@@ -36,13 +38,19 @@ public:
     static CellParts splitCellText(const QString &text);
 
 signals:
-    // The user set the current cell with the mouse or the arrow keys.
+    // The user set the current cell (the one being edited) with the left button or
+    // a key; also sent when the current cell is clicked again.
     void cellChosen();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Tells of a current cell that a gesture moved away from `before` (or clicked).
+    void followGesture(const QModelIndex &before, bool clicked = false);
+
     CellPainter m_painter;
 };

@@ -103,7 +103,7 @@ AlienStatsEditor::AlienStatsEditor(EditorContext &context, QWidget *parent) : QW
 
 void AlienStatsEditor::lbAlienStatsClick()
 {
-    const int row = lbAlienStats->currentRow();
+    const int row = lbAlienStats->chosenRow();
     if (row < 0)
         return;
     m_current = row;

@@ -105,7 +105,7 @@ void CraftEditor::buildCraftWeapons()
 
 void CraftEditor::lbCraftsClick()
 {
-    const int row = lbCrafts->currentRow();
+    const int row = lbCrafts->chosenRow();
     if (row < 0)
         return;
     m_currentCraft = row;
@@ -150,7 +150,7 @@ void CraftEditor::SaveCraftFields()
 
 void CraftEditor::lbCraftWeaponsClick()
 {
-    const int row = lbCraftWeapons->currentRow();
+    const int row = lbCraftWeapons->chosenRow();
     if (row < 0)
         return;
     m_currentCraftWeapon = row;

@@ -184,9 +184,10 @@ void ObjectEditor::fillLists()
 
 bool ObjectEditor::chooseObject(ChoiceList *list)
 {
-    const QListWidgetItem *item = list->currentItem();
-    if (!item)
+    const int row = list->chosenRow();
+    if (row < 0)
         return false;
+    const QListWidgetItem *item = list->item(row);
     // The row begins with the object number, up to the bar.
     bool ok = false;
     const int number = item->text().section(QLatin1Char('|'), 0, 0).toInt(&ok);
@@ -203,7 +204,7 @@ void ObjectEditor::lbWeaponsClick()
         return;
     // Weapons row k has weapon picture k. The pictures have transparent parts, so
     // each replaces the last one whole rather than being drawn over it.
-    imgObject->setPixmap(m_context.ilWeapons.picture(lbWeapons->currentRow()));
+    imgObject->setPixmap(m_context.ilWeapons.picture(lbWeapons->chosenRow()));
 }
 
 void ObjectEditor::lbAmmoClick()

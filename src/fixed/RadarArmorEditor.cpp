@@ -74,7 +74,7 @@ void RadarArmorEditor::buildRadars()
 
 void RadarArmorEditor::lbRadarsClick()
 {
-    const int row = lbRadars->currentRow();
+    const int row = lbRadars->chosenRow();
     if (row < 0 || row >= int(m_context.fixed.RadarRanges.size()))
         return;
     m_currentRadar = row;
@@ -94,7 +94,7 @@ void RadarArmorEditor::veRadarRangeChange()
 
 void RadarArmorEditor::lbArmorClick()
 {
-    const int row = lbArmor->currentRow();
+    const int row = lbArmor->chosenRow();
     if (row < 0)
         return;
     m_currentArmor = row;
@@ -114,9 +114,15 @@ void RadarArmorEditor::SaveArmorFields()
     if (m_context.LoadingFlag || !m_currentArmor)
         return;
     skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(*m_currentArmor)];
-    record.setFront(veArmorFront->value());
-    record.setLeft(veArmorLeft->value());
-    record.setRight(veArmorRight->value());
-    record.setRear(veArmorRear->value());
-    record.setUnder(veArmorUnder->value());
+    // A value above what the fields show stays as stored until its own field is edited.
+    if (veArmorFront->isEdited())
+        record.setFront(veArmorFront->value());
+    if (veArmorLeft->isEdited())
+        record.setLeft(veArmorLeft->value());
+    if (veArmorRight->isEdited())
+        record.setRight(veArmorRight->value());
+    if (veArmorRear->isEdited())
+        record.setRear(veArmorRear->value());
+    if (veArmorUnder->isEdited())
+        record.setUnder(veArmorUnder->value());
 }

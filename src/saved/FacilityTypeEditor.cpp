@@ -67,6 +67,9 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
         y += 26;
     }
     veFacilDaysToBuild->setValue(1);
+    // A reload replaces the table: the type on show is shown again from it, so that
+    // its next edit does not store the values of the table it replaced.
+    connect(&m_context.slotEvents, &SlotEvents::loadCompleted, this, &FacilityTypeEditor::showCurrent);
 
     imgFacility = makeNamed<QLabel>(this, QStringLiteral("imgFacility"));
     imgFacility->setGeometry(232, y + 8, 60, 60);
@@ -81,10 +84,18 @@ void FacilityTypeEditor::showFirst()
 
 void FacilityTypeEditor::lbFacilClick()
 {
-    const int row = lbFacil->currentRow();
+    const int row = lbFacil->chosenRow();
     if (row < 0)
         return;
     m_current = row;
+    showCurrent();
+}
+
+void FacilityTypeEditor::showCurrent()
+{
+    if (!m_current)
+        return;
+    const int row = *m_current;
     const skel::FacilityTypeRecord &record = m_context.slot.FacilityTypeTable[std::size_t(row)];
     m_context.LoadingFlag = true;
     veFacilPrice->setValue(record.price());

@@ -33,6 +33,9 @@ public:
     QLabel *imgFacility = nullptr;
 
 private:
+    // The show routine: fills the fields from the current facility type.
+    void showCurrent();
+
     EditorContext &m_context;
     std::optional<int> m_current; // record index from 0
 };

@@ -32,7 +32,6 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
     veFunds->setTypedLength(10);
     veFunds->setGeometry(48, 20, 120, 20);
     veFunds->setAccessibleName(QStringLiteral("Funds"));
-    connect(veFunds, &QLineEdit::textEdited, this, [this] { m_fundsEdited = true; });
 
     auto *date = makeNamed<QGroupBox>(this, QStringLiteral("gb3"), QStringLiteral("Date and time"));
     date->setGeometry(182, 0, 292, 74);
@@ -73,7 +72,6 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
 void FundsDateEditor::showFunds(std::uint32_t stored)
 {
     m_storedFunds = stored;
-    m_fundsEdited = false;
     // The game keeps the funds as a signed number: a save in debt shows its debt.
     veFunds->setValue(std::int32_t(stored));
 }
@@ -87,7 +85,10 @@ void FundsDateEditor::showGlob()
     veDateDays->setValue(glob.day());
     veDateWeekday->setValue(glob.weekday());
     veDateMonth->setValue(glob.month());
-    cbSaveGameDifficulty->setCurrentIndex(glob.difficulty() <= 4 ? int(glob.difficulty()) : -1);
+    // A save of the DOS edition keeps no difficulty: there is nothing to show or choose.
+    const bool hasDifficulty = m_context.slot.GlobLength == skel::GlobRecord::Size;
+    cbSaveGameDifficulty->setCurrentIndex(hasDifficulty && glob.difficulty() <= 4 ? int(glob.difficulty()) : -1);
+    cbSaveGameDifficulty->setEnabled(hasDifficulty);
     m_context.LoadingFlag = false;
 }
 
@@ -105,12 +106,13 @@ void FundsDateEditor::SaveGameDateSave()
 
 std::int64_t FundsDateEditor::fundsToWrite() const
 {
-    return m_fundsEdited ? veFunds->value() : std::int64_t(m_storedFunds);
+    return veFunds->isEdited() ? veFunds->value() : std::int64_t(m_storedFunds);
 }
 
 void FundsDateEditor::storeDifficulty()
 {
-    // A stored difficulty the list cannot show stays as it is.
-    if (cbSaveGameDifficulty->currentIndex() >= 0)
+    // A stored difficulty the list cannot show stays as it is, and a save without one
+    // gets none.
+    if (cbSaveGameDifficulty->currentIndex() >= 0 && m_context.slot.GlobLength == skel::GlobRecord::Size)
         m_context.slot.Glob.setDifficulty(cbSaveGameDifficulty->currentIndex());
 }

@@ -35,5 +35,4 @@ private:
     EditorContext &m_context;
     // The funds as the file holds them, written back while the player has not edited the field.
     std::uint32_t m_storedFunds = 0;
-    bool m_fundsEdited = false;
 };

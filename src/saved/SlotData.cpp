@@ -50,8 +50,14 @@ void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSi
     }
     {
         GameFile file = open(GlobFile);
-        readRecord(file, tables.Glob);
+        // A file of exactly 60 bytes is a save of the DOS edition; any other file
+        // shorter than the record fails its read.
+        const std::size_t length = file.size() == GlobRecord::DosLength ? GlobRecord::DosLength : GlobRecord::Size;
+        GlobRecord glob;
+        file.read(glob.bytes.data(), length);
         file.close();
+        tables.Glob = glob;
+        tables.GlobLength = length;
         sink.globRead(tables.Glob);
     }
     {
@@ -121,7 +127,9 @@ void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int6
         file.write(record.bytes.data(), record.bytes.size());
         file.close();
     }
-    writeSlotTable(folder, slot, GlobFile, std::array<GlobRecord, 1>{tables.Glob});
+    replaceGameFile(folder, slotFilePath(slot, GlobFile.name),
+                    std::vector<std::uint8_t>(tables.Glob.bytes.begin(),
+                                              tables.Glob.bytes.begin() + std::ptrdiff_t(tables.GlobLength)));
     writeSlotTable(folder, slot, FacilityTypeFile, tables.FacilityTypeTable);
     writeSlotTable(folder, slot, ContainedAlienFile, tables.ContainedAlienTable);
     writeSlotTable(folder, slot, SoldierFile, tables.SoldierTable);

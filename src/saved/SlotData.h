@@ -13,6 +13,9 @@ namespace skel {
 
 struct SlotTables {
     GlobRecord Glob{};
+    // How many bytes of Glob the slot's "iglob.dat" holds and gets back: the whole
+    // record, or GlobRecord::DosLength for a save of the DOS edition.
+    std::size_t GlobLength = GlobRecord::Size;
     std::array<BaseRecord, 8> BaseTable{};
     std::array<FacilityTypeRecord, 17> FacilityTypeTable{};
     std::array<UfopaediaRecord, 116> UfopaediaTable{};

@@ -23,7 +23,10 @@ struct FundsRecord : RecordBytes<4> {
 };
 static_assert(sizeof(FundsRecord::bytes) == 4);
 
+// The first 64 bytes of "iglob.dat". Saves of the DOS edition end it after 60 bytes,
+// without the difficulty.
 struct GlobRecord : RecordBytes<64> {
+    static constexpr std::size_t DosLength = 60;
     std::uint32_t month() const { return getLe32(bytes, 0x00); }
     void setMonth(std::int64_t v) { setLe32(bytes, 0x00, v); }
     std::uint32_t weekday() const { return getLe32(bytes, 0x04); }

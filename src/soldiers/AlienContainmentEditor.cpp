@@ -100,7 +100,7 @@ void AlienContainmentEditor::appendRow(const skel::ContainedAlienRecord &record)
 
 void AlienContainmentEditor::lbAliensClick()
 {
-    const int row = lbAliens->currentRow();
+    const int row = lbAliens->chosenRow();
     if (row < 0)
         return;
     const skel::ContainedAlienRecord &record = m_context.slot.ContainedAlienTable[std::size_t(row)];
@@ -133,7 +133,7 @@ void AlienContainmentEditor::showRacePicture()
 
 void AlienContainmentEditor::SaveAlienFields()
 {
-    const int row = lbAliens->currentRow();
+    const int row = lbAliens->chosenRow();
     if (row < 0 || m_showingOnly)
         return;
     skel::ContainedAlienRecord &record = m_context.slot.ContainedAlienTable[std::size_t(row)];

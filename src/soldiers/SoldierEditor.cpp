@@ -254,7 +254,7 @@ void SoldierEditor::showFirst()
 
 void SoldierEditor::lbSoldiersClick()
 {
-    const int row = lbSoldiers->currentRow();
+    const int row = lbSoldiers->chosenRow();
     if (row < 0 || row >= int(m_context.slot.SoldierTable.size()))
         return;
     m_current = row;
@@ -325,11 +325,16 @@ void SoldierEditor::SaveSoldierFields()
     record.setKills(veSoldierKills->value());
     record.setRecovery(veSoldierRecovery->value());
     record.setInPsiTraining(cSoldierPsiTraining->isChecked() ? 1 : 0);
-    // No selection reads -1, which the setters keep as 65535 or 255.
-    record.setRank(cbSoldierRank->currentIndex());
-    record.setArmor(cbSoldierArmor->currentIndex());
-    record.setGender(cbSoldierGender->currentIndex());
-    record.setAppearance(cbSoldierAppearance->currentIndex());
+    // A list without a chosen item shows a stored value it has no item for: that
+    // value stays as it is until the player picks an item.
+    if (cbSoldierRank->currentIndex() >= 0)
+        record.setRank(cbSoldierRank->currentIndex());
+    if (cbSoldierArmor->currentIndex() >= 0)
+        record.setArmor(cbSoldierArmor->currentIndex());
+    if (cbSoldierGender->currentIndex() >= 0)
+        record.setGender(cbSoldierGender->currentIndex());
+    if (cbSoldierAppearance->currentIndex() >= 0)
+        record.setAppearance(cbSoldierAppearance->currentIndex());
     ShowSoldierTotals();
 }
 

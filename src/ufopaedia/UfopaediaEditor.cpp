@@ -87,7 +87,7 @@ UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWid
     auto *group = makeNamed<QGroupBox>(this, QStringLiteral("gb8"), QStringLiteral("UFOpaedia entries:"));
     group->setGeometry(4, 0, 619, 438);
 
-    twSavedUP = makeNamed<QTreeWidget>(group, QStringLiteral("twSavedUP"));
+    twSavedUP = makeNamed<ChoiceTree>(group, QStringLiteral("twSavedUP"));
     twSavedUP->setGeometry(8, 20, 300, 410);
     twSavedUP->setHeaderHidden(true);
     twSavedUP->setColumnCount(1);
@@ -230,6 +230,7 @@ void UfopaediaEditor::sbSetAllClick()
         return;
     for (skel::UfopaediaRecord &entry : m_context.slot.UfopaediaTable)
         entry.setStatus(kStatusValues[item]);
+    showCurrent();
 }
 
 void UfopaediaEditor::sbResearchAllClick()
@@ -238,6 +239,8 @@ void UfopaediaEditor::sbResearchAllClick()
         if (entry.status() == skel::UfopaediaRecord::NotResearched)
             entry.setStatus(skel::UfopaediaRecord::Researched);
     }
+    // The entry on show shows its new status, which its next edit stores again.
+    showCurrent();
 }
 
 void UfopaediaEditor::sbSaveTemplateUPClick()
