@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 namespace testing {
@@ -143,6 +145,15 @@ void chooseItem(QComboBox *box, int row)
 void chooseSlot(TAMain &w, int slot)
 {
     chooseItem(child<QComboBox>(&w, QStringLiteral("cbSavedGame")), slot - 1);
+}
+
+void showPageOf(QWidget *control)
+{
+    for (QWidget *w = control; w; w = w->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr)
+            tabs->setCurrentWidget(w);
+    }
 }
 
 void press(QWidget *root, const QString &name)

@@ -87,6 +87,9 @@ void clickRow(QListWidget *list, int row);
 // Chooses save slot `slot` (1 to 10) in the window's slot list, as a user would.
 void chooseSlot(TAMain &w, int slot);
 
+// Opens, in every page control above `control`, the page that holds it.
+void showPageOf(QWidget *control);
+
 // Clicks the button named `name`.
 void press(QWidget *root, const QString &name);
 

@@ -1,0 +1,350 @@
+// Every list of the window and the facility grid, driven by every gesture a desktop
+// list allows (left, right and modifier clicks, a press released over another row,
+// a drag, the navigation keys, a row's first letter), each followed by one edit:
+// the written files show that the edit reached the highlighted record and nothing else.
+
+#include "TestSupport.h"
+
+#include "app/TAMain.h"
+#include "app/ValidatedEdit.h"
+
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// Where the field of a list's record lies: the file, the offset of the field of the
+// record of `row`, and the field's width in bytes.
+struct ListCase {
+    QString list;
+    QString field;
+    QString file;
+    std::function<int(int row)> offsetOf;
+    int width;
+    bool saved; // a list of the loaded slot (written with the slot) or of the fixed values
+};
+
+constexpr int kSlot = 3;
+const QString kExe = QStringLiteral("UFO Defense.exe");
+
+QString slotFile(const char *name)
+{
+    return QStringLiteral("game_%1/%2").arg(kSlot).arg(QLatin1String(name));
+}
+
+std::function<int(int)> records(int start, int size, int fieldOffset)
+{
+    return [=](int row) { return start + row * size + fieldOffset; };
+}
+
+// Object numbers of the rows of the four object lists.
+std::function<int(int)> objects(QList<int> numbers)
+{
+    return [numbers](int row) { return (numbers.at(row) - 1) * 54 + 43; };
+}
+
+QList<ListCase> listCases()
+{
+    const QList<int> radarOffsets = {365177, 365166, 365112, 365035};
+    return {
+        {"lbWeapons", "veWeight", "geodata/obdata.dat",
+         objects({1, 3, 5, 9, 13, 17, 18, 19, 24, 25, 26, 27, 35, 37, 39, 41, 43, 47}), 1, false},
+        {"lbAmmo", "veWeight", "geodata/obdata.dat",
+         objects({2, 4, 6, 7, 8, 10, 11, 12, 14, 15, 16, 36, 38, 40, 42, 44}), 1, false},
+        {"lbGrenades", "veWeight", "geodata/obdata.dat", objects({20, 21, 22, 23, 28, 45}), 1, false},
+        {"lbMisc", "veWeight", "geodata/obdata.dat",
+         objects({29, 30, 31, 32, 33, 34, 46, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
+                  61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80}),
+         1, false},
+        {"lbCrafts", "veCraftMaximumSpeed", kExe, records(457128, 28, 6), 2, false},
+        {"lbCraftWeapons", "veCraftWeaponRange", kExe, records(457496, 18, 2), 2, false},
+        {"lbAlienStats", "veAlienStatHealth", kExe, records(480144, 39, 5), 1, false},
+        {"lbArmor", "veArmorFront", kExe, records(473276, 10, 0), 2, false},
+        {"lbRadars", "veRadarRange", kExe, [radarOffsets](int row) { return radarOffsets.at(row); }, 2, false},
+        {"lbFacil", "veFacilUpkeep", slotFile("facil.dat"), records(0, 16, 5), 1, true},
+        {"lbAliens", "veAliensBase", slotFile("astore.dat"), records(0, 12, 2), 1, true},
+        {"lbSoldiers", "veSoldierKills", slotFile("soldier.dat"), records(0, 68, 10), 2, true},
+        {"lbBasesBase", "veBaseShort", slotFile("base.dat"), records(0, 292, 16), 2, true},
+        // The stores rows are fields of the one base on show (base 1).
+        {"lbBaseStores", "veBaseStoresAmount", slotFile("base.dat"),
+         [](int row) { return row < 2 ? 94 + row : 96 + 2 * (row - 2); }, 2, true},
+    };
+}
+
+int storesWidth(const ListCase &c, int row)
+{
+    return c.list == QLatin1String("lbBaseStores") && row < 2 ? 1 : c.width;
+}
+
+// A gesture on a list whose row 1 is chosen, and the row it leaves highlighted
+// (-1: the row the gesture's own rule gives, checked by `check`).
+struct Gesture {
+    const char *name;
+    std::function<void(QListWidget *)> perform;
+    std::function<int(QListWidget *)> expected;
+};
+
+QPoint rowPoint(QListWidget *list, int row)
+{
+    list->scrollToItem(list->item(row));
+    return list->visualItemRect(list->item(row)).center();
+}
+
+QList<Gesture> gestures()
+{
+    auto fixed = [](int row) { return [row](QListWidget *) { return row; }; };
+    auto click = [](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row) {
+        return [=](QListWidget *list) {
+            QTest::mouseClick(list->viewport(), button, modifiers, rowPoint(list, row));
+        };
+    };
+    auto key = [](Qt::Key k) { return [k](QListWidget *list) { QTest::keyClick(list, k); }; };
+    return {
+        // First, so that no Space typed by another gesture is still part of the search.
+        {"first letter of row 2",
+         [](QListWidget *list) { QTest::keyClicks(list, list->item(2)->text().left(1).toLower()); },
+         [](QListWidget *) { return -1; }},
+        {"right click on another row", click(Qt::RightButton, {}, 3), fixed(1)},
+        {"middle click on another row", click(Qt::MiddleButton, {}, 3), fixed(1)},
+        {"press on the chosen row, drag and release on another",
+         [](QListWidget *list) {
+             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowPoint(list, 1));
+             QTest::mouseMove(list->viewport(), rowPoint(list, 2));
+             QTest::mouseMove(list->viewport(), rowPoint(list, 3));
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowPoint(list, 3));
+         },
+         fixed(3)},
+        {"press on the chosen row, release on another",
+         [](QListWidget *list) {
+             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowPoint(list, 1));
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowPoint(list, 3));
+         },
+         fixed(3)},
+        // The press chooses the row; releasing elsewhere without a drag leaves it.
+        {"press on another row, release on a third",
+         [](QListWidget *list) {
+             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowPoint(list, 2));
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowPoint(list, 3));
+         },
+         fixed(2)},
+        {"ctrl click on the chosen row", click(Qt::LeftButton, Qt::ControlModifier, 1), fixed(1)},
+        {"ctrl click on another row", click(Qt::LeftButton, Qt::ControlModifier, 2), fixed(2)},
+        {"shift click on another row", click(Qt::LeftButton, Qt::ShiftModifier, 2), fixed(2)},
+        {"double click on another row",
+         [](QListWidget *list) { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowPoint(list, 2)); },
+         fixed(2)},
+        {"ctrl space on the chosen row",
+         [](QListWidget *list) { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); }, fixed(1)},
+        {"down", key(Qt::Key_Down), fixed(2)},
+        {"up", key(Qt::Key_Up), fixed(0)},
+        {"home", key(Qt::Key_Home), fixed(0)},
+        {"end", key(Qt::Key_End), [](QListWidget *list) { return list->count() - 1; }},
+        {"page down", key(Qt::Key_PageDown), [](QListWidget *) { return -1; }},
+    };
+}
+
+int highlightedRow(QListWidget *list)
+{
+    const QList<QListWidgetItem *> chosen = list->selectedItems();
+    return chosen.size() == 1 ? list->row(chosen.first()) : -2;
+}
+
+quint32 readLe(const QByteArray &bytes, int offset, int width)
+{
+    quint32 v = 0;
+    for (int i = width - 1; i >= 0; --i)
+        v = (v << 8) | quint8(bytes[offset + i]);
+    return v;
+}
+
+// The window on the sample game with the page of `control` open; for the lists of
+// the saved game, slot 3 chosen as a player does.
+struct Game {
+    explicit Game(bool saved)
+    {
+        dir.makeSample();
+        w = testing::makeWindow();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qFatal("window not exposed");
+        if (saved)
+            testing::chooseSlot(*w, kSlot);
+    }
+    void write(bool saved) const { testing::press(w.get(), saved ? "sbSavedWrite" : "sbFixedWrite"); }
+
+    testing::GameDir dir;
+    std::unique_ptr<TAMain> w;
+};
+
+// Types a new value into `field`, writes, and checks that the file changed exactly
+// in the field at `offset`: the bytes of the record the player sees highlighted.
+void editAndCheck(Game &game, ValidatedEdit *field, const QString &file, int offset, int width, bool saved,
+                  const QString &what)
+{
+    const QByteArray before = game.dir.read(file);
+    const quint32 old = readLe(before, offset, width);
+    const quint32 top = quint32(field->maxValue().value_or(255));
+    const quint32 value = old == 88 ? 89 : qMin<quint32>(88, top);
+    testing::retype(field, QString::number(value));
+    game.write(saved);
+    const QByteArray after = game.dir.read(file);
+    QVERIFY2(after.size() == before.size(), qPrintable(what));
+    QVERIFY2(readLe(after, offset, width) == value,
+             qPrintable(QStringLiteral("%1: the highlighted record holds %2, not %3")
+                            .arg(what)
+                            .arg(readLe(after, offset, width))
+                            .arg(value)));
+    for (int i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i])
+            QVERIFY2(i >= offset && i < offset + width,
+                     qPrintable(QStringLiteral("%1: byte %2 of %3 changed").arg(what).arg(i).arg(file)));
+    }
+}
+
+} // namespace
+
+class TestGestures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyGestureEditsTheHighlightedRecord_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<ListCase> cases = listCases();
+        for (int i = 0; i < cases.size(); ++i)
+            QTest::newRow(qPrintable(cases[i].list)) << i;
+    }
+    void everyGestureEditsTheHighlightedRecord()
+    {
+        QFETCH(int, index);
+        const ListCase c = listCases().at(index);
+        Game game(c.saved);
+        auto *list = testing::child<QListWidget>(game.w.get(), c.list);
+        auto *field = testing::child<ValidatedEdit>(game.w.get(), c.field);
+        testing::showPageOf(list);
+        for (const Gesture &gesture : gestures()) {
+            const QString what = c.list + QStringLiteral(", ") + QLatin1String(gesture.name);
+            testing::clickRow(list, 1);
+            QVERIFY2(highlightedRow(list) == 1, qPrintable(what));
+            gesture.perform(list);
+            const int row = highlightedRow(list);
+            const int expected = gesture.expected(list);
+            QVERIFY2(row >= 0, qPrintable(what + QStringLiteral(": no single highlighted row")));
+            if (expected >= 0)
+                QVERIFY2(row == expected,
+                         qPrintable(QStringLiteral("%1: row %2 highlighted, not %3").arg(what).arg(row).arg(expected)));
+            else
+                QVERIFY2(row != 1, qPrintable(what + QStringLiteral(": the highlight did not move")));
+            QVERIFY2(list->currentRow() == row, qPrintable(what + QStringLiteral(": current row is not highlighted")));
+            editAndCheck(game, field, c.file, c.offsetOf(row), storesWidth(c, row), c.saved, what);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // With nothing chosen yet (the fixed lists at start, the slot's lists after a
+    // reload), the first key towards an end chooses the row at that end.
+    void firstKeyWithNothingChosen_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("last");
+        for (const char *list : {"lbWeapons", "lbAlienStats", "lbRadars", "lbAliens", "lbSoldiers"}) {
+            QTest::addRow("%s down", list) << list << int(Qt::Key_Down) << false;
+            QTest::addRow("%s home", list) << list << int(Qt::Key_Home) << false;
+            QTest::addRow("%s up", list) << list << int(Qt::Key_Up) << true;
+            QTest::addRow("%s end", list) << list << int(Qt::Key_End) << true;
+        }
+    }
+    void firstKeyWithNothingChosen()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, key);
+        QFETCH(bool, last);
+        const QList<ListCase> cases = listCases();
+        const ListCase c =
+            *std::find_if(cases.begin(), cases.end(), [&](const ListCase &lc) { return lc.list == list; });
+        Game game(c.saved);
+        auto *view = testing::child<QListWidget>(game.w.get(), list);
+        if (c.saved)
+            testing::press(game.w.get(), "sbSavedLoad");
+        testing::showPageOf(view);
+        QCOMPARE(view->selectedItems().size(), 0);
+        // Tabbing into the list makes a row current without choosing it.
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key(key));
+        const int row = last ? view->count() - 1 : 0;
+        QCOMPARE(highlightedRow(view), row);
+        editAndCheck(game, testing::child<ValidatedEdit>(game.w.get(), c.field), c.file, c.offsetOf(row),
+                     storesWidth(c, row), c.saved, list);
+    }
+
+    // The facility grid: the current cell is the square the fields edit.
+    void everyGestureEditsTheCurrentSquare()
+    {
+        Game game(true);
+        auto *grid = testing::child<QTableWidget>(game.w.get(), "sgFacilities");
+        auto *days = testing::child<ValidatedEdit>(game.w.get(), "veBaseDays");
+        testing::showPageOf(grid);
+        auto point = [grid](int column, int row) {
+            return grid->visualRect(grid->model()->index(row, column)).center();
+        };
+        struct CellGesture {
+            const char *name;
+            std::function<void()> perform;
+            QPoint expected; // column, row; (-1, -1) for "moved"
+        };
+        QWidget *vp = grid->viewport();
+        const QList<CellGesture> cellGestures = {
+            {"right click", [&] { QTest::mouseClick(vp, Qt::RightButton, {}, point(3, 3)); }, {1, 2}},
+            {"middle click", [&] { QTest::mouseClick(vp, Qt::MiddleButton, {}, point(3, 3)); }, {1, 2}},
+            {"drag",
+             [&] {
+                 QTest::mousePress(vp, Qt::LeftButton, {}, point(1, 2));
+                 QTest::mouseMove(vp, point(2, 3));
+                 QTest::mouseMove(vp, point(3, 3));
+                 QTest::mouseRelease(vp, Qt::LeftButton, {}, point(3, 3));
+             },
+             {3, 3}},
+            {"press and release on another square",
+             [&] {
+                 QTest::mousePress(vp, Qt::LeftButton, {}, point(2, 3));
+                 QTest::mouseRelease(vp, Qt::LeftButton, {}, point(3, 3));
+             },
+             {2, 3}},
+            {"ctrl click", [&] { QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, point(2, 3)); }, {2, 3}},
+            {"ctrl click on the current square",
+             [&] { QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, point(1, 2)); },
+             {1, 2}},
+            {"right", [&] { QTest::keyClick(grid, Qt::Key_Right); }, {2, 2}},
+            {"down", [&] { QTest::keyClick(grid, Qt::Key_Down); }, {1, 3}},
+            {"home", [&] { QTest::keyClick(grid, Qt::Key_Home); }, {0, 2}},
+            {"end", [&] { QTest::keyClick(grid, Qt::Key_End); }, {5, 2}},
+            // Typing searches the cell texts ("4|0") of the current column.
+            {"a first letter", [&] { QTest::keyClicks(grid, QStringLiteral("4")); }, {1, 3}},
+        };
+        for (const CellGesture &gesture : cellGestures) {
+            const QString what = QStringLiteral("grid, ") + QLatin1String(gesture.name);
+            QTest::mouseClick(vp, Qt::LeftButton, {}, point(1, 2));
+            gesture.perform();
+            const QPoint cell(grid->currentColumn(), grid->currentRow());
+            if (gesture.expected.x() >= 0)
+                QVERIFY2(cell == gesture.expected,
+                         qPrintable(QStringLiteral("%1: square %2,%3 current").arg(what).arg(cell.x()).arg(cell.y())));
+            else
+                QVERIFY2(cell != QPoint(1, 2), qPrintable(what + QStringLiteral(": nothing moved")));
+            QVERIFY2(days->isEnabled(), qPrintable(what + QStringLiteral(": the square is empty")));
+            const int index = 6 * cell.y() + cell.x();
+            editAndCheck(game, days, slotFile("base.dat"), 58 + index, 1, true, what);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+};
+
+QTEST_MAIN(TestGestures)
+#include "tst_gestures.moc"
