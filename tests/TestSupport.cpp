@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,10 +56,35 @@ bool GameDir::exists(const QString &relative) const
 
 void GameDir::makeSample() const
 {
+    const GeneratorRun run = runSampleGenerator({path()});
+    if (run.exitCode != 0)
+        qFatal("sample generator failed: %s", run.err.constData());
+}
+
+GeneratorRun runSampleGenerator(const QStringList &arguments)
+{
     QProcess generator;
-    generator.start(QStringLiteral(SKELVANE_SAMPLE_BIN), {path()});
-    if (!generator.waitForFinished(30000) || generator.exitCode() != 0)
-        qFatal("sample generator failed: %s", generator.readAllStandardError().constData());
+    generator.start(QStringLiteral(SKELVANE_SAMPLE_BIN), arguments);
+    GeneratorRun run;
+    if (generator.waitForFinished(30000) && generator.exitStatus() == QProcess::NormalExit)
+        run.exitCode = generator.exitCode();
+    run.out = generator.readAllStandardOutput();
+    run.err = generator.readAllStandardError();
+    return run;
+}
+
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        files[QDir(folder).relativeFilePath(path)] = f.readAll();
+    }
+    return files;
 }
 
 QByteArray randomBytes(int size, quint32 seed)

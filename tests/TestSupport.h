@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -48,6 +49,19 @@ private:
 };
 
 QByteArray randomBytes(int size, quint32 seed);
+
+// What one run of the sample generator gave back.
+struct GeneratorRun {
+    int exitCode = -1; // -1: it crashed or did not finish
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the sample generator with `arguments` in the current folder.
+GeneratorRun runSampleGenerator(const QStringList &arguments);
+
+// Every file below `folder`, by its path relative to it, with its content.
+QMap<QString, QByteArray> filesBelow(const QString &folder);
 
 struct SeenBox {
     QString title;

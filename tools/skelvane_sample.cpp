@@ -1,11 +1,22 @@
-// skelvane-sample DIR
+// skelvane-sample [--dos] DIR
 //
-// Writes a complete synthetic game folder into DIR for trying out and testing Skelvane: a
-// stand-in for "UFO Defense.exe" with plausible fixed game values at their offsets, the
-// object file "geodata/obdata.dat", three filled save slots (game_1 to game_3) and a slot
-// folder game_7 with every record file but no "saveinfo.dat". Every value is made up here.
-// The output is the same, byte for byte, on every run: all variation comes from one
-// fixed-seed generator of our own, never from the standard library's distributions.
+// Writes a complete synthetic game folder into DIR for trying out and testing Skelvane.
+//
+// skelvane-sample DIR writes the Gold edition's folder: a stand-in for "UFO Defense.exe" with
+// plausible fixed game values at their offsets, the object file "geodata/obdata.dat", three
+// filled save slots (game_1 to game_3), a slot folder game_7 with every record file but no
+// "saveinfo.dat", and GAME_4, a slot shaped like a real campaign saved by the DOS edition and
+// copied in: upper-case names, all 27 files of a geoscape save, a 60-byte IGLOB.DAT, empty base
+// squares carrying 255 days, unused bases all zero but their inactive byte.
+//
+// skelvane-sample --dos DIR writes the DOS edition's folder instead: UFOEXE/GEOSCAPE.EXE and
+// UFOEXE/TACTICAL.EXE (stand-ins with an MZ header, no fixed game values at the Gold offsets),
+// GEODATA/OBDATA.DAT and the same save slots, every one of them saved the DOS way, in slot
+// folders GAME_1 to GAME_10.
+//
+// Every value is made up here. The output is the same, byte for byte, on every run: all
+// variation comes from one fixed-seed generator of our own, never from the standard
+// library's distributions.
 
 #include "app/Bytes.h"
 #include "bases/BaseRecord.h"
@@ -24,7 +35,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
+#include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -301,27 +314,29 @@ void fillCode(Buffer &exe, std::size_t begin, std::size_t end, Rng &rng)
     }
 }
 
+// Messages and names of the Windows program.
+constexpr std::array<std::string_view, 16> WindowsTexts{
+    "Not enough memory",
+    "Cannot open file %s",
+    "Error reading file %s",
+    "Error writing file %s",
+    "Insufficient disk space",
+    "Unable to initialise sound",
+    "Unable to set video mode",
+    "Press any key to continue",
+    "kernel32.dll",
+    "user32.dll",
+    "GetProcAddress",
+    "LoadLibraryA",
+    "%s\\%s",
+    "rb+",
+    "wb",
+    "Runtime error %d at %08X",
+};
+
 // Zero-terminated messages and names, aligned to four bytes, as a compiler lays them out.
-void fillStrings(Buffer &exe, std::size_t begin, std::size_t end, Rng &rng)
+void fillStrings(Buffer &exe, std::size_t begin, std::size_t end, Rng &rng, std::span<const std::string_view> texts)
 {
-    static constexpr std::array<std::string_view, 16> texts{
-        "Not enough memory",
-        "Cannot open file %s",
-        "Error reading file %s",
-        "Error writing file %s",
-        "Insufficient disk space",
-        "Unable to initialise sound",
-        "Unable to set video mode",
-        "Press any key to continue",
-        "kernel32.dll",
-        "user32.dll",
-        "GetProcAddress",
-        "LoadLibraryA",
-        "%s\\%s",
-        "rb+",
-        "wb",
-        "Runtime error %d at %08X",
-    };
     std::size_t pos = begin;
     while (pos < end) {
         const std::string_view text = texts[static_cast<std::size_t>(rng.range(0, static_cast<int>(texts.size()) - 1))];
@@ -675,7 +690,72 @@ struct BasePlan {
     std::vector<StoreCount> stores;
 };
 
-BaseRecord baseRecord(const BasePlan &plan)
+constexpr int AccessLift = 0;
+constexpr int HangarTopLeft = 16;
+constexpr int HangarBottomRight = 19;
+
+// Checks that a grid could have been built in the game: one access lift, hangars as whole
+// 2 x 2 blocks of their four quarters, and every facility reached from the lift through its
+// neighbours. The editor takes any grid; the sample's own should all be buildable.
+void checkBuildable(const BaseRecord &r, std::string_view name)
+{
+    auto fail = [&](const std::string &why) { throw std::logic_error("base \"" + std::string(name) + "\": " + why); };
+    constexpr int side = BaseRecord::GridSide;
+    int lift = -1;
+    for (int cell = 0; cell < BaseRecord::CellCount; ++cell) {
+        const int value = r.facility(cell);
+        if (value == BaseRecord::EmptyCell)
+            continue;
+        if (value > HangarBottomRight)
+            fail("cell " + std::to_string(cell) + " holds no facility");
+        if (value == AccessLift) {
+            if (lift >= 0)
+                fail("more than one access lift");
+            lift = cell;
+        }
+        if (value >= HangarTopLeft) {
+            // The quarter's place in its hangar, and the top-left cell of that hangar.
+            const int quarter = value - HangarTopLeft;
+            const int row = cell / side - quarter / 2;
+            const int column = cell % side - quarter % 2;
+            if (row < 0 || column < 0 || row + 1 >= side || column + 1 >= side)
+                fail("hangar quarter at cell " + std::to_string(cell) + " sticks out of the grid");
+            for (int q = 0; q < 4; ++q)
+                if (r.facility(side * (row + q / 2) + column + q % 2) != HangarTopLeft + q)
+                    fail("hangar at cell " + std::to_string(side * row + column) + " is not a whole 2 x 2 block");
+        }
+    }
+    if (lift < 0)
+        fail("no access lift");
+    std::set<int> reached{lift};
+    std::vector<int> open{lift};
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        const int row = cell / side;
+        const int column = cell % side;
+        for (const auto &[dr, dc] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+            const int nr = row + dr;
+            const int nc = column + dc;
+            const int next = side * nr + nc;
+            if (nr < 0 || nc < 0 || nr >= side || nc >= side || r.facility(next) == BaseRecord::EmptyCell)
+                continue;
+            if (reached.insert(next).second)
+                open.push_back(next);
+        }
+    }
+    for (int cell = 0; cell < BaseRecord::CellCount; ++cell)
+        if (r.facility(cell) != BaseRecord::EmptyCell && !reached.count(cell))
+            fail("cell " + std::to_string(cell) + " is not connected to the access lift");
+}
+
+// How a slot fills what is not in use. The game's own saves: empty base squares carry 255
+// days, unused base records are zero, recruits' bravery bytes run 5 to 9. The sample's first
+// slots keep their own older shape (0 days on empty squares, which the game would charge
+// upkeep for; unused bases with every cell marked empty), which the tests know byte for byte.
+enum class Shape { Sample, Game };
+
+BaseRecord baseRecord(const BasePlan &plan, Shape shape = Shape::Sample)
 {
     BaseRecord r;
     putText(r.bytes, BaseRecord::NameOffset, BaseRecord::NameLength, plan.name);
@@ -687,12 +767,20 @@ BaseRecord baseRecord(const BasePlan &plan)
         for (int column = 0; column < BaseRecord::GridSide; ++column) {
             const std::string_view cell = line.substr(static_cast<std::size_t>(3 * column), 2);
             const int value = cell == "--" ? BaseRecord::EmptyCell : (cell[0] - '0') * 10 + (cell[1] - '0');
-            r.setFacility(BaseRecord::GridSide * row + column, value);
+            const int index = BaseRecord::GridSide * row + column;
+            r.setFacility(index, value);
+            if (value == BaseRecord::EmptyCell && shape == Shape::Game)
+                r.setConstructionDays(index, 255);
         }
     }
+    checkBuildable(r, plan.name);
     for (const Construction &c : plan.constructions) {
         const int cell = BaseRecord::GridSide * c.row + c.column;
-        const int size = r.facility(cell) == 16 ? 2 : 1;
+        // A facility, or a hangar by its top-left quarter; never an empty square.
+        if (r.facility(cell) > HangarTopLeft)
+            throw std::logic_error("construction in \"" + std::string(plan.name) + "\" at cell " +
+                                   std::to_string(cell) + " is on no facility or hangar's top-left quarter");
+        const int size = r.facility(cell) == HangarTopLeft ? 2 : 1;
         for (int dr = 0; dr < size; ++dr)
             for (int dc = 0; dc < size; ++dc)
                 r.setConstructionDays(cell + BaseRecord::GridSide * dr + dc, c.days);
@@ -708,11 +796,14 @@ BaseRecord baseRecord(const BasePlan &plan)
     return r;
 }
 
-BaseRecord unusedBase()
+// A base record after the last base in use. The game keeps it all zero but its inactive
+// byte; a zero grid reads as 36 access lifts, which is what those bytes say.
+BaseRecord unusedBase(Shape shape)
 {
     BaseRecord r;
-    for (int cell = 0; cell < BaseRecord::CellCount; ++cell)
-        r.setFacility(cell, BaseRecord::EmptyCell);
+    if (shape == Shape::Sample)
+        for (int cell = 0; cell < BaseRecord::CellCount; ++cell)
+            r.setFacility(cell, BaseRecord::EmptyCell);
     r.setInactive(1);
     return r;
 }
@@ -807,7 +898,7 @@ Buffer makeExecutable()
     Rng rng(0x5EE1'7A4E'0001ull);
     writeExecutableHeaders(exe);
     fillCode(exe, HeadersEnd, TextEnd, rng);
-    fillStrings(exe, TextEnd, RdataEnd, rng);
+    fillStrings(exe, TextEnd, RdataEnd, rng, WindowsTexts);
     fillData(exe, RdataEnd, DataEnd, rng);
     fillData(exe, DataEnd, ExecutableSize, rng);
 
@@ -1156,12 +1247,16 @@ struct SlotPlan {
     int difficulty;
     std::uint64_t seed;
     std::vector<BasePlan> bases;
-    std::set<int> researched; // UFOpaedia record numbers researched besides the starting ones
-    int soldiers;             // named soldier records
-    int veterancy;            // 0 new game .. 3 late game
-    int deadSoldier;          // record number, 0 for none
-    int psiTrainee;           // record number, 0 for none
+    std::set<int> researched;   // UFOpaedia record numbers researched besides the starting ones
+    int soldiers;               // named soldier records
+    int veterancy;              // 0 new game .. 3 late game
+    std::set<int> deadSoldiers; // record numbers
+    int psiTrainee;             // record number, 0 for none
     std::vector<AlienCaptive> captives;
+    Shape shape = Shape::Sample;
+    // Saved by the DOS edition: upper-case names, every file of a geoscape save, and an
+    // "iglob.dat" without the difficulty word at its end.
+    bool dosSave = false;
 };
 
 // Whole months since the start of a new game on 1 January 1999.
@@ -1203,6 +1298,9 @@ Buffer makeLiglob(const SlotPlan &plan)
     return out;
 }
 
+// The DOS edition's "iglob.dat" ends before the difficulty word.
+constexpr std::size_t DosGlobSize = 60;
+
 Buffer makeIglob(const SlotPlan &plan)
 {
     GlobRecord glob;
@@ -1221,7 +1319,9 @@ Buffer makeIglob(const SlotPlan &plan)
     glob.setDifficulty(plan.difficulty);
     Buffer out;
     append(out, glob.bytes);
-    expectSize(out, GlobFile.recordSize, GlobFile.name);
+    if (plan.dosSave)
+        out.resize(DosGlobSize);
+    expectSize(out, plan.dosSave ? DosGlobSize : GlobFile.recordSize, GlobFile.name);
     return out;
 }
 
@@ -1229,7 +1329,7 @@ Buffer makeBases(const SlotPlan &plan)
 {
     Buffer out;
     for (std::size_t i = 0; i < BaseFile.count; ++i)
-        append(out, i < plan.bases.size() ? baseRecord(plan.bases[i]).bytes : unusedBase().bytes);
+        append(out, i < plan.bases.size() ? baseRecord(plan.bases[i], plan.shape).bytes : unusedBase(plan.shape).bytes);
     expectSize(out, BaseFile.recordSize * BaseFile.count, BaseFile.name);
     return out;
 }
@@ -1315,8 +1415,10 @@ std::string soldierName(Rng &rng, int gender, std::set<std::string> &usedNames)
     }
 }
 
-SoldierRecord soldierRecord(Rng &rng, int veterancy, int baseCount, std::set<std::string> &usedNames)
+SoldierRecord soldierRecord(Rng &rng, const SlotPlan &plan, const std::vector<int> &homes,
+                            std::set<std::string> &usedNames)
 {
+    const int veterancy = plan.veterancy;
     SoldierRecord s;
     const int gender = rng.percent(75) ? 0 : 1;
     const std::string name = soldierName(rng, gender, usedNames);
@@ -1326,7 +1428,7 @@ SoldierRecord soldierRecord(Rng &rng, int veterancy, int baseCount, std::set<std
     const int missions = veterancy == 0 ? 0 : rng.range(0, 8 * veterancy);
     s.setRank(missions == 0 ? 0 : std::min((missions + rng.range(0, 5)) / 7, 5));
     // Bytes 2-9: the soldier's base, craft, craft before being wounded, missions.
-    setLe16(s.bytes, 0x02, rng.range(0, baseCount - 1));
+    setLe16(s.bytes, 0x02, homes[static_cast<std::size_t>(rng.range(0, static_cast<int>(homes.size()) - 1))]);
     setLe16(s.bytes, 0x04, rng.percent(60) ? 0 : 0xFFFF);
     setLe16(s.bytes, 0x06, 0xFFFF);
     setLe16(s.bytes, 0x08, missions);
@@ -1343,7 +1445,7 @@ SoldierRecord soldierRecord(Rng &rng, int veterancy, int baseCount, std::set<std
     s.setInitMeleeAcc(rng.range(20, 40));
     s.setPsiStrength(rng.range(0, 100));
     s.setPsiSkill(0);
-    s.setInitBravery(rng.range(5, 10));
+    s.setInitBravery(rng.range(5, plan.shape == Shape::Game ? 9 : 10));
 
     // Gains grow with missions and stay below the game's caps.
     auto gain = [&](int initial, int cap, int perMission) {
@@ -1375,10 +1477,29 @@ SoldierRecord unusedSoldier()
     return s;
 }
 
+// The bases a soldier may live at, by index. In the game only a base with finished living
+// quarters houses soldiers; the sample's first slots spread them over every base.
+std::vector<int> soldierHomes(const SlotPlan &plan)
+{
+    constexpr int livingQuarters = 1;
+    std::vector<int> homes;
+    for (std::size_t i = 0; i < plan.bases.size(); ++i) {
+        const BaseRecord base = baseRecord(plan.bases[i], plan.shape);
+        bool housing = plan.shape == Shape::Sample;
+        for (int cell = 0; cell < BaseRecord::CellCount; ++cell)
+            housing = housing || (base.facility(cell) == livingQuarters && base.constructionDays(cell) == 0);
+        if (housing)
+            homes.push_back(static_cast<int>(i));
+    }
+    if (homes.empty())
+        throw std::logic_error("no base of slot " + std::to_string(plan.slot) + " can house soldiers");
+    return homes;
+}
+
 Buffer makeSoldiers(const SlotPlan &plan)
 {
     Rng rng(plan.seed ^ 0x50);
-    const int baseCount = static_cast<int>(plan.bases.size());
+    const std::vector<int> homes = soldierHomes(plan);
     std::set<std::string> usedNames;
     Buffer out;
     for (int n = 1; n <= static_cast<int>(SoldierFile.count); ++n) {
@@ -1386,13 +1507,13 @@ Buffer makeSoldiers(const SlotPlan &plan)
             append(out, unusedSoldier().bytes);
             continue;
         }
-        SoldierRecord s = soldierRecord(rng, plan.veterancy, baseCount, usedNames);
+        SoldierRecord s = soldierRecord(rng, plan, homes, usedNames);
         if (n == plan.psiTrainee) {
             s.setInPsiTraining(1);
             s.setPsiStrength(std::max<int>(s.psiStrength(), 70));
             s.setPsiSkill(plan.veterancy * 12);
         }
-        if (n == plan.deadSoldier) {
+        if (plan.deadSoldiers.count(n)) {
             // The fallen keep their names and statistics but lose their rank.
             s.setRank(SoldierRecord::NoRank);
             s.setRecovery(0);
@@ -1419,21 +1540,65 @@ Buffer makeContainment(const SlotPlan &plan)
     return out;
 }
 
+// The files of a geoscape save that the editor never touches, beside its own eight: record
+// sizes and counts of the sample's making; the first `used` records carry small numbers,
+// the rest are zero, as in a save whose tables are partly filled.
+struct OtherSaveFile {
+    std::string_view name;
+    std::size_t recordSize;
+    std::size_t count;
+    std::size_t used;
+};
+
+constexpr auto OtherSaveFiles = std::to_array<OtherSaveFile>({
+    {"ACTS.DAT", 2, 216, 60},    {"AKNOW.DAT", 1, 110, 40},    {"BPROD.DAT", 2, 80, 12},    {"CRAFT.DAT", 104, 50, 6},
+    {"DIPLOM.DAT", 36, 16, 16},  {"INTER.DAT", 4, 12, 2},      {"LEASE.DAT", 8, 4, 1},      {"LOC.DAT", 20, 50, 10},
+    {"MISDATA.DAT", 12, 60, 8},  {"MISSIONS.DAT", 12, 40, 4},  {"PRODUCT.DAT", 12, 100, 3}, {"PROJECT.DAT", 4, 60, 4},
+    {"PURCHASE.DAT", 8, 100, 2}, {"RESEARCH.DAT", 22, 94, 30}, {"SCORE.DAT", 4, 144, 24},   {"TRANSFER.DAT", 8, 100, 2},
+    {"UIGLOB.DAT", 2, 97, 20},   {"XBASES.DAT", 16, 8, 1},     {"ZONAL.DAT", 1, 100, 60},
+});
+// A geoscape save holds 27 files: the editor's eight and these.
+static_assert(OtherSaveFiles.size() + 8 == 27);
+
+Buffer makeOtherSaveFile(const SlotPlan &plan, std::size_t index)
+{
+    const OtherSaveFile &file = OtherSaveFiles[index];
+    Rng rng(plan.seed ^ (0xF00 + index));
+    Buffer out(file.recordSize * file.count, 0);
+    for (std::size_t i = 0; i < file.recordSize * file.used; ++i)
+        out[i] = static_cast<std::uint8_t>(rng.percent(35) ? rng.range(1, 60) : 0);
+    return out;
+}
+
+std::string upperCase(std::string_view name)
+{
+    std::string out(name);
+    for (char &c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
 void writeSlot(const fs::path &root, const SlotPlan &plan)
 {
-    const fs::path folder = root / (std::string(SlotFolderPrefix) + std::to_string(plan.slot));
+    // The DOS edition writes every name in upper case.
+    auto named = [&](std::string_view name) { return plan.dosSave ? upperCase(name) : std::string(name); };
+    const fs::path folder = root / named(std::string(SlotFolderPrefix) + std::to_string(plan.slot));
     fs::create_directories(folder);
     if (plan.title.empty())
-        fs::remove(folder / SaveInfoFile.name);
+        fs::remove(folder / named(SaveInfoFile.name));
     else
-        writeFile(folder / SaveInfoFile.name, makeSaveInfo(plan));
-    writeFile(folder / FundsFile.name, makeLiglob(plan));
-    writeFile(folder / GlobFile.name, makeIglob(plan));
-    writeFile(folder / BaseFile.name, makeBases(plan));
-    writeFile(folder / FacilityTypeFile.name, makeFacilityTypes(plan));
-    writeFile(folder / UfopaediaFile.name, ufopaediaBytes(plan.researched));
-    writeFile(folder / SoldierFile.name, makeSoldiers(plan));
-    writeFile(folder / ContainedAlienFile.name, makeContainment(plan));
+        writeFile(folder / named(SaveInfoFile.name), makeSaveInfo(plan));
+    writeFile(folder / named(FundsFile.name), makeLiglob(plan));
+    writeFile(folder / named(GlobFile.name), makeIglob(plan));
+    writeFile(folder / named(BaseFile.name), makeBases(plan));
+    writeFile(folder / named(FacilityTypeFile.name), makeFacilityTypes(plan));
+    writeFile(folder / named(UfopaediaFile.name), ufopaediaBytes(plan.researched));
+    writeFile(folder / named(SoldierFile.name), makeSoldiers(plan));
+    writeFile(folder / named(ContainedAlienFile.name), makeContainment(plan));
+    if (plan.dosSave)
+        for (std::size_t i = 0; i < OtherSaveFiles.size(); ++i)
+            writeFile(folder / OtherSaveFiles[i].name, makeOtherSaveFile(plan, i));
 }
 
 // Race numbers of the containment file; its ranks are the Rank numbers above.
@@ -1489,7 +1654,7 @@ SlotPlan operationNightfall()
             .researched = {10, 17, 25, 26, 59, 64, 67, 68, 75, 76, 100, 101, 108, 109, 110},
             .soldiers = 14,
             .veterancy = 1,
-            .deadSoldier = 6,
+            .deadSoldiers = {6},
             .psiTrainee = 11,
             .captives = {{SectoidRace, Soldier, 0}, {FloaterRace, Navigator, 0}}};
 }
@@ -1547,7 +1712,7 @@ SlotPlan secondFront()
                            70, 73, 74, 75, 76, 78, 89, 92, 93, 100, 101, 102, 103, 108, 109, 110, 111, 112},
             .soldiers = 19,
             .veterancy = 2,
-            .deadSoldier = 3,
+            .deadSoldiers = {3},
             .psiTrainee = 15,
             .captives = {{SectoidRace, Leader, 0},
                          {SnakemanRace, Engineer, 0},
@@ -1617,7 +1782,7 @@ SlotPlan cydoniaEve()
             .researched = researched,
             .soldiers = 24,
             .veterancy = 3,
-            .deadSoldier = 19,
+            .deadSoldiers = {19},
             .psiTrainee = 8,
             .captives = {{EtherealRace, Commander, 0},
                          {MutonRace, Soldier, 1},
@@ -1639,9 +1804,104 @@ SlotPlan untitledNewGame()
             .researched = {},
             .soldiers = 8,
             .veterancy = 0,
-            .deadSoldier = 0,
+            .deadSoldiers = {},
             .psiTrainee = 0,
             .captives = {}};
+}
+
+// Slot 4: a campaign in its eighth month, saved by the DOS edition and copied into the Gold
+// folder, shaped as the game keeps its files: four bases with squares under construction,
+// a roster with losses, a few live aliens in containment.
+SlotPlan realCampaign()
+{
+    return {.slot = 4,
+            .title = "Real campaign (DOS save)",
+            .funds = 2'874'000,
+            .date = {1999, 8, 23, 9, 17},
+            .difficulty = 1, // not in a DOS save's "iglob.dat"
+            .seed = 0x0004'5245'414C'4341ull,
+            .bases = {{"Vigil Rock",
+                       {"16 17 16 17 -- --", //
+                        "18 19 18 19 -- --", //
+                        "08 07 00 01 02 --", //
+                        "05 04 03 02 01 --", //
+                        "16 17 -- 03 06 --", //
+                        "18 19 -- -- -- --"},
+                       {{4, 4, 13}},
+                       {20, 20, 0},
+                       22,
+                       30,
+                       {{StingrayLauncher, 2},
+                        {CannonItem, 1},
+                        {StingrayMissile, 28},
+                        {CannonRounds, 35},
+                        {RifleItem, 9},
+                        {RifleClip, 26},
+                        {HeavyCannon, 2},
+                        {HcApAmmo, 8},
+                        {HcHeAmmo, 4},
+                        {LaserRifle, 6},
+                        {GrenadeItem, 12},
+                        {MediKit, 2},
+                        {Elerium, 14},
+                        {AlienAlloys, 9},
+                        {PersonalArmour, 5}}},
+                      {"Saltmarsh",
+                       {"-- -- 16 17 -- --", //
+                        "-- -- 18 19 -- --", //
+                        "-- 07 00 01 05 --", //
+                        "-- 04 03 02 -- --", //
+                        "16 17 08 -- -- --", //
+                        "18 19 -- -- -- --"},
+                       {{2, 4, 24}, {4, 2, 9}},
+                       {10, 0, 0},
+                       12,
+                       10,
+                       {{StingrayLauncher, 1},
+                        {StingrayMissile, 16},
+                        {RifleItem, 4},
+                        {RifleClip, 12},
+                        {AutoCannon, 1},
+                        {AcApAmmo, 6},
+                        {GrenadeItem, 8},
+                        {ElectroFlare, 4}}},
+                      {"Ember Ridge",
+                       {"-- -- -- -- -- --", //
+                        "-- -- 16 17 -- --", //
+                        "-- -- 18 19 -- --", //
+                        "-- 01 00 07 -- --", //
+                        "-- 02 04 -- -- --", //
+                        "-- -- -- -- -- --"},
+                       {{4, 1, 13}, {1, 2, 6}},
+                       {10, 0, 0},
+                       6,
+                       0,
+                       {{RifleItem, 2}, {RifleClip, 6}, {PistolItem, 2}, {PistolClip, 4}}},
+                      {"Polar Gate",
+                       {"-- -- -- -- -- --", //
+                        "-- -- -- -- -- --", //
+                        "-- -- 00 04 -- --", //
+                        "-- -- 01 -- -- --", //
+                        "-- -- -- -- -- --", //
+                        "-- -- -- -- -- --"},
+                       {{2, 3, 11}, {3, 2, 15}},
+                       {0, 0, 0},
+                       0,
+                       0,
+                       {}}},
+            .researched = {2, 10, 11, 17, 25, 26, 27, 37, 38, 59, 60, 64, 67, 68, 69, 70, 75, 76, 100, 101, 108, 109},
+            .soldiers = 38,
+            .veterancy = 2,
+            .deadSoldiers = {4, 9, 17, 26, 31},
+            .psiTrainee = 0,
+            .captives = {{MutonRace, Navigator, 0}, {FloaterRace, Soldier, 0}, {SnakemanRace, Engineer, 0}},
+            .shape = Shape::Game,
+            .dosSave = true};
+}
+
+std::vector<SlotPlan> slotPlans()
+{
+    return {operationNightfall(), secondFront(), cydoniaEve(), realCampaign(), untitledNewGame()};
 }
 
 void writeSampleGame(const fs::path &root)
@@ -1649,22 +1909,133 @@ void writeSampleGame(const fs::path &root)
     fs::create_directories(root / "geodata");
     writeFile(root / "UFO Defense.exe", makeExecutable());
     writeFile(root / "geodata" / "obdata.dat", makeObjectFile());
-    for (const SlotPlan &plan : {operationNightfall(), secondFront(), cydoniaEve(), untitledNewGame()})
+    for (const SlotPlan &plan : slotPlans())
         writeSlot(root, plan);
+}
+
+// ---------------------------------------------------------------------------------------
+// The DOS edition's folder
+
+constexpr std::size_t GeoscapeSize = 382957;
+constexpr std::size_t TacticalSize = 374589;
+
+// Messages and names of a DOS program run under a DOS extender.
+constexpr std::array<std::string_view, 12> DosTexts{
+    "Not enough memory",
+    "Cannot open file %s",
+    "Error reading file %s",
+    "Error writing file %s",
+    "Insufficient disk space",
+    "Unable to initialise sound",
+    "Unable to set video mode",
+    "Press any key to continue",
+    "GEODATA\\%s",
+    "GAME_%d\\%s",
+    "rb+",
+    "Abnormal program termination",
+};
+
+// A DOS program: an MZ header of 32 paragraphs without relocations, then code, messages
+// and data. The Gold executable's table offsets mean nothing here, so none are filled.
+Buffer makeDosExecutable(std::size_t size, std::uint64_t seed)
+{
+    constexpr std::size_t headerSize = 0x200;
+    Buffer exe(size, 0);
+    putString(exe, 0x00, "MZ");
+    putLe16(exe, 0x02, static_cast<std::uint32_t>(size % 512));
+    putLe16(exe, 0x04, static_cast<std::uint32_t>((size + 511) / 512));
+    putLe16(exe, 0x08, static_cast<std::uint32_t>(headerSize / 16));
+    putLe16(exe, 0x0A, 0x0400);
+    putLe16(exe, 0x0C, 0xFFFF);
+    putLe16(exe, 0x0E, static_cast<std::uint32_t>((size - headerSize) / 16));
+    putLe16(exe, 0x10, 0x0800);
+    putLe16(exe, 0x18, 0x40);
+    Rng rng(seed);
+    const std::size_t codeEnd = headerSize + (size - headerSize) * 3 / 5 / 16 * 16;
+    const std::size_t stringsEnd = codeEnd + (size - codeEnd) / 4 / 16 * 16;
+    fillCode(exe, headerSize, codeEnd, rng);
+    fillStrings(exe, codeEnd, stringsEnd, rng, DosTexts);
+    fillData(exe, stringsEnd, size, rng);
+    expectSize(exe, size, "DOS executable");
+    return exe;
+}
+
+// Every slot saved the DOS way, in the ten slot folders of the DOS edition.
+void writeDosGame(const fs::path &root)
+{
+    fs::create_directories(root / "UFOEXE");
+    fs::create_directories(root / "GEODATA");
+    writeFile(root / "UFOEXE" / "GEOSCAPE.EXE", makeDosExecutable(GeoscapeSize, 0x5EE1'7A4E'0D05ull));
+    writeFile(root / "UFOEXE" / "TACTICAL.EXE", makeDosExecutable(TacticalSize, 0x5EE1'7A4E'0D06ull));
+    writeFile(root / "GEODATA" / "OBDATA.DAT", makeObjectFile());
+    for (SlotPlan plan : slotPlans()) {
+        plan.dosSave = true;
+        writeSlot(root, plan);
+    }
+    for (int slot = FirstSlot; slot <= LastSlot; ++slot)
+        fs::create_directories(root / upperCase(std::string(SlotFolderPrefix) + std::to_string(slot)));
+}
+
+// ---------------------------------------------------------------------------------------
+// The command line
+
+constexpr std::string_view Usage =
+    "usage: skelvane-sample [--dos] DIR\n"
+    "       skelvane-sample --help\n"
+    "\n"
+    "Writes a synthetic game folder of X-COM: UFO Defense into DIR, made up from scratch:\n"
+    "the Gold edition's (\"UFO Defense.exe\", geodata/obdata.dat and save slots), or\n"
+    "with --dos the DOS edition's (UFOEXE/GEOSCAPE.EXE, UFOEXE/TACTICAL.EXE,\n"
+    "GEODATA/OBDATA.DAT and save slots GAME_1 to GAME_10). DIR is created if missing.\n"
+    "\n"
+    "  --dos       write the DOS edition's folder\n"
+    "  -h, --help  print this help and exit\n";
+
+struct Options {
+    bool help = false;
+    bool dos = false;
+    std::string folder;
+};
+
+// Refuses what it cannot read, so that a mistyped option never becomes a folder's name.
+std::optional<Options> parseArguments(int argc, char **argv)
+{
+    Options options;
+    int folders = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--dos")
+            options.dos = true;
+        else if (arg.empty() || arg.starts_with('-'))
+            return std::nullopt;
+        else if (++folders == 1)
+            options.folder = arg;
+    }
+    if (!options.help && folders != 1)
+        return std::nullopt;
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: skelvane-sample DIR\n"
-                     "Writes a synthetic game folder (\"UFO Defense.exe\", geodata/obdata.dat and save slots) "
-                     "into DIR.\n";
+    const std::optional<Options> options = parseArguments(argc, argv);
+    if (!options) {
+        std::cerr << Usage;
         return 2;
     }
+    if (options->help) {
+        std::cout << Usage;
+        return 0;
+    }
     try {
-        writeSampleGame(argv[1]);
+        if (options->dos)
+            writeDosGame(options->folder);
+        else
+            writeSampleGame(options->folder);
     } catch (const std::exception &e) {
         std::cerr << "skelvane-sample: " << e.what() << '\n';
         return 1;
