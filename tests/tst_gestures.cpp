@@ -98,9 +98,7 @@ QList<Gesture> gestures()
 {
     auto fixed = [](int row) { return [row](QListWidget *) { return row; }; };
     auto click = [](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row) {
-        return [=](QListWidget *list) {
-            QTest::mouseClick(list->viewport(), button, modifiers, rowPoint(list, row));
-        };
+        return [=](QListWidget *list) { QTest::mouseClick(list->viewport(), button, modifiers, rowPoint(list, row)); };
     };
     auto key = [](Qt::Key k) { return [k](QListWidget *list) { QTest::keyClick(list, k); }; };
     return {

@@ -174,6 +174,53 @@ private slots:
         }
     }
 
+    // "Load saved game" replaces the table: the facility type on show is shown again
+    // from it, and an edit stores one field into the reloaded record.
+    void reloadShowsTheFacilityTypeAgain()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        auto w = testing::makeWindow();
+        testing::chooseSlot(*w, 1);
+        showMiscPage(*w);
+        testing::clickRow(testing::child<QListWidget>(w.get(), "lbFacil"), 5);
+        QByteArray facil = dir.read("game_1/facil.dat");
+        facil[16 * 5 + 2] = char(0x34); // price 0x1234 on disk, as another program left it
+        facil[16 * 5 + 3] = char(0x12);
+        facil[16 * 5 + 4] = char(77);
+        dir.write("game_1/facil.dat", facil);
+        testing::press(w.get(), "sbSavedLoad");
+        QCOMPARE(field(*w, "veFacilPrice")->text(), QStringLiteral("4660"));
+        QCOMPARE(field(*w, "veFacilDaysToBuild")->text(), QStringLiteral("77"));
+        testing::retype(field(*w, "veFacilUpkeep"), QStringLiteral("9"));
+        pressWrite(*w);
+        QByteArray expected = facil;
+        expected[16 * 5 + 5] = char(9);
+        QCOMPARE(dir.read("game_1/facil.dat"), expected);
+    }
+
+    // Escape back to the shown funds takes the edit back: a stored amount the field
+    // cannot show is written back unchanged.
+    void escapeKeepsFundsTheFieldCannotShow()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        QByteArray liglob = dir.read("game_1/liglob.dat");
+        put32(liglob, 0, 2100000000u);
+        dir.write("game_1/liglob.dat", liglob);
+        auto w = testing::makeWindow();
+        testing::chooseSlot(*w, 1);
+        showMiscPage(*w);
+        QLineEdit *funds = field(*w, "veFunds");
+        funds->setFocus();
+        funds->end(false);
+        testing::typeInto(funds, QStringLiteral("1"));
+        QTest::keyClick(funds, Qt::Key_Escape);
+        QCOMPARE(funds->text(), QStringLiteral("$2,000,000,000"));
+        pressWrite(*w);
+        QCOMPARE(le32(dir.read("game_1/liglob.dat"), 0), 2100000000u);
+    }
+
     void facilityPictureFollowsTheRow()
     {
         testing::GameDir dir;

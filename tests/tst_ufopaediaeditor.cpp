@@ -452,6 +452,36 @@ private slots:
         QCOMPARE(page.written(), before);
     }
 
+    // The commands that change every entry show the entry on show again, so that its
+    // next edit stores its new status, not the one shown before.
+    void bulkCommandsShowTheEntryAgain_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("chosen"); // radio item picked before the command, -1 for none
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("research all") << "sbResearchAll" << -1 << 1 << 2;
+        QTest::newRow("set all") << "sbSetAll" << 2 << 2 << 3;
+    }
+    void bulkCommandsShowTheEntryAgain()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, chosen);
+        QFETCH(int, shown);
+        QFETCH(int, stored);
+        Page page;
+        page.clickNode(0, 6); // record 7, not yet researched
+        QCOMPARE(page.chosenItem(), 0);
+        if (chosen >= 0)
+            page.clickItem(chosen);
+        page.press(qPrintable(button));
+        QCOMPARE(page.chosenItem(), shown);
+        Page::retype(page.category, "9");
+        const QByteArray after = page.written();
+        QCOMPARE(byteOf(after, 7, 0), quint8(9));
+        QCOMPARE(byteOf(after, 7, kStatusOffset), quint8(stored));
+    }
+
     // A newly loaded slot fills the table: the entry on show is read again from it,
     // so that an edit never carries another slot's values.
     void loadingAnotherSlotShowsItsEntry()

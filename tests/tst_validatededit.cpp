@@ -4,9 +4,14 @@
 
 #include "app/ValidatedEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,6 +164,107 @@ private slots:
         QCOMPARE(form.field->text(), QStringLiteral("255"));
     }
 
+    // Text that arrives any other way than typing goes through the typing rules:
+    // what typing refuses is dropped, the typed length cuts the rest, then the field
+    // commits as a paste does.
+    void textArrivingAnyWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<qint64>("min");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        for (const char *way : {"ctrl+v", "shift+insert", "context menu", "drop"}) {
+            QTest::addRow("%s, letters and a long number", way) << way << None << 4 << "x-12345y"
+                                                                << "-123";
+            QTest::addRow("%s, a blank before the sign", way) << way << None << 0 << " -5"
+                                                              << "-5";
+            QTest::addRow("%s, a blank before the sign, minimum 0", way) << way << qint64(0) << 0 << " -5"
+                                                                         << "0";
+            QTest::addRow("%s, longer than typing allows", way) << way << None << 4 << "123456"
+                                                                << "1234";
+            QTest::addRow("%s, nothing a number holds", way) << way << None << 0 << "abc"
+                                                             << "0";
+        }
+    }
+    void textArrivingAnyWay()
+    {
+        QFETCH(QString, way);
+        QFETCH(qint64, min);
+        QFETCH(int, length);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        Form form;
+        form.field->setMinValue(limit(min));
+        form.field->setTypedLength(length);
+        form.field->setValue(77);
+        form.clear();
+        QApplication::clipboard()->setText(text);
+        if (way == QLatin1String("ctrl+v")) {
+            QTest::keyClick(form.field, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("shift+insert")) {
+            QTest::keyClick(form.field, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == QLatin1String("context menu")) {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), form.field->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(form.field, &menuEvent);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+        } else {
+            QMimeData data;
+            data.setText(text);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form.field, &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form.field, &drop);
+            QVERIFY(drop.isAccepted());
+        }
+        QCOMPARE(form.field->text(), shown);
+    }
+
+    // The middle button pastes the X11 selection through the same rules. Needs a
+    // platform with a selection clipboard: the test runs once more under Xvfb.
+    void middleClickPasteGoesThroughTheTypingRules()
+    {
+        if (!QApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection clipboard (the test runs again under X11)");
+        Form form;
+        form.field->setTypedLength(4);
+        form.field->setValue(5);
+        QApplication::clipboard()->setText(QStringLiteral("x-12345y"), QClipboard::Selection);
+        form.field->selectAll();
+        QTest::mouseClick(form.field, Qt::MiddleButton, {}, QPoint(2, form.field->height() / 2));
+        // Pasted at the start of "5": the sign first, then the digits the length allows.
+        QCOMPARE(form.field->text(), QStringLiteral("-125"));
+    }
+
+    // Escape back to the committed text also takes back the edit, so that a store
+    // routine keeps a value the field could not show.
+    void escapeTakesBackTheEdit()
+    {
+        Form form;
+        form.field->setMaxValue(100);
+        form.field->setValue(150);
+        QVERIFY(!form.field->isEdited());
+        testing::typeInto(form.field, QStringLiteral("7"));
+        QVERIFY(form.field->isEdited());
+        QTest::keyClick(form.field, Qt::Key_Escape);
+        QCOMPARE(form.field->text(), QStringLiteral("100"));
+        QVERIFY(!form.field->isEdited());
+        // An edit committed by leaving the field stays an edit through a later Escape.
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("42"));
+        form.leave();
+        form.field->setFocus();
+        testing::typeInto(form.field, QStringLiteral("9"));
+        QTest::keyClick(form.field, Qt::Key_Escape);
+        QCOMPARE(form.field->text(), QStringLiteral("42"));
+        QVERIFY(form.field->isEdited());
+    }
+
     void typedLengthDoesNotLimitProgram()
     {
         Form form;
@@ -207,6 +313,18 @@ private slots:
         QCOMPARE(form.field->value(), qint64(2000000000));
         form.leave();
         QCOMPARE(form.field->text(), QStringLiteral("$2,000,000,000"));
+
+        // The limit counts the digits typed, not the symbol and grouping shown.
+        form.field->setValue(12000000);
+        QCOMPARE(form.field->text(), QStringLiteral("$12,000,000"));
+        form.field->setFocus();
+        form.field->end(false);
+        testing::typeInto(form.field, QStringLiteral("543"));
+        QCOMPARE(form.field->text(), QStringLiteral("$12,000,00054"));
+        QCOMPARE(form.field->value(), qint64(1200000054));
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("12345678901"));
+        QCOMPARE(form.field->text(), QStringLiteral("1234567890"));
 
         form.clear();
         testing::typeInto(form.field, QStringLiteral("-12a.7.5"));

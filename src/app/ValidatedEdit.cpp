@@ -222,7 +222,9 @@ void ValidatedEdit::keyPressEvent(QKeyEvent *event)
 
 void ValidatedEdit::focusOutEvent(QFocusEvent *event)
 {
-    commit();
+    // A popup (the field's own menu) does not take the player out of the field.
+    if (event->reason() != Qt::PopupFocusReason)
+        commit();
     QLineEdit::focusOutEvent(event);
 }
 
@@ -290,11 +292,28 @@ void ValidatedEdit::inputMethodEvent(QInputMethodEvent *event)
 
 void ValidatedEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
-    if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this, &ValidatedEdit::pasteAndCommit);
-    }
+    // The field's own menu, so that its Paste goes through the typing rules as the
+    // keys do (the standard menu pastes the clipboard as it is).
+    auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool editable = !isReadOnly();
+    const auto add = [menu](const char *name, const QString &text, QKeySequence::StandardKey key, bool enabled,
+                            auto slot) {
+        QAction *action = menu->addAction(text, slot);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+    };
+    add("edit-undo", tr("&Undo"), QKeySequence::Undo, editable && isUndoAvailable(), [this] { undo(); });
+    add("edit-redo", tr("&Redo"), QKeySequence::Redo, editable && isRedoAvailable(), [this] { redo(); });
+    menu->addSeparator();
+    add("edit-cut", tr("Cu&t"), QKeySequence::Cut, editable && hasSelectedText(), [this] { cut(); });
+    add("edit-copy", tr("&Copy"), QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
+    add("edit-paste", tr("&Paste"), QKeySequence::Paste, editable && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { pasteAndCommit(); });
+    add("edit-delete", tr("Delete"), QKeySequence::Delete, editable && hasSelectedText(), [this] { del(); });
+    menu->addSeparator();
+    add("select-all", tr("Select All"), QKeySequence::SelectAll, !text().isEmpty() && selectedText() != text(),
+        [this] { selectAll(); });
     menu->popup(event->globalPos());
 }

@@ -1,0 +1,197 @@
+// Saves as the game keeps them: upper-case names, empty base squares carrying 255
+// days, unused bases of zero bytes, the 60-byte "iglob.dat" of the DOS edition, and
+// what a load that fails part-way leaves usable. Slot 4 of the sample game is such a
+// save.
+
+#include "TestSupport.h"
+
+#include "app/TAMain.h"
+#include "app/ValidatedEdit.h"
+#include "bases/BaseRecord.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kRealSlot = 4;
+const QString kSlotFolder = QStringLiteral("GAME_4");
+
+QString slotFile(const QString &name)
+{
+    return kSlotFolder + QLatin1Char('/') + name;
+}
+
+// Every file of a folder below the game folder, name to bytes.
+QMap<QString, QByteArray> filesOf(const testing::GameDir &dir, const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(dir.file(folder)).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, dir.read(folder + QLatin1Char('/') + name));
+    return files;
+}
+
+struct RealSave {
+    RealSave()
+    {
+        dir.makeSample();
+        w = testing::makeWindow(&boxes);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qFatal("window not exposed");
+    }
+    template <typename T> T *get(const char *name) const
+    {
+        return testing::child<T>(w.get(), QString::fromLatin1(name));
+    }
+
+    testing::GameDir dir;
+    testing::BoxAnswerer boxes;
+    std::unique_ptr<TAMain> w;
+};
+
+} // namespace
+
+class TestRealSaves : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Loading the slot and writing it without a change reproduces every byte of
+    // every file, under the names the files have (no lower-case twins appear).
+    void writingUnchangedReproducesEveryFile()
+    {
+        RealSave save;
+        const QMap<QString, QByteArray> before = filesOf(save.dir, kSlotFolder);
+        QCOMPARE(before.value(QStringLiteral("IGLOB.DAT")).size(), 60);
+        testing::chooseSlot(*save.w, kRealSlot);
+        QCOMPARE(save.boxes.texts(), QStringList());
+        testing::press(save.w.get(), "sbSavedWrite");
+        QCOMPARE(save.boxes.texts(), QStringList());
+        const QMap<QString, QByteArray> after = filesOf(save.dir, kSlotFolder);
+        QCOMPARE(after.keys(), before.keys());
+        for (const QString &name : before.keys())
+            QVERIFY2(after.value(name) == before.value(name), qPrintable(name + QStringLiteral(" changed")));
+        QVERIFY(!save.dir.exists(QStringLiteral("game_4")));
+    }
+
+    // A save of the DOS edition has no difficulty: the list shows none and cannot
+    // be used, and "iglob.dat" keeps its 60 bytes through an edit of the clock.
+    void dosSaveHasNoDifficulty()
+    {
+        RealSave save;
+        const QByteArray iglob = save.dir.read(slotFile(QStringLiteral("IGLOB.DAT")));
+        auto *difficulty = save.get<QComboBox>("cbSaveGameDifficulty");
+        testing::chooseSlot(*save.w, 1);
+        QVERIFY(difficulty->isEnabled());
+        QVERIFY(difficulty->currentIndex() >= 0);
+        testing::chooseSlot(*save.w, kRealSlot);
+        QCOMPARE(difficulty->currentIndex(), -1);
+        QVERIFY(!difficulty->isEnabled());
+        testing::retype(save.get<ValidatedEdit>("veDateHours"), QStringLiteral("7"));
+        testing::press(save.w.get(), "sbSavedWrite");
+        QByteArray expected = iglob;
+        expected[12] = 7;
+        expected[13] = expected[14] = expected[15] = 0;
+        QCOMPARE(save.dir.read(slotFile(QStringLiteral("IGLOB.DAT"))), expected);
+        // A save with a difficulty gets its list back.
+        testing::chooseSlot(*save.w, 2);
+        QVERIFY(difficulty->isEnabled());
+    }
+
+    void iglobLengths_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<int>("written");
+        QTest::newRow("59 bytes") << 59 << false << 59;
+        QTest::newRow("60 bytes, the DOS edition") << 60 << true << 60;
+        QTest::newRow("62 bytes") << 62 << false << 62;
+        QTest::newRow("64 bytes") << 64 << true << 64;
+        QTest::newRow("70 bytes") << 70 << true << 64;
+    }
+    void iglobLengths()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, loads);
+        QFETCH(int, written);
+        RealSave save;
+        const QString path = QStringLiteral("game_2/iglob.dat");
+        const QByteArray iglob = testing::randomBytes(length, 60);
+        save.dir.write(path, iglob);
+        testing::chooseSlot(*save.w, 2);
+        QCOMPARE(save.boxes.texts(), loads ? QStringList() : QStringList{QStringLiteral("Read beyond end of file.")});
+        testing::press(save.w.get(), "sbSavedWrite");
+        QCOMPARE(save.dir.read(path), iglob.left(written));
+    }
+
+    // Empty squares carry 255 days and show no days badge; a square under
+    // construction shows its days. A save whose empty square holds 0 days (the game
+    // charges upkeep for it) is shown and written as it is.
+    void gridDrawsDaysOnlyWhereSomethingIsBuilt()
+    {
+        RealSave save;
+        QByteArray bases = save.dir.read(slotFile(QStringLiteral("BASE.DAT")));
+        // Row 1 of base 1: empty with 255 days, empty with 0 days, a workshop under
+        // construction, a finished workshop.
+        const QList<QPair<int, int>> cells = {{255, 255}, {255, 0}, {3, 13}, {3, 0}};
+        for (int i = 0; i < cells.size(); ++i) {
+            bases[22 + 6 + i] = char(cells[i].first);
+            bases[58 + 6 + i] = char(cells[i].second);
+        }
+        save.dir.write(slotFile(QStringLiteral("BASE.DAT")), bases);
+        testing::chooseSlot(*save.w, kRealSlot);
+        auto *grid = save.get<QTableWidget>("sgFacilities");
+        testing::showPageOf(grid);
+        const QImage shot = grid->viewport()->grab().toImage();
+        const auto cellImage = [&](int column) {
+            return shot.copy(grid->visualRect(grid->model()->index(1, column)).intersected(shot.rect()));
+        };
+        QCOMPARE(cellImage(0), cellImage(1));
+        QVERIFY(cellImage(2) != cellImage(3));
+        // The badge is black behind white digits, in the square's top-left corner.
+        const QImage building = cellImage(2);
+        QCOMPARE(building.pixelColor(1, 1), QColor(Qt::black));
+        testing::press(save.w.get(), "sbSavedWrite");
+        QCOMPARE(save.dir.read(slotFile(QStringLiteral("BASE.DAT"))), bases);
+    }
+
+    // A load that fails part-way leaves the pages greyed until a load completes, and
+    // the base template, which copies the slot's file, waits for a complete load too.
+    void failedLoadDisablesThePages()
+    {
+        RealSave save;
+        auto *pages = save.get<QTabWidget>("pcSaved");
+        auto *baseTemplate = save.get<QToolButton>("sbSaveTemplateBase");
+        QVERIFY(!baseTemplate->isEnabled());
+        testing::chooseSlot(*save.w, kRealSlot);
+        QVERIFY(pages->isEnabled());
+        QVERIFY(baseTemplate->isEnabled());
+
+        const QByteArray soldiers = save.dir.read(QStringLiteral("game_2/soldier.dat"));
+        save.dir.write(QStringLiteral("game_2/soldier.dat"), soldiers.left(100));
+        testing::chooseSlot(*save.w, 2);
+        QCOMPARE(save.boxes.texts(), QStringList{QStringLiteral("Read beyond end of file.")});
+        QVERIFY(!pages->isEnabled());
+        QVERIFY(!baseTemplate->isEnabled());
+        QVERIFY(!save.get<QToolButton>("sbSaveTemplateUP")->isEnabled());
+        QVERIFY(!save.get<QToolButton>("sbSavedWrite")->isEnabled());
+        const QByteArray exe = save.dir.read(QStringLiteral("UFO Defense.exe"));
+        QTest::mouseClick(baseTemplate, Qt::LeftButton);
+        QCOMPARE(save.dir.read(QStringLiteral("UFO Defense.exe")), exe);
+        QCOMPARE(save.boxes.texts().size(), 1);
+
+        save.dir.write(QStringLiteral("game_2/soldier.dat"), soldiers);
+        testing::press(save.w.get(), "sbSavedLoad");
+        QVERIFY(pages->isEnabled());
+        QVERIFY(baseTemplate->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestRealSaves)
+#include "tst_realsaves.moc"
