@@ -2,6 +2,7 @@
 
 #include "app/FileLayer.h"
 #include "app/Messages.h"
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 #include "bases/BaseName.h"
@@ -219,19 +220,21 @@ void BaseEditor::lbBasesBaseClick()
     const skel::BaseRecord *record = selectedBase();
     if (!record)
         return;
-    m_context.LoadingFlag = true;
-    eBaseName->setText(baseName(*record));
-    veBaseShort->setValue(record->shortRange());
-    veBaseLong->setValue(record->longRange());
-    veBaseHyper->setValue(record->hyperWave());
-    cBaseActive->setChecked(record->inactive() == 0);
-    for (int row = 0; row < FacilityGrid::Side; ++row) {
-        for (int column = 0; column < FacilityGrid::Side; ++column) {
-            const int cell = FacilityGrid::Side * row + column;
-            sgFacilities->setCellText(column, row, cellText(record->facility(cell), record->constructionDays(cell)));
+    {
+        const LoadingGuard loading(m_context.LoadingFlag);
+        eBaseName->setText(baseName(*record));
+        veBaseShort->setValue(record->shortRange());
+        veBaseLong->setValue(record->longRange());
+        veBaseHyper->setValue(record->hyperWave());
+        cBaseActive->setChecked(record->inactive() == 0);
+        for (int row = 0; row < FacilityGrid::Side; ++row) {
+            for (int column = 0; column < FacilityGrid::Side; ++column) {
+                const int cell = FacilityGrid::Side * row + column;
+                sgFacilities->setCellText(column, row,
+                                          cellText(record->facility(cell), record->constructionDays(cell)));
+            }
         }
     }
-    m_context.LoadingFlag = false;
     // The cell fields follow the base now on show, at the same grid position: fields
     // still showing another base's cell would store it into this one.
     sgFacilitiesClick();
@@ -268,14 +271,13 @@ void BaseEditor::sgFacilitiesClick()
     const int row = sgFacilities->currentRow();
     if (column < 0 || row < 0)
         return;
-    m_context.LoadingFlag = true;
+    const LoadingGuard loading(m_context.LoadingFlag);
     const FacilityGrid::CellParts cell = FacilityGrid::splitCellText(sgFacilities->cellText(column, row));
     const int item = facilityItem(cell.facility);
     cbBaseFacility->setCurrentIndex(item);
     veBaseDays->setValue(cell.days.toInt());
     // An empty square has no construction to count down.
     veBaseDays->setEnabled(item != kEmptyItem);
-    m_context.LoadingFlag = false;
 }
 
 void BaseEditor::SaveBaseFacilFields()
@@ -298,9 +300,8 @@ void BaseEditor::SaveBaseFacilFields()
     else if (item >= 0 && record->facility(cell) == skel::BaseRecord::EmptyCell)
         days = 0;
     if (days != veBaseDays->value()) {
-        m_context.LoadingFlag = true;
+        const LoadingGuard loading(m_context.LoadingFlag);
         veBaseDays->setValue(days);
-        m_context.LoadingFlag = false;
     }
     veBaseDays->setEnabled(item != kEmptyItem);
     if (item >= 0) {

@@ -1,5 +1,6 @@
 #include "bases/BaseStoresEditor.h"
 
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 #include "bases/BaseSelection.h"
@@ -150,7 +151,7 @@ std::optional<int> BaseStoresEditor::selectedStoresRow() const
 
 void BaseStoresEditor::lbBaseStoresClick()
 {
-    m_context.LoadingFlag = true;
+    const LoadingGuard loading(m_context.LoadingFlag);
     const std::optional<int> row = selectedStoresRow();
     const skel::BaseRecord *record = selectedBase();
     if (row && record) {
@@ -161,7 +162,6 @@ void BaseStoresEditor::lbBaseStoresClick()
         else
             veBaseStoresAmount->setValue(record->storeCount(*row - kFirstStoreRow));
     }
-    m_context.LoadingFlag = false;
 }
 
 void BaseStoresEditor::veBaseStoresAmountChange()

@@ -1,5 +1,6 @@
 #include "fixed/AlienStatsEditor.h"
 
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 #include "fixed/FixedEditorForm.h"
@@ -108,7 +109,7 @@ void AlienStatsEditor::lbAlienStatsClick()
         return;
     m_current = row;
     const skel::AlienStatsRecord &record = m_context.fixed.AlienStatsTable[std::size_t(row)];
-    m_context.LoadingFlag = true;
+    const LoadingGuard loading(m_context.LoadingFlag);
     veAlienStatRace->setValue(record.race());
     veAlienStatRank->setValue(record.rank());
     veAlienStatTU->setValue(record.timeUnits());
@@ -136,7 +137,6 @@ void AlienStatsEditor::lbAlienStatsClick()
     veAlienStatAggression->setValue(record.aggression());
     veAlienStatIntelligence->setValue(record.intelligence());
     veAlienStatSize->setValue(record.size());
-    m_context.LoadingFlag = false;
 }
 
 void AlienStatsEditor::SaveAlienStatsFields()

@@ -1,5 +1,6 @@
 #include "fixed/CraftEditor.h"
 
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 #include "fixed/FixedEditorForm.h"
@@ -110,21 +111,22 @@ void CraftEditor::lbCraftsClick()
         return;
     m_currentCraft = row;
     const skel::CraftRecord &record = m_context.fixed.CraftTable[std::size_t(row)];
-    m_context.LoadingFlag = true;
-    veCraftMaximumSpeed->setValue(record.maximumSpeed());
-    veCraftAcceleration->setValue(record.acceleration());
-    veCraftFuel->setValue(record.fuel());
-    veCraftWeaponPods->setValue(record.weaponPods());
-    veCraftDamageCap->setValue(record.damageCapacity());
-    veCraftCargoCap->setValue(record.cargoSpace());
-    veCraftHWPCap->setValue(record.hwpCapacity());
-    veCraftPoints->setValue(record.points());
-    cbCraftSize->setCurrentIndex(sizeClassItem(record.sizeClass()));
-    veCraftUfoFiring->setValue(record.ufoFiringInterval());
-    veCraftUfoScore->setValue(record.ufoScore());
-    veCraftUfoRange->setValue(record.ufoWeaponRange());
-    veCraftUfoDamage->setValue(record.ufoWeaponDamage());
-    m_context.LoadingFlag = false;
+    {
+        const LoadingGuard loading(m_context.LoadingFlag);
+        veCraftMaximumSpeed->setValue(record.maximumSpeed());
+        veCraftAcceleration->setValue(record.acceleration());
+        veCraftFuel->setValue(record.fuel());
+        veCraftWeaponPods->setValue(record.weaponPods());
+        veCraftDamageCap->setValue(record.damageCapacity());
+        veCraftCargoCap->setValue(record.cargoSpace());
+        veCraftHWPCap->setValue(record.hwpCapacity());
+        veCraftPoints->setValue(record.points());
+        cbCraftSize->setCurrentIndex(sizeClassItem(record.sizeClass()));
+        veCraftUfoFiring->setValue(record.ufoFiringInterval());
+        veCraftUfoScore->setValue(record.ufoScore());
+        veCraftUfoRange->setValue(record.ufoWeaponRange());
+        veCraftUfoDamage->setValue(record.ufoWeaponDamage());
+    }
     m_craftPictures->showOnly(row);
 }
 
@@ -155,14 +157,15 @@ void CraftEditor::lbCraftWeaponsClick()
         return;
     m_currentCraftWeapon = row;
     const skel::CraftWeaponRecord &record = m_context.fixed.CraftWeaponTable[std::size_t(row)];
-    m_context.LoadingFlag = true;
-    veCraftWeaponRange->setValue(record.range());
-    veCraftWeaponHitRatio->setValue(record.hitRatio());
-    veCraftWeaponReload->setValue(record.reloadTime());
-    veCraftWeaponDamage->setValue(record.damage());
-    veCraftWeaponAmmo->setValue(record.ammo());
-    veCraftWeaponAmmoType->setValue(record.ammoType());
-    m_context.LoadingFlag = false;
+    {
+        const LoadingGuard loading(m_context.LoadingFlag);
+        veCraftWeaponRange->setValue(record.range());
+        veCraftWeaponHitRatio->setValue(record.hitRatio());
+        veCraftWeaponReload->setValue(record.reloadTime());
+        veCraftWeaponDamage->setValue(record.damage());
+        veCraftWeaponAmmo->setValue(record.ammo());
+        veCraftWeaponAmmoType->setValue(record.ammoType());
+    }
     m_craftWeaponPictures->showOnly(row);
 }
 

@@ -1,6 +1,7 @@
 #include "fixed/ObjectEditor.h"
 
 #include "app/GameText.h"
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 #include "fixed/FixedEditorForm.h"
@@ -225,7 +226,7 @@ void ObjectEditor::lbMiscClick()
 void ObjectEditor::ShowObject(int number)
 {
     const skel::ObjectRecord &record = m_context.fixed.ObjectTable[std::size_t(number - 1)];
-    m_context.LoadingFlag = true;
+    const LoadingGuard loading(m_context.LoadingFlag);
     eName->setText(QString::fromStdString(
         skel::recordText(record, skel::ObjectRecord::NameOffset, skel::ObjectRecord::NameLength)));
     veAccAuto->setValue(record.accuracyAuto());
@@ -256,7 +257,6 @@ void ObjectEditor::ShowObject(int number)
     cAlien->setChecked(isYes(record.isAlien()));
     cbAmmoDamageType->setCurrentIndex(damageTypeItem(record.damageType()));
     cbGrenadeType->setCurrentIndex(grenadeTypeItem(record.grenadeType()));
-    m_context.LoadingFlag = false;
 }
 
 void ObjectEditor::SaveObjectFields()

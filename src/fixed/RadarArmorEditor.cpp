@@ -1,5 +1,6 @@
 #include "fixed/RadarArmorEditor.h"
 
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 #include "fixed/FixedEditorForm.h"
@@ -80,9 +81,8 @@ void RadarArmorEditor::lbRadarsClick()
     m_currentRadar = row;
     // Showing a range above the field's maximum must not store the maximum: the
     // range changes only when the player edits the field.
-    m_context.LoadingFlag = true;
+    const LoadingGuard loading(m_context.LoadingFlag);
     veRadarRange->setValue(m_context.fixed.RadarRanges[std::size_t(row)].range());
-    m_context.LoadingFlag = false;
 }
 
 void RadarArmorEditor::veRadarRangeChange()
@@ -99,13 +99,14 @@ void RadarArmorEditor::lbArmorClick()
         return;
     m_currentArmor = row;
     const skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(row)];
-    m_context.LoadingFlag = true;
-    veArmorFront->setValue(record.front());
-    veArmorLeft->setValue(record.left());
-    veArmorRight->setValue(record.right());
-    veArmorRear->setValue(record.rear());
-    veArmorUnder->setValue(record.under());
-    m_context.LoadingFlag = false;
+    {
+        const LoadingGuard loading(m_context.LoadingFlag);
+        veArmorFront->setValue(record.front());
+        veArmorLeft->setValue(record.left());
+        veArmorRight->setValue(record.right());
+        veArmorRear->setValue(record.rear());
+        veArmorUnder->setValue(record.under());
+    }
     m_armorPictures->showOnly(row);
 }
 

@@ -1,5 +1,6 @@
 #include "saved/FacilityTypeEditor.h"
 
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 
@@ -97,15 +98,16 @@ void FacilityTypeEditor::showCurrent()
         return;
     const int row = *m_current;
     const skel::FacilityTypeRecord &record = m_context.slot.FacilityTypeTable[std::size_t(row)];
-    m_context.LoadingFlag = true;
-    veFacilPrice->setValue(record.price());
-    veFacilDaysToBuild->setValue(record.daysToBuild());
-    veFacilUpkeep->setValue(record.upkeep());
-    veFacilDefStrength->setValue(record.defenseStrength());
-    veFacilCapacity->setValue(record.capacity());
-    veFacilDefHitRatio->setValue(record.defenseHitRatio());
-    veFacilBuildFlag->setValue(record.buildFlag());
-    m_context.LoadingFlag = false;
+    {
+        const LoadingGuard loading(m_context.LoadingFlag);
+        veFacilPrice->setValue(record.price());
+        veFacilDaysToBuild->setValue(record.daysToBuild());
+        veFacilUpkeep->setValue(record.upkeep());
+        veFacilDefStrength->setValue(record.defenseStrength());
+        veFacilCapacity->setValue(record.capacity());
+        veFacilDefHitRatio->setValue(record.defenseHitRatio());
+        veFacilBuildFlag->setValue(record.buildFlag());
+    }
     imgFacility->setPixmap(m_context.ilFacilities.picture(row));
 }
 

@@ -1,5 +1,6 @@
 #include "saved/FundsDateEditor.h"
 
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 
@@ -79,7 +80,7 @@ void FundsDateEditor::showFunds(std::uint32_t stored)
 void FundsDateEditor::showGlob()
 {
     const skel::GlobRecord &glob = m_context.slot.Glob;
-    m_context.LoadingFlag = true;
+    const LoadingGuard loading(m_context.LoadingFlag);
     veDateMin->setValue(glob.minute());
     veDateHours->setValue(glob.hour());
     veDateDays->setValue(glob.day());
@@ -89,7 +90,6 @@ void FundsDateEditor::showGlob()
     const bool hasDifficulty = m_context.slot.GlobLength == skel::GlobRecord::Size;
     cbSaveGameDifficulty->setCurrentIndex(hasDifficulty && glob.difficulty() <= 4 ? int(glob.difficulty()) : -1);
     cbSaveGameDifficulty->setEnabled(hasDifficulty);
-    m_context.LoadingFlag = false;
 }
 
 void FundsDateEditor::SaveGameDateSave()

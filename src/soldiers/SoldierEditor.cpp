@@ -1,6 +1,7 @@
 #include "soldiers/SoldierEditor.h"
 
 #include "app/GameText.h"
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 
@@ -259,46 +260,47 @@ void SoldierEditor::lbSoldiersClick()
         return;
     m_current = row;
     const skel::SoldierRecord &record = m_context.slot.SoldierTable[std::size_t(row)];
-    m_context.LoadingFlag = true;
-    eSoldierName->setText(QString::fromStdString(
-        skel::recordText(record, skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength)));
-    veSoldierInitTU->setValue(record.initTU());
-    veSoldierInitHealth->setValue(record.initHealth());
-    veSoldierInitEnergy->setValue(record.initEnergy());
-    veSoldierInitReactions->setValue(record.initReactions());
-    veSoldierInitStrength->setValue(record.initStrength());
-    veSoldierInitFiringAcc->setValue(record.initFiringAcc());
-    veSoldierInitThrowingAcc->setValue(record.initThrowingAcc());
-    veSoldierInitMeleeAcc->setValue(record.initMeleeAcc());
-    veSoldierInitBravery->setValue(record.initBravery());
-    veSoldierImpTU->setValue(record.impTU());
-    veSoldierImpHealth->setValue(record.impHealth());
-    veSoldierImpEnergy->setValue(record.impEnergy());
-    veSoldierImpReactions->setValue(record.impReactions());
-    veSoldierImpStrength->setValue(record.impStrength());
-    veSoldierImpFiringAcc->setValue(record.impFiringAcc());
-    veSoldierImpThrowingAcc->setValue(record.impThrowingAcc());
-    veSoldierImpMeleeAcc->setValue(record.impMeleeAcc());
-    veSoldierImpBravery->setValue(record.impBravery());
-    veSoldierPsiStrength->setValue(record.psiStrength());
-    veSoldierPsiSkill->setValue(record.psiSkill());
-    veSoldierKills->setValue(record.kills());
-    veSoldierRecovery->setValue(record.recovery());
-    cSoldierPsiTraining->setChecked(record.inPsiTraining() == 1);
-    // A value without an item leaves the list with no selection.
-    cbSoldierRank->setCurrentIndex(record.rank() < cbSoldierRank->count() ? int(record.rank()) : -1);
-    cbSoldierArmor->setCurrentIndex(record.armor() < cbSoldierArmor->count() ? int(record.armor()) : -1);
-    cbSoldierGender->setCurrentIndex(record.gender() < cbSoldierGender->count() ? int(record.gender()) : -1);
-    cbSoldierAppearance->setCurrentIndex(record.appearance() < cbSoldierAppearance->count() ? int(record.appearance())
-                                                                                            : -1);
-    m_context.LoadingFlag = false;
+    {
+        const LoadingGuard loading(m_context.LoadingFlag);
+        eSoldierName->setText(QString::fromStdString(
+            skel::recordText(record, skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength)));
+        veSoldierInitTU->setValue(record.initTU());
+        veSoldierInitHealth->setValue(record.initHealth());
+        veSoldierInitEnergy->setValue(record.initEnergy());
+        veSoldierInitReactions->setValue(record.initReactions());
+        veSoldierInitStrength->setValue(record.initStrength());
+        veSoldierInitFiringAcc->setValue(record.initFiringAcc());
+        veSoldierInitThrowingAcc->setValue(record.initThrowingAcc());
+        veSoldierInitMeleeAcc->setValue(record.initMeleeAcc());
+        veSoldierInitBravery->setValue(record.initBravery());
+        veSoldierImpTU->setValue(record.impTU());
+        veSoldierImpHealth->setValue(record.impHealth());
+        veSoldierImpEnergy->setValue(record.impEnergy());
+        veSoldierImpReactions->setValue(record.impReactions());
+        veSoldierImpStrength->setValue(record.impStrength());
+        veSoldierImpFiringAcc->setValue(record.impFiringAcc());
+        veSoldierImpThrowingAcc->setValue(record.impThrowingAcc());
+        veSoldierImpMeleeAcc->setValue(record.impMeleeAcc());
+        veSoldierImpBravery->setValue(record.impBravery());
+        veSoldierPsiStrength->setValue(record.psiStrength());
+        veSoldierPsiSkill->setValue(record.psiSkill());
+        veSoldierKills->setValue(record.kills());
+        veSoldierRecovery->setValue(record.recovery());
+        cSoldierPsiTraining->setChecked(record.inPsiTraining() == 1);
+        // A value without an item leaves the list with no selection.
+        cbSoldierRank->setCurrentIndex(record.rank() < cbSoldierRank->count() ? int(record.rank()) : -1);
+        cbSoldierArmor->setCurrentIndex(record.armor() < cbSoldierArmor->count() ? int(record.armor()) : -1);
+        cbSoldierGender->setCurrentIndex(record.gender() < cbSoldierGender->count() ? int(record.gender()) : -1);
+        cbSoldierAppearance->setCurrentIndex(
+            record.appearance() < cbSoldierAppearance->count() ? int(record.appearance()) : -1);
+    }
     ShowSoldierTotals();
     ShowSoldierPicture();
 }
 
 void SoldierEditor::SaveSoldierFields()
 {
-    if (m_context.LoadingFlag || !m_current)
+    if (m_context.LoadingFlag || m_fillingWithoutStoring || !m_current)
         return;
     skel::SoldierRecord &record = m_context.slot.SoldierTable[std::size_t(*m_current)];
     // The name is shown only; it is never stored.

@@ -109,4 +109,7 @@ private:
     EditorContext &m_context;
     // The row of the current soldier in lbSoldiers, which is its record index from 0.
     std::optional<int> m_current;
+    // Set while the maximising commands put their values into the fields one by one:
+    // the store routine then waits, to store them all at once.
+    bool m_fillingWithoutStoring = false;
 };

@@ -5,6 +5,7 @@
 
 #include "soldiers/SoldierEditor.h"
 
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 
@@ -57,9 +58,10 @@ void SoldierEditor::raiseShownSoldier()
 {
     // The store routine takes every field at once: while the fields are filled one
     // by one, their change notifications need not store each step.
-    m_context.LoadingFlag = true;
-    putMaxValues();
-    m_context.LoadingFlag = false;
+    {
+        const ScopedFlag filling(m_fillingWithoutStoring);
+        putMaxValues();
+    }
     SaveSoldierFields();
 }
 

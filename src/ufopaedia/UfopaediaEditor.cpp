@@ -2,6 +2,7 @@
 
 #include "app/FileLayer.h"
 #include "app/Messages.h"
+#include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "app/Widgets.h"
 
@@ -181,12 +182,11 @@ void UfopaediaEditor::showCurrent()
     if (!m_current)
         return;
     const skel::UfopaediaRecord &entry = m_context.slot.UfopaediaTable[std::size_t(*m_current)];
-    m_context.LoadingFlag = true;
+    const LoadingGuard loading(m_context.LoadingFlag);
     veSavedUPCat->setValue(entry.category());
     veSavedUPSub->setValue(entry.subIndex());
     // A status no item stands for shows no choice, and is kept when the other fields change.
     setStatusItem(itemOfStatus(entry.status()));
-    m_context.LoadingFlag = false;
 }
 
 void UfopaediaEditor::SaveUPFields()
