@@ -5,7 +5,6 @@
 
 #include "app/TAMain.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 #include "soldiers/SoldierRecords.h"
 
 #include <QAbstractItemView>

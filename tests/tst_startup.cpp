@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
+#include "app/Buttons.h"
 #include "app/FileLayer.h"
 #include "app/TAMain.h"
-#include "app/Widgets.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

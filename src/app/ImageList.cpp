@@ -1,6 +1,5 @@
 #include "app/ImageList.h"
-
-#include "app/Widgets.h"
+#include "app/Pictures.h"
 
 ImageList::ImageList(QStringList resources, QSize size)
     : m_resources(std::move(resources)), m_size(size), m_pictures(std::size_t(m_resources.size()))

@@ -1,9 +1,12 @@
 #include "app/TAMain.h"
 
+#include "app/Accessibility.h"
+#include "app/Buttons.h"
 #include "app/FileLayer.h"
+#include "app/Form.h"
 #include "app/GameText.h"
 #include "app/Messages.h"
-#include "app/Widgets.h"
+#include "app/Pictures.h"
 #include "bases/BaseEditor.h"
 #include "fixed/AlienStatsEditor.h"
 #include "fixed/CraftEditor.h"

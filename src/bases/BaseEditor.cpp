@@ -1,10 +1,12 @@
 #include "bases/BaseEditor.h"
 
+#include "app/Buttons.h"
+#include "app/ChoiceViews.h"
 #include "app/FileLayer.h"
+#include "app/Form.h"
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 #include "bases/BaseName.h"
 #include "bases/BaseSelection.h"
 #include "bases/BaseStoresEditor.h"
@@ -71,19 +73,6 @@ int facilityItem(const QString &facilityText)
     return facility >= 0 && facility <= kEmptyItem ? facility : -1;
 }
 
-ValidatedEdit *makePercentField(QWidget *parent, const QString &name, const QString &caption, int y)
-{
-    makeCaption(parent, caption, QRect(162, y + 3, 170, 14));
-    auto *field = makeNamed<ValidatedEdit>(parent, name);
-    field->setMinValue(0);
-    field->setMaxValue(100);
-    field->setTypedLength(3);
-    field->setGeometry(340, y, 44, 20);
-    field->setAccessibleName(caption.chopped(1));
-    makeCaption(parent, QStringLiteral("%"), QRect(388, y + 3, 14, 14));
-    return field;
-}
-
 } // namespace
 
 BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
@@ -114,20 +103,26 @@ BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent
 
 void BaseEditor::buildBaseFields()
 {
-    makeCaption(this, QStringLiteral("Base name:"), QRect(162, 23, 66, 14));
-    eBaseName = makeNamed<QLineEdit>(this, QStringLiteral("eBaseName"));
-    eBaseName->setGeometry(232, 20, 152, 20);
-    eBaseName->setAccessibleName(QStringLiteral("Base name"));
+    FormColumn name(this, QPoint(162, 20), 70, 152);
+    eBaseName = name.text(QStringLiteral("eBaseName"), QStringLiteral("Base name:"));
     // The game keeps 15 characters of Windows-1252 text.
     eBaseName->setMaxLength(int(skel::BaseRecord::NameLength));
     eBaseName->setValidator(new BaseNameValidator(eBaseName));
     connect(eBaseName, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFields);
 
-    veBaseShort = makePercentField(this, QStringLiteral("veBaseShort"), QStringLiteral("Short Range Detection:"), 46);
-    veBaseLong = makePercentField(this, QStringLiteral("veBaseLong"), QStringLiteral("Long Range Detection:"), 70);
-    veBaseHyper = makePercentField(this, QStringLiteral("veBaseHyper"), QStringLiteral("HyperWave Detection:"), 94);
-    for (ValidatedEdit *field : {veBaseShort, veBaseLong, veBaseHyper})
+    FormColumn detection(this, QPoint(162, 46), 178, 44, 24);
+    const auto percentField = [&](const char *objectName, const char *caption) {
+        ValidatedEdit *field = detection.number(QLatin1String(objectName), QLatin1String(caption));
+        field->setMinValue(0);
+        field->setMaxValue(100);
+        field->setTypedLength(3);
+        makeCaption(this, QStringLiteral("%"), QRect(detection.last().right() + 5, detection.last().top() + 3, 14, 14));
         connect(field, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFields);
+        return field;
+    };
+    veBaseShort = percentField("veBaseShort", "Short Range Detection:");
+    veBaseLong = percentField("veBaseLong", "Long Range Detection:");
+    veBaseHyper = percentField("veBaseHyper", "HyperWave Detection:");
 
     cBaseActive = makeNamed<QCheckBox>(this, QStringLiteral("cBaseActive"), QStringLiteral("Base Active?"));
     cBaseActive->setGeometry(160, 120, 150, 20);
@@ -151,23 +146,14 @@ void BaseEditor::buildFacilities()
     const int x = 206;
     const int width = 190;
     const int top = 56;
-    makeCaption(gbBaseDacilities, QStringLiteral("Facility:"), QRect(x, top, width, 14));
-    cbBaseFacility = makeNamed<QComboBox>(gbBaseDacilities, QStringLiteral("cbBaseFacility"));
-    for (const char *item : kFacilityItems)
-        cbBaseFacility->addItem(QString::fromLatin1(item));
-    cbBaseFacility->setMaxVisibleItems(int(std::size(kFacilityItems)));
-    cbBaseFacility->setCurrentIndex(-1);
-    cbBaseFacility->setGeometry(x, top + 16, width, 22);
-    cbBaseFacility->setAccessibleName(QStringLiteral("Facility"));
+    FormColumn cell = FormColumn::captionsAbove(gbBaseDacilities, QPoint(x, top), width, 46);
+    cbBaseFacility =
+        cell.dropDown(QStringLiteral("cbBaseFacility"), QStringLiteral("Facility:"), textsOf(kFacilityItems));
     connect(cbBaseFacility, &QComboBox::activated, this, &BaseEditor::SaveBaseFacilFields);
-
-    makeCaption(gbBaseDacilities, QStringLiteral("Days until fully constructed:"), QRect(x, top + 46, width, 14));
-    veBaseDays = makeNamed<ValidatedEdit>(gbBaseDacilities, QStringLiteral("veBaseDays"));
+    veBaseDays = cell.number(QStringLiteral("veBaseDays"), QStringLiteral("Days until fully constructed:"), 50);
     veBaseDays->setMinValue(0);
     veBaseDays->setMaxValue(255);
     veBaseDays->setTypedLength(3);
-    veBaseDays->setGeometry(x, top + 62, 50, 20);
-    veBaseDays->setAccessibleName(QStringLiteral("Days until fully constructed"));
     connect(veBaseDays, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFacilFields);
 
     auto *line = new QFrame(gbBaseDacilities);

@@ -1,8 +1,9 @@
 #include "bases/BaseStoresEditor.h"
 
+#include "app/ChoiceViews.h"
+#include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 #include "bases/BaseSelection.h"
 
 namespace {
@@ -124,17 +125,14 @@ BaseStoresEditor::BaseStoresEditor(EditorContext &context, const QListWidget &ba
     lbBaseStores = makeNamed<ChoiceList>(this, QStringLiteral("lbBaseStores"));
     lbBaseStores->setGeometry(8, 20, 183, 350);
     lbBaseStores->setAccessibleName(QStringLiteral("Stores"));
-    for (const char *row : kStoresRows)
-        lbBaseStores->addItem(QString::fromLatin1(row));
+    lbBaseStores->addItems(textsOf(kStoresRows));
     connect(lbBaseStores, &ChoiceList::rowChosen, this, &BaseStoresEditor::lbBaseStoresClick);
 
-    makeCaption(this, QStringLiteral("Amount:"), QRect(8, 381, 60, 14));
-    veBaseStoresAmount = makeNamed<ValidatedEdit>(this, QStringLiteral("veBaseStoresAmount"));
+    FormColumn amount(this, QPoint(8, 378), 62, 60);
+    veBaseStoresAmount = amount.number(QStringLiteral("veBaseStoresAmount"), QStringLiteral("Amount:"));
     veBaseStoresAmount->setMinValue(0);
     veBaseStoresAmount->setMaxValue(9999);
     veBaseStoresAmount->setTypedLength(4);
-    veBaseStoresAmount->setGeometry(70, 378, 60, 20);
-    veBaseStoresAmount->setAccessibleName(QStringLiteral("Amount"));
     connect(veBaseStoresAmount, &QLineEdit::textChanged, this, &BaseStoresEditor::veBaseStoresAmountChange);
 }
 

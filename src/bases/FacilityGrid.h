@@ -1,9 +1,8 @@
 #pragma once
+#include "app/ChoiceViews.h"
 // The 6 x 6 facility grid of a base. Each cell holds a text "facility|days"; the
 // editor paints every cell over the grid's own text, the same whatever the cell's
 // state, so that the picture of the cell is all the player sees.
-
-#include "app/Widgets.h"
 
 #include <QTableWidget>
 

@@ -1,9 +1,9 @@
 #include "fixed/AlienStatsEditor.h"
 
+#include "app/ChoiceViews.h"
+#include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
-#include "fixed/FixedEditorForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,9 +1,10 @@
 #include "fixed/CraftEditor.h"
 
+#include "app/ChoiceViews.h"
+#include "app/Form.h"
+#include "app/Pictures.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
-#include "fixed/FixedEditorForm.h"
 
 #include <QComboBox>
 #include <QGroupBox>

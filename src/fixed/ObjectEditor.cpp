@@ -1,10 +1,10 @@
 #include "fixed/ObjectEditor.h"
 
+#include "app/ChoiceViews.h"
+#include "app/Form.h"
 #include "app/GameText.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
-#include "fixed/FixedEditorForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,9 @@
 #include "saved/FacilityTypeEditor.h"
 
+#include "app/ChoiceViews.h"
+#include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 
 #include <QLabel>
 
@@ -36,8 +37,7 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
     setObjectName(QStringLiteral("gb2"));
     lbFacil = makeNamed<ChoiceList>(this, QStringLiteral("lbFacil"));
     lbFacil->setGeometry(8, 20, 160, 17 * 16 + 6);
-    for (const char *row : kFacilityRows)
-        lbFacil->addItem(QString::fromLatin1(row));
+    lbFacil->addItems(textsOf(kFacilityRows));
     connect(lbFacil, &ChoiceList::rowChosen, this, &FacilityTypeEditor::lbFacilClick);
 
     struct Field {
@@ -55,17 +55,12 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
         {&veFacilDefHitRatio, "veFacilDefHitRatio", "Defense hit ratio:", 100},
         {&veFacilBuildFlag, "veFacilBuildFlag", "Build flag:", 255},
     };
-    int y = 20;
+    FormColumn column(this, QPoint(176, 20), 110, 52, 26);
     for (const Field &f : fields) {
-        const QString caption = QString::fromLatin1(f.caption);
-        makeCaption(this, caption, QRect(176, y + 3, 110, 14));
-        auto *field = makeNamed<ValidatedEdit>(this, QString::fromLatin1(f.name));
+        auto *field = column.number(QString::fromLatin1(f.name), QString::fromLatin1(f.caption));
         field->setMaxValue(f.max);
-        field->setGeometry(286, y, 52, 20);
-        field->setAccessibleName(caption.chopped(1));
         connect(field, &QLineEdit::textChanged, this, &FacilityTypeEditor::SaveFacilitiesFields);
         *f.field = field;
-        y += 26;
     }
     veFacilDaysToBuild->setValue(1);
     // A reload replaces the table: the type on show is shown again from it, so that
@@ -73,7 +68,7 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
     connect(&m_context.slotEvents, &SlotEvents::loadCompleted, this, &FacilityTypeEditor::showCurrent);
 
     imgFacility = makeNamed<QLabel>(this, QStringLiteral("imgFacility"));
-    imgFacility->setGeometry(232, y + 8, 60, 60);
+    imgFacility->setGeometry(232, column.bottom() + 8, 60, 60);
     imgFacility->setScaledContents(true);
 }
 

@@ -1,8 +1,9 @@
 #include "saved/FundsDateEditor.h"
 
+#include "app/Buttons.h"
+#include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,13 +27,10 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
 {
     auto *money = makeNamed<QGroupBox>(this, QStringLiteral("gb1"), QStringLiteral("Money"));
     money->setGeometry(0, 0, 178, 74);
-    makeCaption(money, QStringLiteral("Funds:"), QRect(8, 23, 40, 14));
-    veFunds = makeNamed<ValidatedEdit>(money, QStringLiteral("veFunds"));
+    veFunds = FormColumn(money, QPoint(8, 20), 42, 118).number(QStringLiteral("veFunds"), QStringLiteral("Funds:"));
     veFunds->setKind(ValidatedEdit::Kind::Currency);
     veFunds->setMaxValue(2000000000);
     veFunds->setTypedLength(10);
-    veFunds->setGeometry(48, 20, 120, 20);
-    veFunds->setAccessibleName(QStringLiteral("Funds"));
 
     auto *date = makeNamed<QGroupBox>(this, QStringLiteral("gb3"), QStringLiteral("Date and time"));
     date->setGeometry(182, 0, 292, 74);

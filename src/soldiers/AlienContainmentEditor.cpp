@@ -1,7 +1,9 @@
 #include "soldiers/AlienContainmentEditor.h"
 
+#include "app/ChoiceViews.h"
+#include "app/Form.h"
+#include "app/Pictures.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 
 #include <QComboBox>
 
@@ -35,29 +37,15 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
     lbAliens->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(lbAliens, &ChoiceList::rowChosen, this, &AlienContainmentEditor::lbAliensClick);
 
-    makeCaption(this, QStringLiteral("Race:"), QRect(164, 20, 96, 14));
-    cbAlienRace = makeNamed<QComboBox>(this, QStringLiteral("cbAlienRace"));
-    for (const char *item : kRaceItems)
-        cbAlienRace->addItem(QString::fromLatin1(item));
-    cbAlienRace->setCurrentIndex(-1);
-    cbAlienRace->setGeometry(164, 35, 97, 22);
-    cbAlienRace->setAccessibleName(QStringLiteral("Race"));
+    FormColumn lists = FormColumn::captionsAbove(this, QPoint(164, 20), 97, 42);
+    cbAlienRace = lists.dropDown(QStringLiteral("cbAlienRace"), QStringLiteral("Race:"), textsOf(kRaceItems));
     connect(cbAlienRace, &QComboBox::activated, this, &AlienContainmentEditor::cbAlienRaceSelect);
-
-    makeCaption(this, QStringLiteral("Rank:"), QRect(164, 62, 96, 14));
-    cbAlienRank = makeNamed<QComboBox>(this, QStringLiteral("cbAlienRank"));
-    for (const char *item : kRankItems)
-        cbAlienRank->addItem(QString::fromLatin1(item));
-    cbAlienRank->setCurrentIndex(-1);
-    cbAlienRank->setGeometry(164, 77, 97, 22);
-    cbAlienRank->setAccessibleName(QStringLiteral("Rank"));
+    cbAlienRank = lists.dropDown(QStringLiteral("cbAlienRank"), QStringLiteral("Rank:"), textsOf(kRankItems));
     connect(cbAlienRank, &QComboBox::activated, this, &AlienContainmentEditor::SaveAlienFields);
 
-    makeCaption(this, QStringLiteral("Base index:"), QRect(164, 106, 66, 14));
-    veAliensBase = makeNamed<ValidatedEdit>(this, QStringLiteral("veAliensBase"));
+    veAliensBase = FormColumn(this, QPoint(164, 103), 66, 32)
+                       .number(QStringLiteral("veAliensBase"), QStringLiteral("Base index:"));
     veAliensBase->setMaxValue(32767);
-    veAliensBase->setGeometry(230, 103, 32, 20);
-    veAliensBase->setAccessibleName(QStringLiteral("Base index"));
     connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
 
     for (int i = 0; i < kRaceCount; ++i) {

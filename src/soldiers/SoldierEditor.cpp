@@ -1,9 +1,12 @@
 #include "soldiers/SoldierEditor.h"
 
+#include "app/Buttons.h"
+#include "app/ChoiceViews.h"
+#include "app/Form.h"
 #include "app/GameText.h"
+#include "app/Pictures.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,20 +43,6 @@ constexpr int kRowStep = 26;
 constexpr int kDetailX = 470;
 constexpr int kDetailY = 24;
 constexpr int kDetailStep = 40;
-
-template <std::size_t N>
-QComboBox *makeList(QWidget *parent, const QString &name, const QString &caption, int y, const char *const (&items)[N])
-{
-    makeCaption(parent, caption, QRect(kDetailX, y, 130, 14));
-    auto *box = makeNamed<QComboBox>(parent, name);
-    for (const char *item : items)
-        box->addItem(QString::fromLatin1(item));
-    box->setCurrentIndex(-1);
-    box->setMaxVisibleItems(int(N));
-    box->setGeometry(kDetailX, y + 14, 130, 22);
-    box->setAccessibleName(caption.chopped(1));
-    return box;
-}
 
 // Shows `total` in `label`, red above `ceiling`, black otherwise.
 void showTotal(QLabel *label, int total, int ceiling)
@@ -168,33 +157,29 @@ void SoldierEditor::buildStatistics()
 
 void SoldierEditor::buildDetails()
 {
-    makeCaption(this, QStringLiteral("Name:"), QRect(kDetailX, kDetailY, 150, 14));
-    eSoldierName = makeNamed<QLineEdit>(this, QStringLiteral("eSoldierName"));
+    FormColumn details = FormColumn::captionsAbove(this, QPoint(kDetailX, kDetailY), 130, kDetailStep);
+    eSoldierName = details.text(QStringLiteral("eSoldierName"), QStringLiteral("Name:"), 150);
     eSoldierName->setReadOnly(true);
     eSoldierName->setMaxLength(int(skel::SoldierRecord::NameLength));
-    eSoldierName->setGeometry(kDetailX, kDetailY + 14, 150, 20);
-    eSoldierName->setAccessibleName(QStringLiteral("Name"));
     connect(eSoldierName, &QLineEdit::textChanged, this, &SoldierEditor::SaveSoldierFields);
 
-    cbSoldierRank =
-        makeList(this, QStringLiteral("cbSoldierRank"), QStringLiteral("Rank:"), kDetailY + kDetailStep, kRankItems);
+    cbSoldierRank = details.dropDown(QStringLiteral("cbSoldierRank"), QStringLiteral("Rank:"), textsOf(kRankItems));
     connect(cbSoldierRank, &QComboBox::activated, this, &SoldierEditor::SaveSoldierFields);
 
-    cbSoldierArmor = makeList(this, QStringLiteral("cbSoldierArmor"), QStringLiteral("Armor:"),
-                              kDetailY + 2 * kDetailStep, kArmorItems);
+    cbSoldierArmor = details.dropDown(QStringLiteral("cbSoldierArmor"), QStringLiteral("Armor:"), textsOf(kArmorItems));
     connect(cbSoldierArmor, &QComboBox::activated, this, &SoldierEditor::cbSoldierArmorSelect);
     sbHintSoldiersArmor = makeHintButton(
         this, QStringLiteral("sbHintSoldiersArmor"),
         QStringLiteral("Alien armor will crash the game on equip screen, so\r\nbe sure not to give alien "
                        "armor to your first soldier\r\nand 'OK' the equipment screen immediately."));
-    sbHintSoldiersArmor->move(kDetailX + 132, kDetailY + 2 * kDetailStep + 15);
+    sbHintSoldiersArmor->move(details.last().right() + 3, details.last().top() + 1);
 
-    cbSoldierGender = makeList(this, QStringLiteral("cbSoldierGender"), QStringLiteral("Gender:"),
-                               kDetailY + 3 * kDetailStep, kGenderItems);
+    cbSoldierGender =
+        details.dropDown(QStringLiteral("cbSoldierGender"), QStringLiteral("Gender:"), textsOf(kGenderItems));
     connect(cbSoldierGender, &QComboBox::activated, this, &SoldierEditor::cbSoldierGenderChange);
 
-    cbSoldierAppearance = makeList(this, QStringLiteral("cbSoldierAppearance"), QStringLiteral("Appearance:"),
-                                   kDetailY + 4 * kDetailStep, kAppearanceItems);
+    cbSoldierAppearance = details.dropDown(QStringLiteral("cbSoldierAppearance"), QStringLiteral("Appearance:"),
+                                           textsOf(kAppearanceItems));
     connect(cbSoldierAppearance, &QComboBox::activated, this, &SoldierEditor::cbSoldierAppearanceChange);
 
     sbMaxSoldier = makeCommandButton(this, QStringLiteral("sbMaxSoldier"), QStringLiteral("Max this soldier!"),

@@ -5,9 +5,9 @@
 
 #include "soldiers/SoldierEditor.h"
 
+#include "app/ChoiceViews.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

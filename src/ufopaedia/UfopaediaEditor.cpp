@@ -1,10 +1,12 @@
 #include "ufopaedia/UfopaediaEditor.h"
 
+#include "app/Buttons.h"
+#include "app/ChoiceViews.h"
 #include "app/FileLayer.h"
+#include "app/Form.h"
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
-#include "app/Widgets.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -100,17 +102,11 @@ UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWid
     }
     connect(twSavedUP, &QTreeWidget::currentItemChanged, this, &UfopaediaEditor::twSavedUPChange);
 
-    makeCaption(group, QStringLiteral("Category:"), QRect(320, 23, 70, 14));
-    veSavedUPCat = makeNamed<ValidatedEdit>(group, QStringLiteral("veSavedUPCat"));
-    veSavedUPCat->setGeometry(392, 20, 54, 20);
-    veSavedUPCat->setAccessibleName(QStringLiteral("Category"));
-    connect(veSavedUPCat, &QLineEdit::textChanged, this, &UfopaediaEditor::SaveUPFields);
-
-    makeCaption(group, QStringLiteral("Sub-index:"), QRect(320, 49, 70, 14));
-    veSavedUPSub = makeNamed<ValidatedEdit>(group, QStringLiteral("veSavedUPSub"));
-    veSavedUPSub->setGeometry(392, 46, 54, 20);
-    veSavedUPSub->setAccessibleName(QStringLiteral("Sub-index"));
-    connect(veSavedUPSub, &QLineEdit::textChanged, this, &UfopaediaEditor::SaveUPFields);
+    FormColumn fields(group, QPoint(320, 20), 72, 54, 26);
+    veSavedUPCat = fields.number(QStringLiteral("veSavedUPCat"), QStringLiteral("Category:"));
+    veSavedUPSub = fields.number(QStringLiteral("veSavedUPSub"), QStringLiteral("Sub-index:"));
+    for (ValidatedEdit *field : {veSavedUPCat, veSavedUPSub})
+        connect(field, &QLineEdit::textChanged, this, &UfopaediaEditor::SaveUPFields);
 
     rgSavedUPStatus =
         makeNamed<QGroupBox>(group, QStringLiteral("rgSavedUPStatus"), QStringLiteral("Research status:"));

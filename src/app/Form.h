@@ -1,0 +1,88 @@
+#pragma once
+// The form vocabulary of the editor pages: every named control is made through
+// makeNamed; captions and their fields in columns; lists placed as high as their rows;
+// page controls with tabs of one size.
+
+#include <QLabel>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTabWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class ValidatedEdit;
+
+template <typename T, typename... Args> T *makeNamed(QWidget *parent, const QString &name, Args &&...args)
+{
+    auto *w = new T(std::forward<Args>(args)..., parent);
+    w->setObjectName(name);
+    return w;
+}
+
+// The texts of a fixed table of rows, for lists and drop-down lists.
+template <std::size_t N> QStringList textsOf(const char *const (&rows)[N])
+{
+    QStringList texts;
+    texts.reserve(qsizetype(N));
+    for (const char *row : rows)
+        texts << QString::fromLatin1(row);
+    return texts;
+}
+
+// The horizontal centre of each blank-separated word of a caption in its own
+// font, relative to the caption's left edge; for placing fields under or over
+// the words of a one-line legend.
+QList<int> wordCentres(const QLabel *caption);
+
+// A plain caption label.
+QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry);
+
+// A page control whose tabs all have one fixed size.
+class FixedTabWidget : public QTabWidget {
+    Q_OBJECT
+public:
+    FixedTabWidget(QSize tabSize, QWidget *parent = nullptr);
+};
+
+// A column of captioned controls, one row every `step` pixels from `origin` of
+// `parent`: each caption on the left of its control, or above it. Every field gets
+// its caption (without the colon) as its accessible name.
+class FormColumn {
+public:
+    // Captions on the left, `captionWidth` wide, fields `fieldWidth` wide after them.
+    FormColumn(QWidget *parent, QPoint origin, int captionWidth, int fieldWidth, int step = 24);
+    // Captions above their fields.
+    static FormColumn captionsAbove(QWidget *parent, QPoint origin, int fieldWidth, int step);
+
+    // A field of its own width, or the column's when `width` is 0.
+    ValidatedEdit *number(const QString &name, const QString &caption, int width = 0);
+    QLineEdit *text(const QString &name, const QString &caption, int width = 0);
+    // A drop-down list without typing and without a selected item.
+    QComboBox *dropDown(const QString &name, const QString &caption, const QStringList &items, int width = 0);
+    QCheckBox *check(const QString &name, const QString &caption);
+    QLabel *heading(const QString &text);
+    // Leaves `pixels` of room before the next row.
+    void skip(int pixels) { m_y += pixels; }
+
+    // The place of the last control made, and the y just below the last row.
+    QRect last() const { return m_last; }
+    int bottom() const { return m_y; }
+
+private:
+    template <typename Field> Field *add(Field *field, const QString &caption, int width, int height);
+
+    QWidget *m_parent;
+    int m_x;
+    int m_y;
+    int m_captionWidth; // 0 for captions above the fields
+    int m_fieldWidth;
+    int m_step;
+    QRect m_last;
+};
+
+// Places a list of fixed rows at `topLeft`, exactly as high as its rows.
+void placeList(QListWidget *list, QPoint topLeft, int width);
