@@ -10,8 +10,8 @@
 
 #include <QByteArray>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QList>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
