@@ -1,10 +1,13 @@
 #include "app/GameText.h"
 
+#include <vector>
+
 namespace skel {
 namespace {
 
 // Windows-1252 code points of the bytes 0x80 to 0x9F; the five bytes the code
-// page leaves unassigned keep their own value, as Windows does.
+// page leaves unassigned keep their own value, as Windows does, so that a name
+// holding one reads back and can be stored again.
 constexpr char32_t kHighControls[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -25,6 +28,32 @@ void appendUtf8(std::string &out, char32_t cp)
     }
 }
 
+// The code points of UTF-8 text; none for malformed text.
+std::optional<std::vector<char32_t>> codePoints(std::string_view utf8)
+{
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<std::uint8_t>(utf8[i]);
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xE0) == 0xC0 ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : -1;
+        if (extra < 0 || (extra > 0 && i + std::size_t(extra) >= utf8.size()))
+            return std::nullopt;
+        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<std::uint8_t>(utf8[i + std::size_t(k)]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(cp);
+        i += std::size_t(extra) + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string decodeGameText(const std::uint8_t *data, std::size_t length)
@@ -35,6 +64,35 @@ std::string decodeGameText(const std::uint8_t *data, std::size_t length)
         appendUtf8(out, (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char32_t(b));
     }
     return out;
+}
+
+std::optional<std::uint8_t> encodeGameChar(char32_t c)
+{
+    if (c == 0)
+        return std::nullopt;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<std::uint8_t>(c);
+    for (std::size_t i = 0; i < std::size(kHighControls); ++i) {
+        if (kHighControls[i] == c)
+            return static_cast<std::uint8_t>(0x80 + i);
+    }
+    return std::nullopt;
+}
+
+bool encodeGameText(std::string_view utf8, std::uint8_t *out, std::size_t length)
+{
+    const auto text = codePoints(utf8);
+    if (!text || text->size() > length)
+        return false;
+    std::vector<std::uint8_t> bytes(length, 0);
+    for (std::size_t i = 0; i < text->size(); ++i) {
+        const auto byte = encodeGameChar((*text)[i]);
+        if (!byte)
+            return false;
+        bytes[i] = *byte;
+    }
+    std::copy(bytes.begin(), bytes.end(), out);
+    return true;
 }
 
 } // namespace skel
