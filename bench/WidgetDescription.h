@@ -58,24 +58,6 @@ inline QString escape(const QString &text)
     return out;
 }
 
-inline QString unescape(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text[i];
-        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-            const QChar next = text[++i];
-            c = next == QLatin1Char('t')   ? QChar(u'\t')
-                : next == QLatin1Char('n') ? QChar(u'\n')
-                : next == QLatin1Char('r') ? QChar(u'\r')
-                                           : next;
-        }
-        out += c;
-    }
-    return out;
-}
-
 // The nearest standard Qt class of a widget: our subclasses are described, and
 // rebuilt, as the Qt class they derive from.
 inline QString qtClassOf(const QWidget *widget)

@@ -5,7 +5,7 @@
 // visibility and enabled state. Properties are written only where they differ
 // from a new widget of the same class, so the floor sets what the window set.
 //
-// Usage: describe_window FILE
+// Usage: describe_window FILE [PNG]   (PNG: also save a picture of the window)
 
 #include "WidgetDescription.h"
 
@@ -110,7 +110,8 @@ private:
             add(QStringLiteral("title"), w->windowTitle());
         if (w->minimumSize() == w->maximumSize())
             m_fields << QStringLiteral("fixed=") + sizeText(w->minimumSize());
-        if (w->testAttribute(Qt::WA_SetFont)) {
+        // A style sheet may set the font too; the floor gets it as a plain font.
+        if (w->testAttribute(Qt::WA_SetFont) || !w->styleSheet().isEmpty()) {
             const QFont f = w->font();
             m_fields << QStringLiteral("font=%1,%2,%3,%4,%5,%6")
                             .arg(f.pixelSize())
@@ -317,8 +318,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: describe_window FILE   (run in a game folder)\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: describe_window FILE [PNG]   (run in a game folder)\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -332,7 +333,7 @@ int main(int argc, char **argv)
         QFile out(QString::fromLocal8Bit(argv[1]));
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
             out.write(Describer(&window).text().toUtf8()) >= 0 && out.flush())
-            result = 0;
+            result = argc == 3 && !window.grab().save(QString::fromLocal8Bit(argv[2])) ? 1 : 0;
         else
             std::fprintf(stderr, "describe_window: cannot write %s\n", argv[1]);
         app.quit();

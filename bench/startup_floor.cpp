@@ -6,10 +6,15 @@
 // does, so the difference between the two is what the program adds to what Qt
 // itself costs for this window.
 //
-// Usage: startup_floor FILE [--verify] [--style-sheets]
+// The description is read whole first (readDescription) and the widgets built
+// after (Builder), so that a profile tells what reading it costs: the floor's
+// only work that the window does not do.
+//
+// Usage: startup_floor FILE [--verify] [--style-sheets] [--grab PNG]
 //   --verify        report whether the rebuilt window holds as many widgets of
 //                   each Qt class as the window did (exit 3 if not)
 //   --style-sheets  also set the window's style sheets, to see what they cost
+//   --grab PNG      save a picture of the rebuilt window, to set beside the window's
 
 #include "WidgetDescription.h"
 
@@ -19,74 +24,275 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-using description::unescape;
+enum class Key {
+    Name,
+    Page,
+    Hidden,
+    Disabled,
+    Title,
+    Fixed,
+    Font,
+    Color,
+    Cursor,
+    Focus,
+    Tooltip,
+    AccessibleName,
+    StyleSheet,
+    Frame,
+    Text,
+    Format,
+    Wrap,
+    Align,
+    Pixmap,
+    Buddy,
+    Checkable,
+    Checked,
+    Icon,
+    ToolButtonStyle,
+    AutoRaise,
+    Flat,
+    ReadOnly,
+    MaxLength,
+    Item,
+    Current,
+    MaxVisible,
+    Editable,
+    HorizontalBar,
+    VerticalBar,
+    Selection,
+    EditTriggers,
+    Columns,
+    HeaderHidden,
+    Node,
+    Rows,
+    Cols,
+    NoGrid,
+    Cell,
+    CurrentCell,
+    HHeader,
+    HMin,
+    HSection,
+    HResize,
+    VHeader,
+    VMin,
+    VSection,
+    VResize,
+    ScrollButtons,
+    Elide,
+};
 
-int toInt(QStringView text)
+const std::unordered_map<std::string_view, Key> &keys()
 {
-    return text.toInt();
+    static const std::unordered_map<std::string_view, Key> table{
+        {"name", Key::Name},
+        {"page", Key::Page},
+        {"hidden", Key::Hidden},
+        {"disabled", Key::Disabled},
+        {"title", Key::Title},
+        {"fixed", Key::Fixed},
+        {"font", Key::Font},
+        {"color", Key::Color},
+        {"cursor", Key::Cursor},
+        {"focus", Key::Focus},
+        {"tooltip", Key::Tooltip},
+        {"accname", Key::AccessibleName},
+        {"stylesheet", Key::StyleSheet},
+        {"frame", Key::Frame},
+        {"text", Key::Text},
+        {"format", Key::Format},
+        {"wrap", Key::Wrap},
+        {"align", Key::Align},
+        {"pixmap", Key::Pixmap},
+        {"buddy", Key::Buddy},
+        {"checkable", Key::Checkable},
+        {"checked", Key::Checked},
+        {"icon", Key::Icon},
+        {"tbstyle", Key::ToolButtonStyle},
+        {"autoraise", Key::AutoRaise},
+        {"flat", Key::Flat},
+        {"readonly", Key::ReadOnly},
+        {"maxlen", Key::MaxLength},
+        {"item", Key::Item},
+        {"current", Key::Current},
+        {"maxvis", Key::MaxVisible},
+        {"editable", Key::Editable},
+        {"hbar", Key::HorizontalBar},
+        {"vbar", Key::VerticalBar},
+        {"selection", Key::Selection},
+        {"edittriggers", Key::EditTriggers},
+        {"columns", Key::Columns},
+        {"headerhidden", Key::HeaderHidden},
+        {"node", Key::Node},
+        {"rows", Key::Rows},
+        {"cols", Key::Cols},
+        {"nogrid", Key::NoGrid},
+        {"cell", Key::Cell},
+        {"currentcell", Key::CurrentCell},
+        {"hheader", Key::HHeader},
+        {"hmin", Key::HMin},
+        {"hsection", Key::HSection},
+        {"hresize", Key::HResize},
+        {"vheader", Key::VHeader},
+        {"vmin", Key::VMin},
+        {"vsection", Key::VSection},
+        {"vresize", Key::VResize},
+        {"scrollbuttons", Key::ScrollButtons},
+        {"elide", Key::Elide},
+    };
+    return table;
+}
+
+// A property as written: its value still escaped, pointing into the file's bytes.
+struct Property {
+    Key key;
+    std::string_view value;
+};
+
+struct Record {
+    int parent = -1;
+    QString qtClass;
+    std::string_view geometry;
+    std::vector<Property> properties;
+};
+
+struct Description {
+    QByteArray bytes; // what the records point into
+    std::string_view counts;
+    std::vector<Record> records;
+};
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+int toInt(std::string_view text)
+{
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 // Comma-separated numbers, e.g. a geometry "4,8,110,30".
-QList<int> numbers(QStringView text)
+std::vector<int> numbers(std::string_view text)
 {
-    QList<int> out;
-    for (QStringView part : text.split(u','))
-        out << part.toInt();
+    std::vector<int> out;
+    for (std::string_view part : split(text, ','))
+        out.push_back(toInt(part));
     return out;
+}
+
+QString unescape(std::string_view text)
+{
+    QByteArray out;
+    out.reserve(qsizetype(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            c = next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        }
+        out += c;
+    }
+    return QString::fromUtf8(out);
+}
+
+// The description's lines as records; nothing (with a message) when a line cannot be read.
+std::optional<Description> readDescription(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "startup_floor: cannot read %s\n", qPrintable(path));
+        return std::nullopt;
+    }
+    Description d;
+    d.bytes = file.readAll();
+    std::vector<std::string_view> lines =
+        split(std::string_view(d.bytes.constData(), std::size_t(d.bytes.size())), '\n');
+    if (lines.size() < 3 || lines[0] != description::Header.toStdString() || !lines[1].starts_with("count\t")) {
+        std::fprintf(stderr, "startup_floor: %s is no window description\n", qPrintable(path));
+        return std::nullopt;
+    }
+    d.counts = lines[1];
+    for (std::size_t l = 2; l < lines.size(); ++l) {
+        if (lines[l].empty())
+            continue;
+        const std::vector<std::string_view> fields = split(lines[l], '\t');
+        if (fields.size() < 5 || fields[0] != "w" || toInt(fields[1]) != int(d.records.size()) ||
+            toInt(fields[2]) >= int(d.records.size())) {
+            std::fprintf(stderr, "startup_floor: unreadable line %zu: %.60s\n", l + 1, lines[l].data());
+            return std::nullopt;
+        }
+        Record record{
+            toInt(fields[2]), QString::fromLatin1(fields[3].data(), qsizetype(fields[3].size())), fields[4], {}};
+        for (std::size_t i = 5; i < fields.size(); ++i) {
+            const std::size_t eq = fields[i].find('=');
+            const auto key = keys().find(fields[i].substr(0, eq));
+            if (key == keys().end()) {
+                std::fprintf(stderr, "startup_floor: unknown property on line %zu: %.40s\n", l + 1, fields[i].data());
+                return std::nullopt;
+            }
+            record.properties.push_back(
+                {key->second, eq == std::string_view::npos ? std::string_view() : fields[i].substr(eq + 1)});
+        }
+        d.records.push_back(std::move(record));
+    }
+    return d;
 }
 
 class Builder {
 public:
     explicit Builder(bool styleSheets) : m_styleSheets(styleSheets) {}
 
-    // Builds one widget from its line; false (with a message) on a line it cannot read.
-    bool widget(QStringView line)
+    // Builds one widget; false (with a message) for a class it cannot make.
+    bool widget(const Record &record)
     {
-        const QList<QStringView> fields = line.split(u'\t');
-        if (fields.size() < 5 || fields[0] != u"w") {
-            std::fprintf(stderr, "startup_floor: unreadable line: %s\n", qPrintable(line.toString()));
-            return false;
-        }
-        const int parentId = toInt(fields[2]);
-        QWidget *parent =
-            parentId >= 0 && parentId < int(m_widgets.size()) ? m_widgets[std::size_t(parentId)] : nullptr;
-        if (parentId >= 0 && !parent) {
-            std::fprintf(stderr, "startup_floor: no widget %d before its child\n", parentId);
-            return false;
-        }
-        QWidget *w = description::makeWidget(fields[3].toString(), parent);
+        QWidget *parent = record.parent >= 0 ? m_widgets[std::size_t(record.parent)] : nullptr;
+        QWidget *w = description::makeWidget(record.qtClass, parent);
         if (!w) {
-            std::fprintf(stderr, "startup_floor: no Qt class %s\n", qPrintable(fields[3].toString()));
+            std::fprintf(stderr, "startup_floor: no Qt class %s\n", qPrintable(record.qtClass));
             return false;
         }
         m_widgets.push_back(w);
-        const QList<int> g = numbers(fields[4]);
+        const std::vector<int> g = numbers(record.geometry);
         bool page = false;
-        for (qsizetype i = 5; i < fields.size(); ++i) {
-            const qsizetype eq = fields[i].indexOf(u'=');
-            const QStringView key = eq < 0 ? fields[i] : fields[i].left(eq);
-            const QStringView value = eq < 0 ? QStringView() : fields[i].mid(eq + 1);
-            if (key != u"item")
+        for (const Property &p : record.properties) {
+            if (p.key != Key::Item)
                 flushItems(w);
-            if (key == u"page") {
+            if (p.key == Key::Page) {
                 // A page goes into its tab widget before its controls are made, as a page control's page does.
-                static_cast<QTabWidget *>(parent)->addTab(w, unescape(value));
+                static_cast<QTabWidget *>(parent)->addTab(w, unescape(p.value));
                 page = true;
-            } else if (!apply(w, key, value)) {
-                std::fprintf(stderr, "startup_floor: unknown property %s\n", qPrintable(key.toString()));
+            } else if (!apply(w, p.key, p.value)) {
+                std::fprintf(stderr, "startup_floor: a %s has no property %d\n", qPrintable(record.qtClass),
+                             int(p.key));
                 return false;
             }
-            // Geometry once the font is set, as the window sets its font before anything else.
-            if (i == 5 || key == u"font")
-                place(w, g, page);
         }
         flushItems(w);
-        place(w, g, page);
+        // A page's geometry is its tab widget's to set.
+        if (!page && g.size() == 4) {
+            if (w->isWindow())
+                w->resize(g[2], g[3]);
+            else
+                w->setGeometry(g[0], g[1], g[2], g[3]);
+        }
         return true;
     }
 
@@ -104,17 +310,6 @@ public:
     QWidget *window() const { return m_widgets.empty() ? nullptr : m_widgets.front(); }
 
 private:
-    void place(QWidget *w, const QList<int> &g, bool page)
-    {
-        if (m_placed == w || page || g.size() != 4)
-            return;
-        m_placed = w;
-        if (w->isWindow())
-            w->resize(g[2], g[3]);
-        else
-            w->setGeometry(g[0], g[1], g[2], g[3]);
-    }
-
     void flushItems(QWidget *w)
     {
         if (m_items.isEmpty())
@@ -126,76 +321,95 @@ private:
         m_items.clear();
     }
 
-    QPixmap blank(const QList<int> &size)
+    static QPixmap blank(const std::vector<int> &size)
     {
-        QPixmap pixmap(size.value(0), size.value(1));
+        QPixmap pixmap(size.at(0), size.at(1));
         pixmap.fill(Qt::darkGray);
         return pixmap;
     }
 
-    bool apply(QWidget *w, QStringView key, QStringView value)
+    bool apply(QWidget *w, Key key, std::string_view value)
     {
-        if (key == u"name") {
+        switch (key) {
+        case Key::Name:
             w->setObjectName(unescape(value));
-        } else if (key == u"hidden") {
+            break;
+        case Key::Hidden:
             w->hide();
-        } else if (key == u"disabled") {
+            break;
+        case Key::Disabled:
             w->setEnabled(false);
-        } else if (key == u"title") {
+            break;
+        case Key::Title:
             w->setWindowTitle(unescape(value));
-        } else if (key == u"fixed") {
-            const QList<int> s = numbers(value);
-            w->setFixedSize(s.value(0), s.value(1));
-        } else if (key == u"font") {
-            // pixel size, point size, weight, italic, underline, family
-            const QList<QStringView> f = value.split(u',');
+            break;
+        case Key::Fixed: {
+            const std::vector<int> s = numbers(value);
+            w->setFixedSize(s.at(0), s.at(1));
+            break;
+        }
+        case Key::Font: {
+            // pixel size, point size, weight, italic, underline, then the family, which may hold commas
+            const std::vector<std::string_view> f = split(value, ',');
             if (f.size() < 6)
                 return false;
-            // The family is last, so it may hold commas.
-            qsizetype familyStart = 0;
-            for (int i = 0; i < 5; ++i)
-                familyStart += f[i].size() + 1;
-            QFont font(unescape(value.mid(familyStart)));
-            if (f[0].toInt() > 0)
-                font.setPixelSize(f[0].toInt());
+            QFont font(unescape(value.substr(std::size_t(f[5].data() - value.data()))));
+            if (toInt(f[0]) > 0)
+                font.setPixelSize(toInt(f[0]));
             else
-                font.setPointSizeF(f[1].toDouble());
-            font.setWeight(QFont::Weight(f[2].toInt()));
-            font.setItalic(f[3] == u"1");
-            font.setUnderline(f[4] == u"1");
+                font.setPointSizeF(QByteArray(f[1].data(), qsizetype(f[1].size())).toDouble());
+            font.setWeight(QFont::Weight(toInt(f[2])));
+            font.setItalic(f[3] == "1");
+            font.setUnderline(f[4] == "1");
             w->setFont(font);
-        } else if (key == u"color") {
-            const qsizetype comma = value.indexOf(u',');
+            break;
+        }
+        case Key::Color: {
+            const std::size_t comma = value.find(',');
             QPalette palette = w->palette();
-            palette.setColor(QPalette::ColorRole(value.left(comma).toInt()), QColor(value.mid(comma + 1)));
+            palette.setColor(
+                QPalette::ColorRole(toInt(value.substr(0, comma))),
+                QColor(QLatin1String(value.substr(comma + 1).data(), qsizetype(value.size() - comma - 1))));
             w->setPalette(palette);
-        } else if (key == u"cursor") {
+            break;
+        }
+        case Key::Cursor:
             w->setCursor(Qt::CursorShape(toInt(value)));
-        } else if (key == u"focus") {
+            break;
+        case Key::Focus:
             w->setFocusPolicy(Qt::FocusPolicy(toInt(value)));
-        } else if (key == u"tooltip") {
+            break;
+        case Key::Tooltip:
             w->setToolTip(unescape(value));
-        } else if (key == u"accname") {
+            break;
+        case Key::AccessibleName:
             w->setAccessibleName(unescape(value));
-        } else if (key == u"stylesheet") {
+            break;
+        case Key::StyleSheet:
             if (m_styleSheets)
                 w->setStyleSheet(unescape(value));
-        } else if (key == u"frame") {
-            const QList<int> f = numbers(value);
-            auto *frame = static_cast<QFrame *>(w);
-            frame->setFrameStyle(f.value(0));
-            frame->setLineWidth(f.value(1));
-            frame->setMidLineWidth(f.value(2));
-        } else {
+            break;
+        case Key::Frame: {
+            auto *frame = qobject_cast<QFrame *>(w);
+            const std::vector<int> f = numbers(value);
+            if (!frame || f.size() != 3)
+                return false;
+            frame->setFrameStyle(f[0]);
+            frame->setLineWidth(f[1]);
+            frame->setMidLineWidth(f[2]);
+            break;
+        }
+        default:
             return applyToClass(w, key, value);
         }
         return true;
     }
 
-    bool applyToClass(QWidget *w, QStringView key, QStringView value)
+    bool applyToClass(QWidget *w, Key key, std::string_view value)
     {
         auto *label = qobject_cast<QLabel *>(w);
         auto *button = qobject_cast<QAbstractButton *>(w);
+        auto *tool = qobject_cast<QToolButton *>(w);
         auto *group = qobject_cast<QGroupBox *>(w);
         auto *edit = qobject_cast<QLineEdit *>(w);
         auto *box = qobject_cast<QComboBox *>(w);
@@ -205,140 +419,238 @@ private:
         auto *tabs = qobject_cast<QTabWidget *>(w);
         auto *area = qobject_cast<QAbstractScrollArea *>(w);
         auto *view = qobject_cast<QAbstractItemView *>(w);
-        if (key == u"text") {
-            const QString text = unescape(value);
+        switch (key) {
+        case Key::Text:
             if (label)
-                label->setText(text);
+                label->setText(unescape(value));
             else if (button)
-                button->setText(text);
+                button->setText(unescape(value));
             else if (group)
-                group->setTitle(text);
+                group->setTitle(unescape(value));
             else if (edit)
-                edit->setText(text);
-        } else if (key == u"format" && label) {
-            label->setTextFormat(Qt::TextFormat(toInt(value)));
-        } else if (key == u"wrap" && label) {
-            label->setWordWrap(true);
-        } else if (key == u"align" && (label || edit)) {
-            const auto alignment = Qt::Alignment(toInt(value));
-            label ? label->setAlignment(alignment) : edit->setAlignment(alignment);
-        } else if (key == u"pixmap" && label) {
-            label->setPixmap(blank(numbers(value)));
-        } else if (key == u"buddy" && label) {
-            m_buddies.push_back({label, toInt(value)});
-        } else if (key == u"checkable" && (button || group)) {
-            if (button) {
-                button->setCheckable(value == u"1");
-            } else {
-                group->setCheckable(true);
-                group->setChecked(value == u"1");
-            }
-        } else if (key == u"checked" && button) {
-            button->setChecked(true);
-        } else if (key == u"icon" && button) {
-            const QList<int> s = numbers(value);
-            button->setIcon(QIcon(blank(s)));
-            button->setIconSize(QSize(s.value(0), s.value(1)));
-        } else if (key == u"tbstyle" && qobject_cast<QToolButton *>(w)) {
-            static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonStyle(toInt(value)));
-        } else if (key == u"autoraise" && qobject_cast<QToolButton *>(w)) {
-            static_cast<QToolButton *>(w)->setAutoRaise(true);
-        } else if (key == u"flat" && group) {
-            group->setFlat(true);
-        } else if (key == u"readonly" && edit) {
-            edit->setReadOnly(true);
-        } else if (key == u"maxlen" && edit) {
-            edit->setMaxLength(toInt(value));
-        } else if (key == u"item" && (box || list)) {
-            m_items << unescape(value);
-        } else if (key == u"current" && box) {
-            box->setCurrentIndex(toInt(value));
-        } else if (key == u"current" && list) {
-            list->setCurrentRow(toInt(value));
-        } else if (key == u"current" && tabs) {
-            m_currentTabs.push_back({tabs, toInt(value)});
-        } else if (key == u"maxvis" && box) {
-            box->setMaxVisibleItems(toInt(value));
-        } else if (key == u"editable" && box) {
-            box->setEditable(true);
-        } else if (key == u"hbar" && area) {
-            area->setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy(toInt(value)));
-        } else if (key == u"vbar" && area) {
-            area->setVerticalScrollBarPolicy(Qt::ScrollBarPolicy(toInt(value)));
-        } else if (key == u"selection" && view) {
-            view->setSelectionMode(QAbstractItemView::SelectionMode(toInt(value)));
-        } else if (key == u"edittriggers" && view) {
-            view->setEditTriggers(QAbstractItemView::EditTriggers(toInt(value)));
-        } else if (key == u"columns" && tree) {
-            tree->setColumnCount(toInt(value));
-        } else if (key == u"headerhidden" && tree) {
-            tree->setHeaderHidden(true);
-        } else if (key == u"node" && tree) {
-            addNode(tree, value);
-        } else if (table && applyToTable(table, key, value)) {
-        } else if (key == u"scrollbuttons" && tabs) {
-            tabs->setUsesScrollButtons(value == u"1");
-        } else if (key == u"elide" && tabs) {
-            tabs->setElideMode(Qt::TextElideMode(toInt(value)));
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    bool applyToTable(QTableWidget *table, QStringView key, QStringView value)
-    {
-        if (key == u"rows") {
-            table->setRowCount(toInt(value));
-        } else if (key == u"cols") {
-            table->setColumnCount(toInt(value));
-        } else if (key == u"nogrid") {
-            table->setShowGrid(false);
-        } else if (key == u"cell") {
-            const QList<QStringView> c = value.split(u',');
-            table->setItem(c[0].toInt(), c[1].toInt(),
-                           new QTableWidgetItem(unescape(value.mid(c[0].size() + c[1].size() + 2))));
-        } else if (key == u"currentcell") {
-            const QList<int> c = numbers(value);
-            table->setCurrentCell(c.value(0), c.value(1));
-        } else if (key.size() > 1 && (key[0] == u'h' || key[0] == u'v')) {
-            QHeaderView *header = key[0] == u'h' ? table->horizontalHeader() : table->verticalHeader();
-            const QStringView what = key.mid(1);
-            if (what == u"header")
-                header->hide();
-            else if (what == u"min")
-                header->setMinimumSectionSize(toInt(value));
-            else if (what == u"section")
-                header->setDefaultSectionSize(toInt(value));
-            else if (what == u"resize")
-                header->setSectionResizeMode(QHeaderView::ResizeMode(toInt(value)));
+                edit->setText(unescape(value));
             else
                 return false;
-        } else {
+            break;
+        case Key::Format:
+            if (!label)
+                return false;
+            label->setTextFormat(Qt::TextFormat(toInt(value)));
+            break;
+        case Key::Wrap:
+            if (!label)
+                return false;
+            label->setWordWrap(true);
+            break;
+        case Key::Align:
+            if (label)
+                label->setAlignment(Qt::Alignment(toInt(value)));
+            else if (edit)
+                edit->setAlignment(Qt::Alignment(toInt(value)));
+            else
+                return false;
+            break;
+        case Key::Pixmap:
+            if (!label)
+                return false;
+            label->setPixmap(blank(numbers(value)));
+            break;
+        case Key::Buddy:
+            if (!label)
+                return false;
+            m_buddies.push_back({label, toInt(value)});
+            break;
+        case Key::Checkable:
+            if (button) {
+                button->setCheckable(value == "1");
+            } else if (group) {
+                group->setCheckable(true);
+                group->setChecked(value == "1");
+            } else {
+                return false;
+            }
+            break;
+        case Key::Checked:
+            if (!button)
+                return false;
+            button->setChecked(true);
+            break;
+        case Key::Icon: {
+            if (!button)
+                return false;
+            const std::vector<int> s = numbers(value);
+            button->setIcon(QIcon(blank(s)));
+            button->setIconSize(QSize(s.at(0), s.at(1)));
+            break;
+        }
+        case Key::ToolButtonStyle:
+            if (!tool)
+                return false;
+            tool->setToolButtonStyle(Qt::ToolButtonStyle(toInt(value)));
+            break;
+        case Key::AutoRaise:
+            if (!tool)
+                return false;
+            tool->setAutoRaise(true);
+            break;
+        case Key::Flat:
+            if (!group)
+                return false;
+            group->setFlat(true);
+            break;
+        case Key::ReadOnly:
+            if (!edit)
+                return false;
+            edit->setReadOnly(true);
+            break;
+        case Key::MaxLength:
+            if (!edit)
+                return false;
+            edit->setMaxLength(toInt(value));
+            break;
+        case Key::Item:
+            if (!box && !list)
+                return false;
+            m_items << unescape(value);
+            break;
+        case Key::Current:
+            if (box)
+                box->setCurrentIndex(toInt(value));
+            else if (list)
+                list->setCurrentRow(toInt(value));
+            else if (tabs)
+                m_currentTabs.push_back({tabs, toInt(value)});
+            else
+                return false;
+            break;
+        case Key::MaxVisible:
+            if (!box)
+                return false;
+            box->setMaxVisibleItems(toInt(value));
+            break;
+        case Key::Editable:
+            if (!box)
+                return false;
+            box->setEditable(true);
+            break;
+        case Key::HorizontalBar:
+        case Key::VerticalBar:
+            if (!area)
+                return false;
+            if (key == Key::HorizontalBar)
+                area->setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy(toInt(value)));
+            else
+                area->setVerticalScrollBarPolicy(Qt::ScrollBarPolicy(toInt(value)));
+            break;
+        case Key::Selection:
+            if (!view)
+                return false;
+            view->setSelectionMode(QAbstractItemView::SelectionMode(toInt(value)));
+            break;
+        case Key::EditTriggers:
+            if (!view)
+                return false;
+            view->setEditTriggers(QAbstractItemView::EditTriggers(toInt(value)));
+            break;
+        case Key::Columns:
+            if (!tree)
+                return false;
+            tree->setColumnCount(toInt(value));
+            break;
+        case Key::HeaderHidden:
+            if (!tree)
+                return false;
+            tree->setHeaderHidden(true);
+            break;
+        case Key::Node:
+            if (!tree)
+                return false;
+            addNode(tree, value);
+            break;
+        case Key::ScrollButtons:
+            if (!tabs)
+                return false;
+            tabs->setUsesScrollButtons(value == "1");
+            break;
+        case Key::Elide:
+            if (!tabs)
+                return false;
+            tabs->setElideMode(Qt::TextElideMode(toInt(value)));
+            break;
+        default:
+            return table && applyToTable(table, key, value);
+        }
+        return true;
+    }
+
+    bool applyToTable(QTableWidget *table, Key key, std::string_view value)
+    {
+        switch (key) {
+        case Key::Rows:
+            table->setRowCount(toInt(value));
+            break;
+        case Key::Cols:
+            table->setColumnCount(toInt(value));
+            break;
+        case Key::NoGrid:
+            table->setShowGrid(false);
+            break;
+        case Key::Cell: {
+            // row, column, then the text, which may hold commas
+            const std::size_t first = value.find(',');
+            const std::size_t second = value.find(',', first + 1);
+            table->setItem(toInt(value.substr(0, first)), toInt(value.substr(first + 1, second - first - 1)),
+                           new QTableWidgetItem(unescape(value.substr(second + 1))));
+            break;
+        }
+        case Key::CurrentCell: {
+            const std::vector<int> c = numbers(value);
+            table->setCurrentCell(c.at(0), c.at(1));
+            break;
+        }
+        case Key::HHeader:
+        case Key::VHeader:
+            (key == Key::HHeader ? table->horizontalHeader() : table->verticalHeader())->hide();
+            break;
+        case Key::HMin:
+        case Key::VMin:
+            (key == Key::HMin ? table->horizontalHeader() : table->verticalHeader())
+                ->setMinimumSectionSize(toInt(value));
+            break;
+        case Key::HSection:
+        case Key::VSection:
+            (key == Key::HSection ? table->horizontalHeader() : table->verticalHeader())
+                ->setDefaultSectionSize(toInt(value));
+            break;
+        case Key::HResize:
+        case Key::VResize:
+            (key == Key::HResize ? table->horizontalHeader() : table->verticalHeader())
+                ->setSectionResizeMode(QHeaderView::ResizeMode(toInt(value)));
+            break;
+        default:
             return false;
         }
         return true;
     }
 
-    // A tree node "depth,expanded,texts" under the last node one level up.
-    void addNode(QTreeWidget *tree, QStringView value)
+    // A tree node "depth,expanded,texts" (texts parted by 0x1f) under the last node one level up.
+    void addNode(QTreeWidget *tree, std::string_view value)
     {
-        const qsizetype first = value.indexOf(u',');
-        const qsizetype second = value.indexOf(u',', first + 1);
-        const int depth = value.left(first).toInt();
+        const std::size_t first = value.find(',');
+        const std::size_t second = value.find(',', first + 1);
+        const auto depth = std::size_t(toInt(value.substr(0, first)));
         QStringList texts;
-        for (QStringView text : value.mid(second + 1).split(u'\x1f'))
+        for (std::string_view text : split(value.substr(second + 1), '\x1f'))
             texts << unescape(text);
-        m_nodes.resize(std::size_t(depth));
-        auto *item = depth == 0 ? new QTreeWidgetItem(tree, texts) : new QTreeWidgetItem(m_nodes.back(), texts);
-        if (value.mid(first + 1, second - first - 1) == u"1")
+        m_nodes.resize(std::min(depth, m_nodes.size()));
+        auto *item = m_nodes.empty() ? new QTreeWidgetItem(tree, texts) : new QTreeWidgetItem(m_nodes.back(), texts);
+        if (value.substr(first + 1, second - first - 1) == "1")
             item->setExpanded(true);
         m_nodes.push_back(item);
     }
 
     bool m_styleSheets;
     std::vector<QWidget *> m_widgets;
-    QWidget *m_placed = nullptr;
     QStringList m_items;
     std::vector<QTreeWidgetItem *> m_nodes;
     std::vector<std::pair<QLabel *, int>> m_buddies;
@@ -346,13 +658,13 @@ private:
 };
 
 // Compares the rebuilt window's widgets, class by class, with the counts the window gave.
-bool verify(QWidget *window, QStringView countsLine)
+bool verify(QWidget *window, std::string_view countsLine)
 {
     QMap<QString, int> expected;
-    const QList<QStringView> fields = countsLine.split(u'\t');
-    for (qsizetype i = 1; i < fields.size(); ++i) {
-        const qsizetype eq = fields[i].indexOf(u'=');
-        expected[fields[i].left(eq).toString()] = fields[i].mid(eq + 1).toInt();
+    const std::vector<std::string_view> fields = split(countsLine, '\t');
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        const std::size_t eq = fields[i].find('=');
+        expected[QString::fromLatin1(fields[i].data(), qsizetype(eq))] = toInt(fields[i].substr(eq + 1));
     }
     const QMap<QString, int> built = description::classCounts(window);
     QStringList differences;
@@ -383,30 +695,23 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    const bool verifying = args.contains(QStringLiteral("--verify"));
+    const qsizetype grabAt = args.indexOf(QStringLiteral("--grab"));
+    const QString grab = grabAt >= 0 ? args.value(grabAt + 1) : QString();
     QStringList files;
-    for (const QString &arg : args) {
-        if (!arg.startsWith(QLatin1Char('-')))
-            files << arg;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (!args[i].startsWith(QLatin1Char('-')) && (grabAt < 0 || i != grabAt + 1))
+            files << args[i];
     }
-    if (files.size() != 1) {
-        std::fprintf(stderr, "usage: startup_floor FILE [--verify] [--style-sheets]\n");
+    if (files.size() != 1 || (grabAt >= 0 && grab.isEmpty())) {
+        std::fprintf(stderr, "usage: startup_floor FILE [--verify] [--style-sheets] [--grab PNG]\n");
         return 2;
     }
-    QFile file(files.first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "startup_floor: cannot read %s\n", qPrintable(files.first()));
+    const std::optional<Description> description = readDescription(files.first());
+    if (!description)
         return 2;
-    }
-    const QString text = QString::fromUtf8(file.readAll());
-    const QList<QStringView> lines = QStringView(text).split(u'\n', Qt::SkipEmptyParts);
-    if (lines.size() < 3 || lines[0] != description::Header || !lines[1].startsWith(u"count\t")) {
-        std::fprintf(stderr, "startup_floor: %s is no window description\n", qPrintable(files.first()));
-        return 2;
-    }
     Builder builder(args.contains(QStringLiteral("--style-sheets")));
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        if (!builder.widget(lines[i]))
+    for (const Record &record : description->records) {
+        if (!builder.widget(record))
             return 2;
     }
     builder.finish();
@@ -415,8 +720,10 @@ int main(int argc, char **argv)
     int result = 0;
     // A zero timer fires once the queued events of the start are handled.
     QTimer::singleShot(0, &app, [&] {
-        if (verifying && !verify(window, lines[1]))
+        if (args.contains(QStringLiteral("--verify")) && !verify(window, description->counts))
             result = 3;
+        if (!grab.isEmpty() && !window->grab().save(grab))
+            result = 2;
         app.quit();
     });
     app.exec();
