@@ -4,7 +4,8 @@
 //  - floor:  the same controls with none of the program's code (startup_floor,
 //            built from the description describe_window writes out of the window):
 //            what Qt itself costs for this window;
-//  - bare:   a bare QWidget of the window's size.
+//  - bare:   a bare QWidget of the window's size, shown by startup_floor, so that
+//            floor and bare differ only in the controls.
 // Prints the medians of wall time and peak memory over repeated runs, the three
 // interleaved so that the machine's drift hits all alike, and, where valgrind is
 // installed, the instructions each process executes (callgrind counts them the
@@ -13,8 +14,8 @@
 // callgrind_annotate.
 //
 // Usage: bench_startup [runs]   (default 15)
-//        bench_startup --child window PICTURE|bare   (one measured process; PICTURE 1 to 3
-//                                                      is the welcome picture it shows)
+//        bench_startup --child PICTURE   (one measured window; PICTURE 1 to 3 is the
+//                                          welcome picture it shows)
 
 #include "TestSupport.h"
 
@@ -50,19 +51,13 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-int child(int argc, char **argv, const std::string &mode, int picture)
+int child(int argc, char **argv, int picture)
 {
     QApplication app(argc, argv);
-    std::unique_ptr<QWidget> window;
-    if (mode == "window") {
-        // The welcome pictures differ in what drawing them costs: each is measured in turn.
-        TAMain::setWelcomePictureChooser([picture] { return picture - 1; });
-        window = std::make_unique<TAMain>();
-    } else {
-        window = std::make_unique<QWidget>();
-        window->setFixedSize(637, 555);
-    }
-    window->show();
+    // The welcome pictures differ in what drawing them costs: each is measured in turn.
+    TAMain::setWelcomePictureChooser([picture] { return picture - 1; });
+    TAMain window;
+    window.show();
     // A zero timer fires once the queued events of the start are handled.
     QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
@@ -167,8 +162,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc >= 3 && std::string(argv[1]) == "--child")
-        return child(argc, argv, argv[2], argc > 3 ? atoi(argv[3]) : 1);
+    if (argc == 3 && std::string(argv[1]) == "--child")
+        return child(argc, argv, atoi(argv[2]));
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QCoreApplication app(argc, argv);
@@ -200,12 +195,9 @@ int main(int argc, char **argv)
     }
 
     std::array<Subject, 3> subjects{
-        {{"window",
-          {{self, "--child", "window", "1"}, {self, "--child", "window", "2"}, {self, "--child", "window", "3"}},
-          {},
-          {}},
+        {{"window", {{self, "--child", "1"}, {self, "--child", "2"}, {self, "--child", "3"}}, {}, {}},
          {"floor", {{SKELVANE_FLOOR_BIN, description}}, {}, {}},
-         {"bare", {{self, "--child", "bare"}}, {}, {}}}};
+         {"bare", {{SKELVANE_FLOOR_BIN, description, "--bare"}}, {}, {}}}};
     for (int i = 0; i < runs; ++i) {
         // Interleaved so that all three see the same machine load.
         for (Subject &subject : subjects) {

@@ -10,7 +10,9 @@
 // after (Builder), so that a profile tells what reading it costs: the floor's
 // only work that the window does not do.
 //
-// Usage: startup_floor FILE [--verify] [--style-sheets] [--grab PNG]
+// Usage: startup_floor FILE [--bare] [--verify] [--style-sheets] [--grab PNG]
+//   --bare          build only a bare QWidget of the window's size: the reference
+//                   of a Qt program that shows an empty window
 //   --verify        report whether the rebuilt window holds as many widgets of
 //                   each Qt class as the window did (exit 3 if not)
 //   --style-sheets  also set the window's style sheets, to see what they cost
@@ -200,6 +202,8 @@ std::vector<int> numbers(std::string_view text)
 
 QString unescape(std::string_view text)
 {
+    if (text.find('\\') == std::string_view::npos)
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     QByteArray out;
     out.reserve(qsizetype(text.size()));
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -213,8 +217,9 @@ QString unescape(std::string_view text)
     return QString::fromUtf8(out);
 }
 
-// The description's lines as records; nothing (with a message) when a line cannot be read.
-std::optional<Description> readDescription(const QString &path)
+// The description's lines as records, the first `most` of them; nothing (with a
+// message) when a line cannot be read.
+[[gnu::noinline]] std::optional<Description> readDescription(const QString &path, std::size_t most)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -230,7 +235,7 @@ std::optional<Description> readDescription(const QString &path)
         return std::nullopt;
     }
     d.counts = lines[1];
-    for (std::size_t l = 2; l < lines.size(); ++l) {
+    for (std::size_t l = 2; l < lines.size() && d.records.size() < most; ++l) {
         if (lines[l].empty())
             continue;
         const std::vector<std::string_view> fields = split(lines[l], '\t');
@@ -703,12 +708,18 @@ int main(int argc, char **argv)
             files << args[i];
     }
     if (files.size() != 1 || (grabAt >= 0 && grab.isEmpty())) {
-        std::fprintf(stderr, "usage: startup_floor FILE [--verify] [--style-sheets] [--grab PNG]\n");
+        std::fprintf(stderr, "usage: startup_floor FILE [--bare] [--verify] [--style-sheets] [--grab PNG]\n");
         return 2;
     }
-    const std::optional<Description> description = readDescription(files.first());
+    const bool bare = args.contains(QStringLiteral("--bare"));
+    std::optional<Description> description = readDescription(files.first(), bare ? 1 : SIZE_MAX);
     if (!description)
         return 2;
+    if (bare) {
+        Record &window = description->records.front();
+        window.qtClass = QStringLiteral("QWidget");
+        std::erase_if(window.properties, [](const Property &p) { return p.key != Key::Fixed; });
+    }
     Builder builder(args.contains(QStringLiteral("--style-sheets")));
     for (const Record &record : description->records) {
         if (!builder.widget(record))
