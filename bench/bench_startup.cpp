@@ -65,6 +65,7 @@ int child(int argc, char **argv, int picture)
 
 struct Run {
     double ms = -1;
+    double cpuMs = -1; // user and system time: less swayed than wall time by other work on the machine
     double peakMiB = -1;
     int status = -1;
 };
@@ -90,8 +91,9 @@ Run run(const std::vector<QByteArray> &command, const char *output = nullptr)
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
-        result = {double(timer.nsecsElapsed()) / 1e6, double(usage.ru_maxrss) / 1024.0,
-                  WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        const auto msOf = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        result = {double(timer.nsecsElapsed()) / 1e6, msOf(usage.ru_utime) + msOf(usage.ru_stime),
+                  double(usage.ru_maxrss) / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
     }
     posix_spawn_file_actions_destroy(&files);
     return result;
@@ -102,8 +104,25 @@ Run run(const std::vector<QByteArray> &command, const char *output = nullptr)
 struct Subject {
     const char *name;
     std::vector<std::vector<QByteArray>> variants;
-    std::vector<double> ms, peakMiB;
+    std::vector<double> ms, cpuMs, peakMiB;
 };
+
+// The medians of one measure of the three, and the medians of the ratios of the
+// runs made one after the other, which the machine's drift sways the least.
+void printMedians(const char *what, const char *unit, const std::array<Subject, 3> &subjects,
+                  std::vector<double> Subject::*measure)
+{
+    const auto ratio = [&](std::size_t a, std::size_t b) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < (subjects[a].*measure).size(); ++i)
+            ratios.push_back((subjects[a].*measure)[i] / (subjects[b].*measure)[i]);
+        return median(ratios);
+    };
+    std::printf("%s  window %7.1f %s  floor %7.1f %s  bare %7.1f %s  window/floor %.2f   floor/bare %.2f   "
+                "window/bare %.2f\n",
+                what, median(subjects[0].*measure), unit, median(subjects[1].*measure), unit,
+                median(subjects[2].*measure), unit, ratio(0, 1), ratio(1, 2), ratio(0, 2));
+}
 
 // The instructions callgrind counts for a whole run of `command`; nothing when valgrind fails.
 std::optional<double> instructions(const std::vector<QByteArray> &command, const QString &profile)
@@ -149,7 +168,7 @@ void printInstructions(std::array<Subject, 3> &subjects, const QString &keepIn)
             counts[i] += *count / 1e6 / double(subject.variants.size());
         }
     }
-    std::printf("instructions       window %7.1f M    floor %7.1f M    bare %7.1f M    window/floor %.2f   "
+    std::printf("instructions        window %7.1f M    floor %7.1f M    bare %7.1f M    window/floor %.2f   "
                 "floor/bare %.2f   window/bare %.2f\n",
                 counts[0], counts[1], counts[2], counts[0] / counts[1], counts[1] / counts[2], counts[0] / counts[2]);
     if (!keepIn.isEmpty())
@@ -195,25 +214,21 @@ int main(int argc, char **argv)
     }
 
     std::array<Subject, 3> subjects{
-        {{"window", {{self, "--child", "1"}, {self, "--child", "2"}, {self, "--child", "3"}}, {}, {}},
-         {"floor", {{SKELVANE_FLOOR_BIN, description}}, {}, {}},
-         {"bare", {{SKELVANE_FLOOR_BIN, description, "--bare"}}, {}, {}}}};
+        {{"window", {{self, "--child", "1"}, {self, "--child", "2"}, {self, "--child", "3"}}, {}, {}, {}},
+         {"floor", {{SKELVANE_FLOOR_BIN, description}}, {}, {}, {}},
+         {"bare", {{SKELVANE_FLOOR_BIN, description, "--bare"}}, {}, {}, {}}}};
     for (int i = 0; i < runs; ++i) {
         // Interleaved so that all three see the same machine load.
         for (Subject &subject : subjects) {
             const Run r = run(subject.variants[std::size_t(i) % subject.variants.size()]);
             subject.ms.push_back(r.ms);
+            subject.cpuMs.push_back(r.cpuMs);
             subject.peakMiB.push_back(r.peakMiB);
         }
     }
-    const double tW = median(subjects[0].ms), tF = median(subjects[1].ms), tB = median(subjects[2].ms);
-    const double mW = median(subjects[0].peakMiB), mF = median(subjects[1].peakMiB), mB = median(subjects[2].peakMiB);
-    std::printf("start-up time      window %7.1f ms   floor %7.1f ms   bare %7.1f ms   window/floor %.2f   "
-                "floor/bare %.2f   window/bare %.2f\n",
-                tW, tF, tB, tW / tF, tF / tB, tW / tB);
-    std::printf("start-up peak mem  window %7.1f MiB  floor %7.1f MiB  bare %7.1f MiB  window/floor %.2f   "
-                "floor/bare %.2f   window/bare %.2f\n",
-                mW, mF, mB, mW / mF, mF / mB, mW / mB);
+    printMedians("start-up time     ", "ms ", subjects, &Subject::ms);
+    printMedians("start-up CPU time ", "ms ", subjects, &Subject::cpuMs);
+    printMedians("start-up peak mem ", "MiB", subjects, &Subject::peakMiB);
     printInstructions(subjects, profiles);
     return 0;
 }
