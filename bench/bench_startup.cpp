@@ -1,22 +1,39 @@
-// Start-up against a bare Qt window: a whole process that builds the editor's
-// window in the sample game, shows it and quits once the event loop is idle,
-// next to the same process showing a bare QWidget of the same size. Prints the
-// medians of wall time and peak memory over repeated runs, and their ratio.
+// Start-up against two references, each a whole process that shows its window in
+// the sample game and quits once the event loop is idle:
+//  - window: the editor's window;
+//  - floor:  the same controls with none of the program's code (startup_floor,
+//            built from the description describe_window writes out of the window):
+//            what Qt itself costs for this window;
+//  - bare:   a bare QWidget of the window's size, shown by startup_floor, so that
+//            floor and bare differ only in the controls.
+// Prints the medians of wall time and peak memory over repeated runs, the three
+// interleaved so that the machine's drift hits all alike, and, where valgrind is
+// installed, the instructions each process executes (callgrind counts them the
+// same from run to run). SKELVANE_BENCH_CALLGRIND=0 skips the instruction counts;
+// SKELVANE_BENCH_CALLGRIND_DIR=DIR keeps callgrind's profiles there for
+// callgrind_annotate.
 //
 // Usage: bench_startup [runs]   (default 15)
-//        bench_startup --child window|bare   (one measured process)
+//        bench_startup --child PICTURE   (one measured window; PICTURE 1 to 3 is the
+//                                          welcome picture it shows)
 
 #include "TestSupport.h"
 
 #include "app/TAMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -34,43 +51,128 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-int child(int argc, char **argv, const std::string &mode)
+int child(int argc, char **argv, int picture)
 {
     QApplication app(argc, argv);
-    std::unique_ptr<QWidget> window;
-    if (mode == "window") {
-        window = std::make_unique<TAMain>();
-    } else {
-        window = std::make_unique<QWidget>();
-        window->setFixedSize(637, 555);
-        // A second reference: the bare window with one line of text, which makes
-        // Qt load the system's fonts as any window with text must.
-        if (mode == "text")
-            (new QLabel(QStringLiteral("Skelvane"), window.get()))->move(10, 10);
-    }
-    window->show();
+    // The welcome pictures differ in what drawing them costs: each is measured in turn.
+    TAMain::setWelcomePictureChooser([picture] { return picture - 1; });
+    TAMain window;
+    window.show();
     // A zero timer fires once the queued events of the start are handled.
     QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }
 
 struct Run {
-    double ms;
-    double peakMiB;
+    double ms = -1;
+    double cpuMs = -1; // user and system time: less swayed than wall time by other work on the machine
+    double peakMiB = -1;
+    int status = -1;
 };
 
-Run measure(const char *self, const char *mode)
+// Runs a command to its end in the current folder; its output goes to `output`,
+// or nowhere when none is given.
+Run run(const std::vector<QByteArray> &command, const char *output = nullptr)
 {
-    const char *args[] = {self, "--child", mode, nullptr};
+    std::vector<char *> args;
+    for (const QByteArray &arg : command)
+        args.push_back(const_cast<char *>(arg.constData()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output ? output : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, self, nullptr, nullptr, const_cast<char **>(args), environ) != 0)
-        return {-1, -1};
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {double(timer.nsecsElapsed()) / 1e6, double(usage.ru_maxrss) / 1024.0};
+    Run result;
+    if (posix_spawn(&pid, args[0], &files, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const auto msOf = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        result = {double(timer.nsecsElapsed()) / 1e6, msOf(usage.ru_utime) + msOf(usage.ru_stime),
+                  double(usage.ru_maxrss) / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+    posix_spawn_file_actions_destroy(&files);
+    return result;
+}
+
+// One of the three processes; where it has variants (the window's welcome
+// pictures), run i takes variant i modulo their number.
+struct Subject {
+    const char *name;
+    std::vector<std::vector<QByteArray>> variants;
+    std::vector<double> ms, cpuMs, peakMiB;
+};
+
+// The medians of one measure of the three, and the medians of the ratios of the
+// runs made one after the other, which the machine's drift sways the least.
+void printMedians(const char *what, const char *unit, const std::array<Subject, 3> &subjects,
+                  std::vector<double> Subject::*measure)
+{
+    const auto ratio = [&](std::size_t a, std::size_t b) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < (subjects[a].*measure).size(); ++i)
+            ratios.push_back((subjects[a].*measure)[i] / (subjects[b].*measure)[i]);
+        return median(ratios);
+    };
+    std::printf("%s  window %7.1f %s  floor %7.1f %s  bare %7.1f %s  window/floor %.2f   floor/bare %.2f   "
+                "window/bare %.2f\n",
+                what, median(subjects[0].*measure), unit, median(subjects[1].*measure), unit,
+                median(subjects[2].*measure), unit, ratio(0, 1), ratio(1, 2), ratio(0, 2));
+}
+
+// The instructions callgrind counts for a whole run of `command`; nothing when valgrind fails.
+std::optional<double> instructions(const std::vector<QByteArray> &command, const QString &profile)
+{
+    std::vector<QByteArray> traced{QStandardPaths::findExecutable(QStringLiteral("valgrind")).toLocal8Bit(),
+                                   "--tool=callgrind", "--callgrind-out-file=" + profile.toLocal8Bit()};
+    traced.insert(traced.end(), command.begin(), command.end());
+    if (run(traced).status != 0)
+        return std::nullopt;
+    QFile out(profile);
+    if (!out.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    while (!out.atEnd()) {
+        const QByteArray line = out.readLine().trimmed();
+        if (line.startsWith("summary:") || line.startsWith("totals:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    }
+    return std::nullopt;
+}
+
+void printInstructions(std::array<Subject, 3> &subjects, const QString &keepIn)
+{
+    if (qgetenv("SKELVANE_BENCH_CALLGRIND") == "0")
+        return;
+    if (QStandardPaths::findExecutable(QStringLiteral("valgrind")).isEmpty()) {
+        std::printf("instructions       (valgrind is not installed: apt-get install valgrind to count them)\n");
+        return;
+    }
+    QTemporaryDir scratch;
+    const QString dir = keepIn.isEmpty() ? scratch.path() : keepIn;
+    QDir().mkpath(dir);
+    // The mean over a subject's variants.
+    std::array<double, 3> counts{};
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+        const Subject &subject = subjects[i];
+        for (std::size_t v = 0; v < subject.variants.size(); ++v) {
+            const QString profile = QStringLiteral("callgrind.%1.%2.out").arg(subject.name).arg(v + 1);
+            const auto count = instructions(subject.variants[v], QDir(dir).filePath(profile));
+            if (!count) {
+                std::printf("instructions       (callgrind failed on the %s)\n", subject.name);
+                return;
+            }
+            counts[i] += *count / 1e6 / double(subject.variants.size());
+        }
+    }
+    std::printf("instructions        window %7.1f M    floor %7.1f M    bare %7.1f M    window/floor %.2f   "
+                "floor/bare %.2f   window/bare %.2f\n",
+                counts[0], counts[1], counts[2], counts[0] / counts[1], counts[1] / counts[2], counts[0] / counts[2]);
+    if (!keepIn.isEmpty())
+        std::printf("                   (callgrind profiles in %s)\n", qPrintable(dir));
 }
 
 } // namespace
@@ -80,35 +182,53 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::string(argv[1]) == "--child")
-        return child(argc, argv, argv[2]);
+        return child(argc, argv, atoi(argv[2]));
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QCoreApplication app(argc, argv);
     // The children start in the sample game, so they are found by their full path.
     const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    // Taken before the current folder moves into the sample game.
+    QString profiles = qEnvironmentVariable("SKELVANE_BENCH_CALLGRIND_DIR");
+    if (!profiles.isEmpty())
+        profiles = QDir(profiles).absolutePath();
     testing::GameDir dir;
     dir.makeSample();
 
-    std::vector<double> windowMs, bareMs, textMs, windowMiB, bareMiB, textMiB;
+    // The floor's description is written by the window itself, outside the game folder.
+    QTemporaryDir work;
+    const QByteArray description = QDir(work.path()).filePath(QStringLiteral("window.txt")).toLocal8Bit();
+    if (run({SKELVANE_DESCRIBE_BIN, description}).status != 0) {
+        std::fprintf(stderr, "bench_startup: describe_window failed\n");
+        return 1;
+    }
+    // The floor must hold what the window holds; it says so, or says what differs.
+    const QByteArray check = QDir(work.path()).filePath(QStringLiteral("verify.txt")).toLocal8Bit();
+    const Run verified = run({SKELVANE_FLOOR_BIN, description, "--verify"}, check.constData());
+    QFile verdict(QString::fromLocal8Bit(check));
+    if (verdict.open(QIODevice::ReadOnly))
+        std::printf("%s", verdict.readAll().constData());
+    if (verified.status != 0 && verified.status != 3) {
+        std::fprintf(stderr, "bench_startup: startup_floor failed\n");
+        return 1;
+    }
+
+    std::array<Subject, 3> subjects{
+        {{"window", {{self, "--child", "1"}, {self, "--child", "2"}, {self, "--child", "3"}}, {}, {}, {}},
+         {"floor", {{SKELVANE_FLOOR_BIN, description}}, {}, {}, {}},
+         {"bare", {{SKELVANE_FLOOR_BIN, description, "--bare"}}, {}, {}, {}}}};
     for (int i = 0; i < runs; ++i) {
         // Interleaved so that all three see the same machine load.
-        const Run w = measure(self.constData(), "window");
-        const Run b = measure(self.constData(), "bare");
-        const Run t = measure(self.constData(), "text");
-        windowMs.push_back(w.ms);
-        bareMs.push_back(b.ms);
-        textMs.push_back(t.ms);
-        windowMiB.push_back(w.peakMiB);
-        bareMiB.push_back(b.peakMiB);
-        textMiB.push_back(t.peakMiB);
+        for (Subject &subject : subjects) {
+            const Run r = run(subject.variants[std::size_t(i) % subject.variants.size()]);
+            subject.ms.push_back(r.ms);
+            subject.cpuMs.push_back(r.cpuMs);
+            subject.peakMiB.push_back(r.peakMiB);
+        }
     }
-    const double tW = median(windowMs), tB = median(bareMs), tT = median(textMs);
-    const double mW = median(windowMiB), mB = median(bareMiB), mT = median(textMiB);
-    std::printf("start-up time      %7.1f ms   bare window %7.1f ms   ratio %.2f   target <= 1.30"
-                "   (bare window with one label %.1f ms, ratio %.2f)\n",
-                tW, tB, tW / tB, tT, tW / tT);
-    std::printf("start-up peak mem  %7.1f MiB  bare window %7.1f MiB  ratio %.2f   target <= 1.30"
-                "   (bare window with one label %.1f MiB, ratio %.2f)\n",
-                mW, mB, mW / mB, mT, mW / mT);
+    printMedians("start-up time     ", "ms ", subjects, &Subject::ms);
+    printMedians("start-up CPU time ", "ms ", subjects, &Subject::cpuMs);
+    printMedians("start-up peak mem ", "MiB", subjects, &Subject::peakMiB);
+    printInstructions(subjects, profiles);
     return 0;
 }
