@@ -4,6 +4,7 @@
 //
 //   backup_child GAME_FOLDER RELATIVE_NAME LIMIT_MIB
 
+#include "app/FileLayer.h"
 #include "app/GameFolder.h"
 
 #include <cstdio>
