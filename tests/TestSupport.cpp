@@ -18,6 +18,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace testing {
 
 GameDir::GameDir() : m_previous(QDir::currentPath())
@@ -137,6 +140,7 @@ void BoxAnswerer::poll()
     SeenBox record;
     record.title = box->windowTitle();
     record.text = box->text();
+    record.informative = box->informativeText();
     record.icon = box->icon();
     for (QAbstractButton *button : box->buttons())
         record.buttons << box->standardButton(button);
@@ -206,6 +210,43 @@ void typeInto(QWidget *field, const QString &text)
     field->setFocus();
     for (QChar c : text)
         QTest::keyClick(field, c.toLatin1());
+}
+
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            entries[relative] = "-> " + QByteArray(target, int(qMax<ssize_t>(n, 0)));
+        } else if (S_ISREG(st.st_mode)) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            entries[relative] = f.readAll();
+        } else {
+            entries[relative] = "<special>";
+        }
+    }
+    return entries;
+}
+
+void editEverySlotFile(TAMain &w)
+{
+    auto &t = w.slotTables();
+    t.Glob.setMinute(t.Glob.minute() ^ 1);
+    t.FacilityTypeTable[0].setUpkeep(t.FacilityTypeTable[0].upkeep() ^ 1);
+    t.ContainedAlienTable[0].setBaseIndex(t.ContainedAlienTable[0].baseIndex() ^ 1);
+    t.SoldierTable[0].setKills(t.SoldierTable[0].kills() ^ 1);
+    t.BaseTable[0].setEngineers(t.BaseTable[0].engineers() ^ 1);
+    t.UfopaediaTable[0].setCategory(t.UfopaediaTable[0].category() ^ 1);
 }
 
 void failStep(std::function<bool(int step, const QString &path)> match, int err, bool once)

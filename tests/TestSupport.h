@@ -66,6 +66,7 @@ QMap<QString, QByteArray> filesBelow(const QString &folder);
 struct SeenBox {
     QString title;
     QString text;
+    QString informative; // the box's informative text, below the text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
 };
@@ -133,6 +134,15 @@ void setRecordText(Record &record, std::size_t offset, std::size_t length, const
 
 // Types `text` into a field key by key, as a user would.
 void typeInto(QWidget *field, const QString &text);
+
+// Every entry below `folder` except folders, by its path relative to `folder`: a
+// file's content, a link's "-> target", or "<special>" for a FIFO, device or
+// socket (never opened). Links are not followed.
+QMap<QString, QByteArray> snapshot(const QString &folder);
+
+// Changes a value in the table of every file of the loaded slot but the funds, so
+// that a write changes them all.
+void editEverySlotFile(TAMain &w);
 
 // Makes the first failing step that `match` accepts fail with `err`, once or always.
 void failStep(std::function<bool(int step, const QString &path)> match, int err, bool once = true);

@@ -33,6 +33,7 @@ private slots:
         QTest::newRow("EACCES") << EACCES << false << "File access denied";
         QTest::newRow("EPERM (immutable)") << EPERM << false << "File access denied";
         QTest::newRow("EROFS") << EROFS << false << "File access denied";
+        QTest::newRow("EISDIR (a folder)") << EISDIR << false << "File access denied";
         QTest::newRow("ENOSPC") << ENOSPC << false << "Disk full";
         QTest::newRow("EDQUOT") << EDQUOT << false << "Disk full";
         QTest::newRow("EIO") << EIO << false << "I/O error 5";
@@ -155,6 +156,49 @@ private slots:
         QCOMPARE(now.size(), 100);
         QCOMPARE(quint8(now[50]), quint8(138));
         QCOMPARE(quint8(now[51]), quint8(2));
+    }
+
+    void patchPastTheEndIsRefused()
+    {
+        testing::GameDir dir;
+        const QByteArray old = testing::randomBytes(100, 3);
+        dir.write("p.dat", old);
+        GameFile f = GameFile::openExisting(dir.file("p.dat").toStdString());
+        const std::uint8_t bytes[4] = {1, 2, 3, 4};
+        f.seek(98);
+        try {
+            f.write(bytes, 4);
+            QFAIL("a patch past the end was written");
+        } catch (const FileError &e) {
+            QCOMPARE(QString::fromStdString(e.text()), QStringLiteral("Read beyond end of file"));
+        }
+        f.close();
+        QCOMPARE(dir.read("p.dat"), old);
+    }
+
+    // A copy keeps the source's permission bits and never replaces a file that has its name.
+    void copyKeepsPermissionsAndNeverReplaces()
+    {
+        testing::GameDir dir;
+        const QByteArray content = testing::randomBytes(3000, 5);
+        dir.write("save.dat", content);
+        dir.write("taken.dat", "mine");
+        ::chmod(dir.file("save.dat").toLocal8Bit().constData(), 0600);
+        GameFile source = GameFile::openExisting(dir.file("save.dat").toStdString());
+        copyToNewFile(source, GamePath(dir.file("copy.dat").toStdString(), "copy.dat"));
+        QCOMPARE(dir.read("copy.dat"), content);
+        struct stat st {};
+        ::stat(dir.file("copy.dat").toLocal8Bit().constData(), &st);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        try {
+            copyToNewFile(source, GamePath(dir.file("taken.dat").toStdString(), "taken.dat"));
+            QFAIL("an existing file was replaced");
+        } catch (const FileError &e) {
+            QCOMPARE(QString::fromStdString(e.text()), QStringLiteral("I/O error %1").arg(EEXIST));
+            QCOMPARE(QString::fromStdString(e.name()), QStringLiteral("taken.dat"));
+        }
+        QCOMPARE(dir.read("taken.dat"), QByteArray("mine"));
+        QCOMPARE(dir.strayFiles("", {"save.dat", "taken.dat", "copy.dat"}), QStringList());
     }
 
     void executableRegionsFitAndDoNotOverlap()

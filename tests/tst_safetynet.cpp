@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 
 using skel::FileStep;
 
@@ -33,35 +34,9 @@ void press(TAMain &w, const char *button)
     testing::child<QToolButton>(&w, QString::fromLatin1(button))->click();
 }
 
-// Every file below `folder`, relative to it, with its content.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        files[QDir(folder).relativeFilePath(path)] = f.readAll();
-    }
-    return files;
-}
-
 QStringList backupFolders(const testing::GameDir &dir)
 {
     return QDir(dir.file("skelvane-backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Edits one value in the table of every file of the slot, so that a write changes them all.
-void editEverything(TAMain &w)
-{
-    auto &t = w.slotTables();
-    t.Glob.setMinute(t.Glob.minute() ^ 1);
-    t.FacilityTypeTable[0].setUpkeep(t.FacilityTypeTable[0].upkeep() ^ 1);
-    t.ContainedAlienTable[0].setBaseIndex(t.ContainedAlienTable[0].baseIndex() ^ 1);
-    t.SoldierTable[0].setKills(t.SoldierTable[0].kills() ^ 1);
-    t.BaseTable[0].setEngineers(t.BaseTable[0].engineers() ^ 1);
-    t.UfopaediaTable[0].setCategory(t.UfopaediaTable[0].category() ^ 1);
 }
 
 } // namespace
@@ -80,11 +55,11 @@ private slots:
     {
         testing::GameDir dir;
         dir.makeSample();
-        const auto before = snapshot(dir.path());
+        const auto before = testing::snapshot(dir.path());
         skel::GameFolder::setClock([] { return std::time_t(1765572185); });
         auto w = testing::makeWindow();
         testing::chooseSlot(*w, 3);
-        editEverything(*w);
+        testing::editEverySlotFile(*w);
         press(*w, "sbSavedWrite");
         w->fixedTables().ObjectTable[0].setWeight(9);
         press(*w, "sbFixedWrite");
@@ -100,19 +75,85 @@ private slots:
             expected << "game_3/" + name;
         expected << "UFO Defense.exe"
                  << "geodata/obdata.dat";
-        QStringList kept = snapshot(dir.file(backup)).keys();
+        QStringList kept = testing::snapshot(dir.file(backup)).keys();
         std::sort(expected.begin(), expected.end());
         QCOMPARE(kept, expected);
         for (const QString &file : expected)
             QVERIFY2(dir.read(backup + "/" + file) == before[file], qPrintable(file));
 
         // A second write of the run copies nothing again: the backups stay the originals.
-        editEverything(*w);
+        testing::editEverySlotFile(*w);
         press(*w, "sbSavedWrite");
         press(*w, "sbFixedWrite");
         QCOMPARE(backupFolders(dir).size(), 1);
         for (const QString &file : expected)
             QVERIFY2(dir.read(backup + "/" + file) == before[file], qPrintable(file));
+    }
+
+    // A backup has the permission bits of the file it copies, whatever the umask.
+    void backupsKeepPermissions()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        const QMap<QString, int> modes = {{"game_1/soldier.dat", 0600},
+                                          {"game_1/liglob.dat", 0640},
+                                          {"UFO Defense.exe", 0755},
+                                          {"geodata/obdata.dat", 0444}};
+        for (auto it = modes.begin(); it != modes.end(); ++it)
+            QCOMPARE(::chmod(QFile::encodeName(dir.file(it.key())).constData(), mode_t(it.value())), 0);
+        auto w = testing::makeWindow();
+        testing::chooseSlot(*w, 1);
+        testing::editEverySlotFile(*w);
+        press(*w, "sbSavedWrite");
+        press(*w, "sbFixedWrite");
+        const QString backup = "skelvane-backups/" + backupFolders(dir).value(0) + "/";
+        for (auto it = modes.begin(); it != modes.end(); ++it) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(dir.file(backup + it.key())).constData(), &st), 0);
+            QVERIFY2(int(st.st_mode & 07777) == it.value(), qPrintable(it.key()));
+        }
+    }
+
+    // A file far larger than the memory the program may use is backed up all the
+    // same, block by block, and its holes stay holes.
+    void backupOfAFileLargerThanMemory()
+    {
+        constexpr qint64 size = qint64(384) << 20;
+        constexpr int limitMiB = 128;
+        testing::GameDir dir;
+        QFile big(dir.file("UFO Defense.exe"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(size));
+        const QList<qint64> marks = {0, size / 2 + 3, size - 7};
+        for (qint64 at : marks) {
+            big.seek(at);
+            big.write("mark", 4);
+        }
+        big.close();
+
+        QProcess child;
+        child.start(QStringLiteral(SKELVANE_BACKUP_CHILD_BIN),
+                    {dir.path(), QStringLiteral("UFO Defense.exe"), QString::number(limitMiB)});
+        QVERIFY(child.waitForFinished(120000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAllStandardError().constData());
+        // The most memory the copy held, in KiB: a small part of the file.
+        const qint64 peakKiB = child.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY2(peakKiB > 0 && peakKiB < limitMiB * 1024 / 2, qPrintable(QString::number(peakKiB)));
+
+        const QString copy = dir.file("skelvane-backups/" + backupFolders(dir).value(0) + "/UFO Defense.exe");
+        QCOMPARE(QFileInfo(copy).size(), size);
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        for (qint64 at : marks) {
+            kept.seek(at);
+            QCOMPARE(kept.read(4), QByteArray("mark"));
+        }
+        kept.seek(size / 4);
+        QCOMPARE(kept.read(4096), QByteArray(4096, '\0'));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        QVERIFY2(qint64(st.st_blocks) * 512 < (qint64(16) << 20), qPrintable(QString::number(st.st_blocks)));
     }
 
     void runsInTheSameSecondGetTheirOwnFolders()
@@ -154,7 +195,7 @@ private slots:
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
         testing::chooseSlot(*w, 1);
-        editEverything(*w);
+        testing::editEverySlotFile(*w);
         testing::failStep(
             [=](int s, const QString &path) {
                 return s == step && path.contains("skelvane-backups") == inBackupFolder && path.endsWith("liglob.dat");
@@ -195,7 +236,7 @@ private slots:
         const auto edit = [slotWrite](TAMain &w) {
             if (slotWrite) {
                 testing::chooseSlot(w, 2);
-                editEverything(w);
+                testing::editEverySlotFile(w);
             } else {
                 w.fixedTables().CraftTable[0].setFuel(777);
                 w.fixedTables().ObjectTable[5].setWeight(3);
@@ -245,7 +286,7 @@ private slots:
                 QVERIFY2(now == old[file] || now == fresh[file],
                          qPrintable(QStringLiteral("step %1, %2").arg(failing).arg(file)));
             }
-            for (const QString &path : snapshot(dir.path()).keys())
+            for (const QString &path : testing::snapshot(dir.path()).keys())
                 QVERIFY2(!path.contains(".skelvane-"), qPrintable(path));
             if (boxes.seen.isEmpty())
                 break; // the write got through: every step has been failed once
@@ -264,7 +305,7 @@ private slots:
         for (const QString &name : kWritten + QStringList{"saveinfo.dat"})
             QVERIFY(root.rename("game_1/" + name, "game_1/" + name.toUpper()));
         QVERIFY(root.rename("game_1", "GAME_1"));
-        const auto before = snapshot(dir.path());
+        const auto before = testing::snapshot(dir.path());
 
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
@@ -274,13 +315,13 @@ private slots:
         QCOMPARE(testing::child<QListWidget>(w.get(), "lbWeapons")->count(), 18);
         testing::chooseSlot(*w, 1);
         QCOMPARE(boxes.texts(), QStringList());
-        editEverything(*w);
+        testing::editEverySlotFile(*w);
         w->fixedTables().ObjectTable[0].setWeight(9);
         press(*w, "sbSavedWrite");
         press(*w, "sbFixedWrite");
         QCOMPARE(boxes.texts(), QStringList());
 
-        const auto after = snapshot(dir.path());
+        const auto after = testing::snapshot(dir.path());
         QStringList gameFiles;
         for (const QString &path : after.keys()) {
             if (!path.startsWith("skelvane-backups/"))

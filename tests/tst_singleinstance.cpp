@@ -3,9 +3,14 @@
 
 #include "TestSupport.h"
 
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -15,10 +20,16 @@ namespace {
 
 struct Copy {
     QProcess process;
-    explicit Copy(const QString &runtime, const QString &folder)
+    // With an empty `runtime` the copy has no runtime folder and `temp` as its temporary folder.
+    explicit Copy(const QString &runtime, const QString &folder, const QString &temp = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        if (runtime.isEmpty()) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("TMPDIR"), temp);
+        } else {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
@@ -37,6 +48,32 @@ QString socketPath(const QString &runtime)
 {
     return runtime + QStringLiteral("/skelvane-%1.socket").arg(::getuid());
 }
+
+// The folder of its own that the program uses in the temporary folder when there is no runtime folder.
+QString ownFolder(const QString &temp)
+{
+    return temp + QStringLiteral("/skelvane-%1").arg(::getuid());
+}
+
+QByteArray local(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Sets the runtime folder of this process while it lives.
+class RuntimeFolder {
+public:
+    explicit RuntimeFolder(const QString &path) : m_old(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", local(path));
+    }
+    ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", m_old); }
+    RuntimeFolder(const RuntimeFolder &) = delete;
+    RuntimeFolder &operator=(const RuntimeFolder &) = delete;
+
+private:
+    QByteArray m_old;
+};
 
 bool waitForListening(const QString &runtime)
 {
@@ -118,6 +155,128 @@ private slots:
         QCOMPARE(first.process.state(), QProcess::Running);
         QFileInfo socketFile(socketPath(runtime.path()));
         QCOMPARE(socketFile.permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+    }
+
+    // Without a runtime folder the lock and the socket go to a folder of the
+    // program's own in the temporary folder, made for the user alone.
+    void ownFolderWithoutRuntimeFolder()
+    {
+        testing::GameDir game;
+        game.makeSample();
+        QTemporaryDir temp;
+        Copy first(QString(), game.path(), temp.path());
+        first.process.start();
+        QVERIFY(waitForListening(ownFolder(temp.path())));
+        struct stat st {};
+        QCOMPARE(::lstat(local(ownFolder(temp.path())).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QCOMPARE(st.st_uid, ::getuid());
+
+        Copy second(QString(), game.path(), temp.path());
+        second.process.start();
+        QVERIFY(second.process.waitForFinished(10000));
+        QCOMPARE(second.process.exitCode(), 0);
+        QCOMPARE(first.process.state(), QProcess::Running);
+    }
+
+    // A folder in the program's place in the temporary folder that someone else
+    // could have planted a lock in is not used: the program runs without the guard,
+    // and leaves what it found there alone.
+    void plantedFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("owned by another user") << "other user";
+        QTest::newRow("a link to a folder") << "link";
+        QTest::newRow("writable by others") << "open";
+    }
+    void plantedFolder()
+    {
+        QFETCH(QString, kind);
+        testing::GameDir game;
+        game.makeSample();
+        QTemporaryDir temp;
+        const QString planted = ownFolder(temp.path());
+        if (kind == "link") {
+            QVERIFY(QDir(temp.path()).mkdir("elsewhere"));
+            ::chmod(local(temp.filePath("elsewhere")).constData(), 0700);
+            QCOMPARE(::symlink(local(temp.filePath("elsewhere")).constData(), local(planted).constData()), 0);
+        } else {
+            QVERIFY(QDir(temp.path()).mkdir(QFileInfo(planted).fileName()));
+            ::chmod(local(planted).constData(), 0777);
+        }
+        // A lock that a live process seems to hold, where the program would look for it.
+        const QString lock = planted + QStringLiteral("/skelvane-%1.lock").arg(::getuid());
+        QFile lockFile(lock);
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(QByteArray::number(::getppid()) + "\nskelvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lockFile.close();
+        if (kind == "other user") {
+            if (::chown(local(planted).constData(), 4242, 4242) != 0 ||
+                ::chown(local(lock).constData(), 4242, 4242) != 0)
+                QSKIP("planting a folder of another user needs the right to give files away (root)");
+            ::chmod(local(planted).constData(), 0755);
+        }
+        const auto before = testing::snapshot(temp.path());
+
+        Copy copy(QString(), game.path(), temp.path());
+        copy.process.start();
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += copy.process.readAllStandardError()).contains("running without it"), 10000);
+        QCOMPARE(copy.process.state(), QProcess::Running);
+        QCOMPARE(testing::snapshot(temp.path()), before);
+    }
+
+    // A later copy asks the running one for its game folder: for the same folder it
+    // brings it to the front and ends quietly; for another it says which folder the
+    // running copy edits.
+    void laterCopyForAnotherFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("the same folder") << "same";
+        QTest::newRow("the same folder through a link") << "link";
+        QTest::newRow("another folder") << "other";
+    }
+    void laterCopyForAnotherFolder()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir runtime;
+        ::chmod(local(runtime.path()).constData(), 0700);
+        QTemporaryDir elsewhere;
+        const QString running = QFileInfo(elsewhere.path()).canonicalFilePath() + QStringLiteral("/game");
+        QVERIFY(QDir().mkpath(running));
+        QString later = running;
+        if (folder == "link") {
+            later = elsewhere.filePath("link");
+            QCOMPARE(::symlink(local(running).constData(), local(later).constData()), 0);
+        }
+        testing::GameDir game;
+        game.makeSample();
+        if (folder != "other") {
+            for (const QString &name : QDir(game.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+                QVERIFY(QDir().rename(game.file(name), running + QLatin1Char('/') + name));
+        } else {
+            later = game.path();
+            QVERIFY(QDir().rename(game.file("UFO Defense.exe"), running + "/UFO Defense.exe"));
+            QVERIFY(QDir().rename(game.file("geodata"), running + "/geodata"));
+        }
+        Copy first(runtime.path(), running);
+        first.process.start();
+        QVERIFY(waitForListening(runtime.path()));
+
+        const RuntimeFolder env(runtime.path());
+        SingleInstance guard(QStringLiteral("skelvane"), later);
+        testing::BoxAnswerer boxes;
+        QVERIFY(!claimOrTell(guard));
+        QCOMPARE(guard.runningFolder(), running);
+        if (folder == "other") {
+            QCOMPARE(boxes.texts(), QStringList{otherFolderMessage(running)});
+            QVERIFY(boxes.texts().first().contains(QDir::toNativeSeparators(running)));
+            QCOMPARE(boxes.seen[0].title, QStringLiteral("Error"));
+        } else {
+            QCOMPARE(boxes.texts(), QStringList());
+        }
+        QCOMPARE(first.process.state(), QProcess::Running);
     }
 };
 

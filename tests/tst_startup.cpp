@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +22,8 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -527,6 +531,57 @@ private slots:
         QCOMPARE(testing::child<QComboBox>(w.get(), "cbSavedGame")->count(), 0);
         for (int i = 1; i <= 3; ++i)
             QVERIFY(testing::child<QLabel>(w.get(), QStringLiteral("imgUFO%1").arg(i))->isHidden());
+    }
+
+    // Started in a folder that was deleted meanwhile, the program finds no game there.
+    void startInDeletedFolder()
+    {
+        const QString previous = QDir::currentPath();
+        QTemporaryDir gone;
+        QVERIFY(QDir::setCurrent(gone.path()));
+        QVERIFY(QDir(gone.path()).removeRecursively());
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QDir::setCurrent(previous);
+        QVERIFY(w->startupAborted());
+        QCOMPARE(boxes.texts(), QStringList{"Please run this program from UFO Defense root directory (where file \"UFO "
+                                            "Defense.exe\" reside).\r\n\r\nProgram will now close."});
+    }
+
+    // A slot title file that is no plain file stops the slot list at once, as an
+    // unreadable one does, and never blocks.
+    void oddSaveInfo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FIFO") << "fifo"
+                              << "File access denied.";
+        QTest::newRow("folder") << "folder"
+                                << "File access denied.";
+        QTest::newRow("link loop") << "loop" << QStringLiteral("I/O error %1.").arg(ELOOP);
+        QTest::newRow("link to nothing") << "dangling"
+                                         << "The specified file was not found.";
+    }
+    void oddSaveInfo()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        testing::GameDir dir;
+        dir.makeRandomGame(4);
+        dir.write("game_1/saveinfo.dat", saveInfo("One"));
+        QVERIFY(QDir(dir.path()).mkpath("game_2"));
+        const QByteArray path = QFile::encodeName(dir.file("game_2/saveinfo.dat"));
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0666), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkpath("game_2/saveinfo.dat"));
+        else
+            QCOMPARE(::symlink(kind == "loop" ? "saveinfo.dat" : "nothing.dat", path.constData()), 0);
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        QCOMPARE(boxes.texts(), QStringList{message});
+        QCOMPARE(boxes.seen[0].informative, QStringLiteral("game_2/saveinfo.dat"));
+        QCOMPARE(rows(testing::child<QComboBox>(w.get(), "cbSavedGame")), QStringList{"Game 1: One"});
     }
 
     void objectListsAreFilledByTheirFixedPartition()

@@ -2,6 +2,11 @@
 // The one place that opens, creates, seeks, reads, writes and closes the game's
 // files. Every failure becomes a FileError with the error kind the program
 // reports; a test seam can make any chosen step fail with a chosen error.
+//
+// Only regular files are game files: a folder, FIFO, device or socket in a game
+// file's place is refused before it is opened for reading or writing, so that
+// nothing blocks on it. Links are followed: a game file that is a link is read
+// and written through to its target, and the link stays a link.
 
 #include <cstdint>
 #include <exception>
@@ -28,12 +33,30 @@ std::string fileErrorText(FileErrorKind kind, int number);
 // Maps an errno value of a failed step to the kind that is reported.
 FileErrorKind fileErrorKindForErrno(int err, bool folderMissing);
 
+// A path that keeps the name the program gave the file, relative to the game
+// folder ("game_1/iglob.dat"), for the messages: the path itself may lead
+// anywhere through links, the name never changes.
+class GamePath : public std::filesystem::path {
+public:
+    GamePath(std::filesystem::path where, std::string name)
+        : std::filesystem::path(std::move(where)), m_name(std::move(name))
+    {
+    }
+    const std::string &name() const { return m_name; }
+
+private:
+    std::string m_name;
+};
+
 class FileError : public std::exception {
 public:
-    FileError(FileErrorKind kind, int number, std::string path);
+    FileError(FileErrorKind kind, int number, std::string path, std::string name = {});
     FileErrorKind kind() const { return m_kind; }
     int number() const { return m_number; }
     const std::string &path() const { return m_path; }
+    // The file the error concerns, relative to the game folder; empty for a
+    // file outside a game folder.
+    const std::string &name() const { return m_name; }
     std::string text() const { return fileErrorText(m_kind, m_number); }
     const char *what() const noexcept override { return m_what.c_str(); }
 
@@ -41,8 +64,12 @@ private:
     FileErrorKind m_kind;
     int m_number;
     std::string m_path;
+    std::string m_name;
     std::string m_what;
 };
+
+// Throws the FileError of a step on `path` that failed with `err`.
+[[noreturn]] void throwFileError(int err, const GamePath &path);
 
 // The steps a file command is made of; each can be failed through the seam.
 enum class FileStep {
@@ -52,9 +79,10 @@ enum class FileStep {
     Write,
     Sync, // flush written bytes to the disk
     Close,
-    Create,     // create the temporary file of a replace
-    Rename,     // move the temporary file over the old one
+    Create,     // create the temporary file of a replace or a copy
+    Rename,     // move the temporary file to its name
     SyncFolder, // flush the folder after the rename
+    MakeFolder, // create a folder (of the backups)
 };
 
 // Returned by a fault hook: 0 lets the step run; a positive errno fails it with
@@ -68,7 +96,8 @@ void setFaultHook(FaultHook hook);
 // A file of the game opened for reading and writing, never created or truncated.
 class GameFile {
 public:
-    static GameFile openExisting(const std::filesystem::path &path);
+    static GameFile openExisting(const GamePath &path);
+    static GameFile openExisting(const std::filesystem::path &where) { return openExisting(GamePath(where, {})); }
     GameFile(GameFile &&other) noexcept;
     GameFile &operator=(GameFile &&other) = delete;
     GameFile(const GameFile &) = delete;
@@ -77,28 +106,59 @@ public:
 
     void seek(std::uint64_t offset);
     void read(std::uint8_t *data, std::size_t size);
+    // Patches bytes in place. A write that would reach past the end of the file
+    // is refused ("Read beyond end of file"): a patch never changes the length.
     void write(const std::uint8_t *data, std::size_t size);
     // Flushes what was written (if anything) and closes the file.
     void close();
     std::uint64_t size() const;
-    const std::filesystem::path &path() const { return m_path; }
+    // Fails with "Read beyond end of file" unless the file is at least `length` bytes long.
+    void requireLength(std::uint64_t length) const;
+    // The file's permission bits.
+    std::uint32_t permissions() const;
+    const GamePath &path() const { return m_path; }
 
 private:
-    GameFile(int fd, std::filesystem::path path);
+    GameFile(int fd, GamePath path);
     int m_fd = -1;
     bool m_written = false;
-    std::filesystem::path m_path;
+    std::uint64_t m_position = 0;
+    GamePath m_path;
 };
 
-bool fileExists(const std::filesystem::path &path);
+// True when anything of that name exists: a file, a folder, a FIFO, or a link,
+// also one that leads nowhere. Whether it can be used is for the open to tell.
+bool entryExists(const std::filesystem::path &path);
 
 // Recreates a file with new content without ever losing the old one: the bytes go
 // to a temporary file in the same folder with the old file's permissions, are
 // flushed, renamed over the old file, and the folder is flushed. On failure the
-// old file stays as it was and no temporary file is left behind.
-void replaceFile(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);
+// old file stays as it was and no temporary file is left behind. A file that is
+// a link is replaced at the link's target, beside it, and the link stays.
+void replaceFile(const GamePath &path, const std::vector<std::uint8_t> &bytes);
+inline void replaceFile(const std::filesystem::path &where, const std::vector<std::uint8_t> &bytes)
+{
+    replaceFile(GamePath(where, {}), bytes);
+}
 
-// Reads a whole file (opened for reading and writing, like every game file).
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path &path);
+// Fails as replaceFile would before it writes anything: for a link that loops or
+// leads nowhere, a missing folder, or something other than a regular file.
+void checkReplaceable(const GamePath &path);
+
+// Fails as a patch that writes up to byte `length` would before it writes
+// anything: for a link that loops or leads nowhere, a missing file, something
+// other than a regular file, or a file shorter than `length` ("Read beyond end of
+// file"). It only looks at the file; opening it is left to the patch.
+void checkPatchable(const GamePath &path, std::uint64_t length);
+
+// Copies the whole of `source`, block by block, into the new file `target` with
+// the source's permission bits: through a temporary file, flushed, then given
+// its name only if nothing has that name yet, so an existing file is never
+// replaced. On failure neither `target` nor a temporary file is left.
+void copyToNewFile(GameFile &source, const GamePath &target);
+
+// Creates a folder. False when a folder (or a link to one) of that name exists
+// already; anything else of that name fails as a missing folder.
+bool makeFolder(const GamePath &path);
 
 } // namespace skel

@@ -1,9 +1,8 @@
 #include "app/GameFolder.h"
 
-#include "app/FileLayer.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <sys/stat.h>
 
 namespace skel {
@@ -26,13 +25,14 @@ bool sameIgnoringCase(const std::string &a, const std::string &b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
-// The entry of `folder` named `name`: as written when it exists, else the first
-// in sorted order that matches ignoring ASCII case, else `name` unchanged.
+// The entry of `folder` named `name`: as written when it exists (whatever it is,
+// also a link that leads nowhere), else the first in sorted order that matches
+// ignoring ASCII case, else `name` unchanged.
 std::string matchEntry(const std::filesystem::path &folder, const std::string &name)
 {
-    std::error_code ec;
-    if (std::filesystem::exists(folder / name, ec))
+    if (entryExists(folder / name))
         return name;
+    std::error_code ec;
     std::vector<std::string> matches;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
@@ -53,12 +53,19 @@ std::string stamp(std::time_t t)
     return text;
 }
 
-void makeFolders(const std::filesystem::path &folder)
+// Runs a step of the backups, turning a failure that is not a file step's (no
+// memory for a name, a path the library refuses) into the file error box too.
+template <typename Step> auto asFileStep(const std::string &name, Step &&step)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec)
-        throw FileError(fileErrorKindForErrno(ec.value(), false), ec.value(), folder.string());
+    try {
+        return step();
+    } catch (const FileError &) {
+        throw;
+    } catch (const std::system_error &error) {
+        throw FileError(fileErrorKindForErrno(error.code().value(), false), error.code().value(), name, name);
+    } catch (const std::bad_alloc &) {
+        throw FileError(FileErrorKind::Other, ENOMEM, name, name);
+    }
 }
 
 } // namespace
@@ -70,41 +77,65 @@ void GameFolder::setClock(std::function<std::time_t()> c)
     clock() = std::move(c);
 }
 
-std::filesystem::path GameFolder::file(std::string_view relative) const
+GamePath GameFolder::file(std::string_view relative) const
 {
     std::filesystem::path resolved = m_root;
-    for (const auto &part : std::filesystem::path(relative))
-        resolved /= matchEntry(resolved, part.string());
-    return resolved;
+    std::string name;
+    for (const auto &part : std::filesystem::path(relative)) {
+        const std::string found = matchEntry(resolved, part.string());
+        resolved /= found;
+        name += (name.empty() ? "" : "/") + found;
+    }
+    return GamePath(resolved, name);
+}
+
+const std::string &GameFolder::runFolder()
+{
+    if (m_backupFolder)
+        return m_backupName;
+    const std::string backups(BackupFolderName);
+    makeFolder(GamePath(m_root / backups, backups));
+    // Runs that start in the same second get folders of their own.
+    const std::string base = stamp(clock() ? clock()() : std::time(nullptr));
+    for (int n = 1;; ++n) {
+        const std::string name = backups + "/" + (n == 1 ? base : base + "-" + std::to_string(n));
+        if (makeFolder(GamePath(m_root / name, name))) {
+            m_backupFolder = m_root / name;
+            m_backupName = name;
+            return m_backupName;
+        }
+    }
 }
 
 void GameFolder::backupBeforeOverwrite(std::string_view relative)
 {
-    const std::filesystem::path source = file(relative);
-    const std::string key = std::filesystem::relative(source, m_root).generic_string();
-    if (m_backedUp.count(key) || !fileExists(source))
+    const GamePath source = file(relative);
+    // The key and the backup's name are the name the program gives the file: the
+    // same for every run, and always inside the run's folder.
+    const std::string &key = source.name();
+    if (m_backedUp.count(key) || !entryExists(source))
         return;
-    const std::vector<std::uint8_t> bytes = readWholeFile(source);
-
-    if (!m_backupFolder) {
-        const std::filesystem::path backups = m_root / std::string(BackupFolderName);
-        makeFolders(backups);
-        // Runs that start in the same second get folders of their own.
-        const std::string base = stamp(clock() ? clock()() : std::time(nullptr));
-        for (int n = 1;; ++n) {
-            const std::filesystem::path candidate = backups / (n == 1 ? base : base + "-" + std::to_string(n));
-            if (::mkdir(candidate.c_str(), 0777) == 0) {
-                m_backupFolder = candidate;
-                break;
-            }
-            if (errno != EEXIST)
-                throw FileError(fileErrorKindForErrno(errno, false), errno, candidate.string());
+    asFileStep(key, [&] {
+        GameFile original = GameFile::openExisting(source);
+        const std::string run = runFolder();
+        std::string name = run;
+        const std::filesystem::path parts(key);
+        for (auto part = parts.begin(); part != parts.end(); ++part) {
+            name += "/" + part->string();
+            if (std::next(part) != parts.end())
+                makeFolder(GamePath(m_root / name, name));
         }
-    }
-    const std::filesystem::path target = *m_backupFolder / key;
-    makeFolders(target.parent_path());
-    replaceFile(target, bytes);
+        copyToNewFile(original, GamePath(m_root / name, name));
+        original.close();
+    });
     m_backedUp.insert(key);
+}
+
+std::filesystem::path currentFolder()
+{
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path(".") : folder;
 }
 
 void replaceGameFile(GameFolder &folder, std::string_view relative, const std::vector<std::uint8_t> &bytes)
@@ -113,10 +144,12 @@ void replaceGameFile(GameFolder &folder, std::string_view relative, const std::v
     replaceFile(folder.file(relative), bytes);
 }
 
-GameFile openGameFileForPatch(GameFolder &folder, std::string_view relative)
+GameFile openGameFileForPatch(GameFolder &folder, std::string_view relative, std::uint64_t length)
 {
+    GameFile file = GameFile::openExisting(folder.file(relative));
+    file.requireLength(length);
     folder.backupBeforeOverwrite(relative);
-    return GameFile::openExisting(folder.file(relative));
+    return file;
 }
 
 } // namespace skel

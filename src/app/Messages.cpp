@@ -2,6 +2,7 @@
 
 #include "app/FileLayer.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -10,10 +11,12 @@ namespace Messages {
 namespace {
 
 QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
-                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                 const QString &informative = QString())
 {
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    box.setInformativeText(informative);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -53,7 +56,10 @@ void runTimeError(QWidget *parent, const QString &text)
 
 void fileError(QWidget *parent, const skel::FileError &error)
 {
-    runTimeError(parent, QString::fromStdString(error.text()));
+    // The text is the file layer's own; the file it concerns is told below it.
+    const std::string &file = error.name().empty() ? error.path() : error.name();
+    show(parent, QMessageBox::Critical, QStringLiteral("Skelvane"), withFullStop(QString::fromStdString(error.text())),
+         QMessageBox::Ok, QMessageBox::Ok, QFile::decodeName(QByteArray::fromStdString(file)));
 }
 
 } // namespace Messages

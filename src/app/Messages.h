@@ -20,6 +20,8 @@ bool confirm(QWidget *parent, const QString &text);
 
 // A run-time error: caption "Skelvane", error icon, OK, the text with a full stop.
 void runTimeError(QWidget *parent, const QString &text);
+// A run-time error with the file layer's text, and the file it concerns (relative
+// to the game folder) as the box's informative text.
 void fileError(QWidget *parent, const skel::FileError &error);
 
 // The text of a run-time error box: a full stop is added when missing.

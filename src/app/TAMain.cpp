@@ -65,7 +65,7 @@ void TAMain::setWelcomePictureChooser(std::function<int()> chooser)
 TAMain::TAMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_folder(std::filesystem::current_path()), m_ilFacilities(makeFacilityImageList()),
+      m_folder(skel::currentFolder()), m_ilFacilities(makeFacilityImageList()),
       m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag, m_folder,       m_fixed,     m_slot,      SelectedSlot,
                                                     this,        m_ilFacilities, m_ilWeapons, m_slotEvents}
 {
@@ -226,7 +226,8 @@ void TAMain::FormCreate()
     pcFixed->setCurrentIndex(0);
     pcSaved->setCurrentIndex(0);
 
-    if (!skel::fileExists(m_folder.file(skel::GameExecutableName))) {
+    // Anything of the executable's name will do here; whether it can be read is for the load to tell.
+    if (!skel::entryExists(m_folder.file(skel::GameExecutableName))) {
         Messages::error(this, kFolderMessage);
         m_startupAborted = true;
         return;
@@ -262,7 +263,7 @@ bool TAMain::buildSlotList()
     for (int n = skel::FirstSlot; n <= skel::LastSlot; ++n) {
         const auto path = m_folder.file(skel::slotFilePath(n, skel::SaveInfoFile.name));
         const QString prefix = QStringLiteral("Game %1: ").arg(n);
-        if (!skel::fileExists(path)) {
+        if (!skel::entryExists(path)) {
             m_slotListedEmpty[std::size_t(n - 1)] = true;
             cbSavedGame->addItem(prefix + QStringLiteral("Empty"));
             continue;

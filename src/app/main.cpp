@@ -1,7 +1,9 @@
+#include "app/GameFolder.h"
 #include "app/SingleInstance.h"
 #include "app/TAMain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,8 +14,8 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to the program's menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.skelvane.Skelvane"));
 
-    SingleInstance guard(QStringLiteral("skelvane"));
-    if (!guard.claim())
+    SingleInstance guard(QStringLiteral("skelvane"), QFile::decodeName(skel::currentFolder().c_str()));
+    if (!claimOrTell(guard))
         return 0;
 
     TAMain window;

@@ -2,6 +2,7 @@
 
 #include "app/FileLayer.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace skel {
@@ -59,7 +60,14 @@ void LoadFixedData(const GameFolder &folder, FixedTables &tables)
 
 void WriteFixedData(GameFolder &folder, const FixedTables &tables)
 {
-    GameFile exe = openGameFileForPatch(folder, GameExecutableName);
+    // An object file that cannot be written where it lies stops the command before the executable changes.
+    checkReplaceable(folder.file(ObjectFileName));
+    std::uint32_t end = 0;
+    for (const ExeRegion &region : ExeRegions) {
+        if (region.loaded)
+            end = std::max(end, region.end());
+    }
+    GameFile exe = openGameFileForPatch(folder, GameExecutableName, end);
     for (const ExeRegion &region : ExeRegions) {
         if (!region.loaded)
             continue;
@@ -79,10 +87,15 @@ void WriteFixedData(GameFolder &folder, const FixedTables &tables)
 void writeExeTemplate(GameFolder &folder, ExeRegionId id, const std::uint8_t *data)
 {
     const ExeRegion &region = exeRegion(id);
-    GameFile exe = openGameFileForPatch(folder, GameExecutableName);
+    GameFile exe = openGameFileForPatch(folder, GameExecutableName, region.end());
     exe.seek(region.offset);
     exe.write(data, region.recordSize * region.count);
     exe.close();
+}
+
+void checkExeRegion(const GameFolder &folder, ExeRegionId id)
+{
+    checkPatchable(folder.file(GameExecutableName), exeRegion(id).end());
 }
 
 } // namespace skel

@@ -71,11 +71,18 @@ struct FixedTables {
 // FileError at the first failing step; the tables keep what was read before it.
 void LoadFixedData(const GameFolder &folder, FixedTables &tables);
 
-// Writes every loaded region back in place, then recreates the object file.
+// Writes every loaded region back in place, then recreates the object file. An
+// executable that ends before a region does, or an object file that cannot be
+// recreated, stops the command before anything is written.
 void WriteFixedData(GameFolder &folder, const FixedTables &tables);
 
 // Writes one new-game template region of the executable in place.
 void writeExeTemplate(GameFolder &folder, ExeRegionId id, const std::uint8_t *data);
+
+// Fails with "Read beyond end of file" when the executable ends before the region
+// does (or as its open would, when it is no regular file), so that a command can
+// refuse before it writes anything.
+void checkExeRegion(const GameFolder &folder, ExeRegionId id);
 
 // The fixed sorting of the object numbers into the four object lists.
 inline constexpr std::array<int, 18> WeaponObjects = {1,  3,  5,  9,  13, 17, 18, 19, 24,

@@ -20,6 +20,16 @@ template <typename Table> std::vector<std::uint8_t> tableBytes(const Table &tabl
     return bytes;
 }
 
+// Every file the slot write recreates is checked before the funds are patched, so
+// that one which cannot be written where it lies (a folder, a device, a link that
+// loops or leads nowhere) stops the write before any file of the slot changes.
+void checkRecreatedFiles(const GameFolder &folder, int slot)
+{
+    for (const SlotFile *file :
+         {&GlobFile, &FacilityTypeFile, &ContainedAlienFile, &SoldierFile, &BaseFile, &UfopaediaFile})
+        checkReplaceable(folder.file(slotFilePath(slot, file->name)));
+}
+
 } // namespace
 
 std::string slotFilePath(int slot, const char *fileName)
@@ -120,10 +130,11 @@ template <typename Table> void writeSlotTable(GameFolder &folder, int slot, cons
 
 void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
 {
+    checkRecreatedFiles(folder, slot);
     {
         FundsRecord record;
         record.setFunds(funds);
-        GameFile file = openGameFileForPatch(folder, slotFilePath(slot, FundsFile.name));
+        GameFile file = openGameFileForPatch(folder, slotFilePath(slot, FundsFile.name), FundsRecord::Size);
         file.write(record.bytes.data(), record.bytes.size());
         file.close();
     }

@@ -251,6 +251,8 @@ void UfopaediaEditor::WriteUfopaediaTemplate()
 {
     const int slot = m_context.SelectedSlot.toInt();
     try {
+        // An executable too short for the template refuses the command before "up.dat" is written.
+        skel::checkExeRegion(m_context.folder, skel::ExeRegionId::UfopaediaTemplate);
         // The slot's "up.dat" gets the table first; the executable then gets the file's bytes.
         skel::writeSlotTable(m_context.folder, slot, skel::UfopaediaFile, m_context.slot.UfopaediaTable);
         std::array<std::uint8_t, kTemplateLength> bytes{};
