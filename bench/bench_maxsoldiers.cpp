@@ -7,8 +7,8 @@
 
 #include "TestSupport.h"
 
-#include "app/TAMain.h"
-#include "soldiers/SoldierRecords.h"
+#include "core/SoldierRecords.h"
+#include "window/TAMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

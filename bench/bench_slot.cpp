@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 
-#include "app/TAMain.h"
+#include "window/TAMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

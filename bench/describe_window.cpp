@@ -9,7 +9,7 @@
 
 #include "WidgetDescription.h"
 
-#include "app/TAMain.h"
+#include "window/TAMain.h"
 
 #include <QApplication>
 #include <QFile>

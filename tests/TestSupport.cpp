@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "app/FileLayer.h"
-#include "app/TAMain.h"
+#include "core/FileLayer.h"
+#include "window/TAMain.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

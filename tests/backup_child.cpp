@@ -4,8 +4,8 @@
 //
 //   backup_child GAME_FOLDER RELATIVE_NAME LIMIT_MIB
 
-#include "app/FileLayer.h"
-#include "app/GameFolder.h"
+#include "core/FileLayer.h"
+#include "core/GameFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

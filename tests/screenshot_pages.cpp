@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 
-#include "app/TAMain.h"
+#include "window/TAMain.h"
 
 #include <QApplication>
 #include <QComboBox>

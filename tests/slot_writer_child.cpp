@@ -2,8 +2,8 @@
 // again with a marker (1 or 2) in byte 1 of the first record of every recreated
 // file and as the funds, until it is killed.
 
-#include "app/FileLayer.h"
-#include "saved/SlotData.h"
+#include "core/FileLayer.h"
+#include "core/SlotData.h"
 
 #include <cstdio>
 #include <cstdlib>

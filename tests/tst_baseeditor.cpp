@@ -5,9 +5,9 @@
 #include "TestSupport.h"
 
 #include "app/ImageList.h"
-#include "app/TAMain.h"
 #include "app/ValidatedEdit.h"
-#include "bases/BaseRecord.h"
+#include "core/BaseRecord.h"
+#include "window/TAMain.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,9 +4,9 @@
 
 #include "TestSupport.h"
 
-#include "app/FileLayer.h"
-#include "app/TAMain.h"
 #include "app/ValidatedEdit.h"
+#include "core/FileLayer.h"
+#include "window/TAMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>

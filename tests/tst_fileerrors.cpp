@@ -4,9 +4,9 @@
 
 #include "TestSupport.h"
 
-#include "app/FileLayer.h"
-#include "app/GameFolder.h"
-#include "app/TAMain.h"
+#include "core/FileLayer.h"
+#include "core/GameFolder.h"
+#include "window/TAMain.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 
-#include "app/FileLayer.h"
-#include "fixed/FixedData.h"
+#include "core/FileLayer.h"
+#include "core/FixedData.h"
 
 #include <QFile>
 #include <QTest>

@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
-#include "app/FileLayer.h"
-#include "app/TAMain.h"
-#include "fixed/FixedData.h"
+#include "core/FileLayer.h"
+#include "core/FixedData.h"
+#include "window/TAMain.h"
 
 #include <QListWidget>
 #include <QTest>

@@ -1,7 +1,7 @@
 // Game text both ways: every byte the code page has reads back to itself, and names
 // that do not fit or hold characters the game cannot store are refused whole.
 
-#include "app/GameText.h"
+#include "core/GameText.h"
 
 #include <QTest>
 

@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 
-#include "app/TAMain.h"
 #include "app/ValidatedEdit.h"
+#include "window/TAMain.h"
 
 #include <QListWidget>
 #include <QTableWidget>

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "app/TAMain.h"
+#include "window/TAMain.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 
-#include "bases/BaseRecord.h"
-#include "soldiers/SoldierRecords.h"
+#include "core/BaseRecord.h"
+#include "core/SoldierRecords.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "app/SingleInstance.h"
+#include "window/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 
-#include "app/FileLayer.h"
-#include "app/TAMain.h"
+#include "core/FileLayer.h"
+#include "window/TAMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>

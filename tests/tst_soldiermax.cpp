@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
-#include "app/TAMain.h"
 #include "app/ValidatedEdit.h"
-#include "soldiers/SoldierRecords.h"
+#include "core/SoldierRecords.h"
+#include "window/TAMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>

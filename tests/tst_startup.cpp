@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 
 #include "app/Buttons.h"
-#include "app/FileLayer.h"
-#include "app/TAMain.h"
+#include "core/FileLayer.h"
+#include "window/TAMain.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
-#include "app/TAMain.h"
 #include "app/ValidatedEdit.h"
 #include "ufopaedia/UfopaediaEditor.h"
+#include "window/TAMain.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 
-#include "app/FileLayer.h"
-#include "app/TAMain.h"
+#include "core/FileLayer.h"
+#include "window/TAMain.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

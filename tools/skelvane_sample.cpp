@@ -18,13 +18,13 @@
 // variation comes from one fixed-seed generator of our own, never from the standard
 // library's distributions.
 
-#include "app/Bytes.h"
-#include "bases/BaseRecord.h"
-#include "fixed/FixedRecords.h"
-#include "saved/SlotFiles.h"
-#include "saved/SlotRecords.h"
-#include "soldiers/SoldierRecords.h"
-#include "ufopaedia/UfopaediaRecord.h"
+#include "core/BaseRecord.h"
+#include "core/Bytes.h"
+#include "core/FixedRecords.h"
+#include "core/SlotFiles.h"
+#include "core/SlotRecords.h"
+#include "core/SoldierRecords.h"
+#include "core/UfopaediaRecord.h"
 
 #include <algorithm>
 #include <array>

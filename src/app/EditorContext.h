@@ -2,11 +2,11 @@
 // What every editor shares with the window: the loading flag, the game folder and
 // the tables, all owned by the window and handed out by reference.
 
-#include "app/GameFolder.h"
 #include "app/ImageList.h"
 #include "app/SlotEvents.h"
-#include "fixed/FixedData.h"
-#include "saved/SlotData.h"
+#include "core/FixedData.h"
+#include "core/GameFolder.h"
+#include "core/SlotData.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/Messages.h"
 
-#include "app/FileLayer.h"
+#include "core/FileLayer.h"
 
 #include <QFile>
 #include <QGuiApplication>

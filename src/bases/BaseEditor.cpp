@@ -2,7 +2,6 @@
 
 #include "app/Buttons.h"
 #include "app/ChoiceViews.h"
-#include "app/FileLayer.h"
 #include "app/Form.h"
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
@@ -11,7 +10,8 @@
 #include "bases/BaseSelection.h"
 #include "bases/BaseStoresEditor.h"
 #include "bases/FacilityGrid.h"
-#include "fixed/FixedData.h"
+#include "core/FileLayer.h"
+#include "core/FixedData.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "bases/BaseName.h"
 
-#include "app/GameText.h"
+#include "core/GameText.h"
 
 std::optional<std::uint8_t> windows1252Byte(QChar c)
 {

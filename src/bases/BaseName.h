@@ -1,7 +1,7 @@
 #pragma once
 // Base names as the game stores them: at most 15 Windows-1252 characters, zero-padded.
 
-#include "bases/BaseRecord.h"
+#include "core/BaseRecord.h"
 
 #include <QString>
 #include <QValidator>

@@ -2,9 +2,9 @@
 
 #include "app/ChoiceViews.h"
 #include "app/Form.h"
-#include "app/GameText.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/GameText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 #include "app/Buttons.h"
 #include "app/ChoiceViews.h"
 #include "app/Form.h"
-#include "app/GameText.h"
 #include "app/Pictures.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/GameText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

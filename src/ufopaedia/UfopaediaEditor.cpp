@@ -2,11 +2,11 @@
 
 #include "app/Buttons.h"
 #include "app/ChoiceViews.h"
-#include "app/FileLayer.h"
 #include "app/Form.h"
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FileLayer.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
-#include "fixed/FixedData.h"
+#include "core/FixedData.h"
 
-#include "app/FileLayer.h"
+#include "core/FileLayer.h"
 
 #include <algorithm>
 #include <vector>

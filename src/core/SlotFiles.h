@@ -4,10 +4,10 @@
 // "liglob.dat" is longer than its one record: only the funds at its start are read, and
 // they are patched in place. "saveinfo.dat" is read for the slot title only.
 
-#include "bases/BaseRecord.h"
-#include "saved/SlotRecords.h"
-#include "soldiers/SoldierRecords.h"
-#include "ufopaedia/UfopaediaRecord.h"
+#include "core/BaseRecord.h"
+#include "core/SlotRecords.h"
+#include "core/SoldierRecords.h"
+#include "core/UfopaediaRecord.h"
 
 #include <cstddef>
 

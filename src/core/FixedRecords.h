@@ -2,7 +2,7 @@
 // Records of the fixed game values: the tables inside "UFO Defense.exe" and the
 // object records of "geodata/obdata.dat". Bytes without a getter are kept as read.
 
-#include "app/Bytes.h"
+#include "core/Bytes.h"
 
 namespace skel {
 

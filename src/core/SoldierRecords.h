@@ -2,7 +2,7 @@
 // Records of "soldier.dat" and of the alien containment file "astore.dat".
 // Bytes without a getter are kept as read.
 
-#include "app/Bytes.h"
+#include "core/Bytes.h"
 
 namespace skel {
 

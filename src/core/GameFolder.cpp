@@ -1,4 +1,4 @@
-#include "app/GameFolder.h"
+#include "core/GameFolder.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 // the start of "liglob.dat", the clock and difficulty of "iglob.dat" and the facility
 // types of "facil.dat". Bytes without a getter are kept as read.
 
-#include "app/Bytes.h"
+#include "core/Bytes.h"
 
 namespace skel {
 

@@ -4,10 +4,10 @@
 // steps on the process's current folder.
 
 #include "app/EditorContext.h"
-#include "app/GameFolder.h"
 #include "app/ImageList.h"
-#include "fixed/FixedData.h"
-#include "saved/SlotData.h"
+#include "core/FixedData.h"
+#include "core/GameFolder.h"
+#include "core/SlotData.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,8 +2,8 @@
 // The fixed game values: five groups of tables inside "UFO Defense.exe" and the
 // object table of "geodata/obdata.dat", loaded once and written back whole.
 
-#include "app/GameFolder.h"
-#include "fixed/FixedRecords.h"
+#include "core/FixedRecords.h"
+#include "core/GameFolder.h"
 
 #include <array>
 #include <cstdint>

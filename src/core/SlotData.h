@@ -2,8 +2,8 @@
 // The record tables of one save slot, and the slot's load and write in their
 // fixed file order.
 
-#include "app/GameFolder.h"
-#include "saved/SlotFiles.h"
+#include "core/GameFolder.h"
+#include "core/SlotFiles.h"
 
 #include <array>
 #include <cstdint>

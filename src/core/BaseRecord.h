@@ -4,7 +4,7 @@
 // 6 * row + column); the stores are 96 signed counts. Bytes without a getter are kept
 // as read.
 
-#include "app/Bytes.h"
+#include "core/Bytes.h"
 
 namespace skel {
 

@@ -1,6 +1,6 @@
-#include "app/GameFolder.h"
-#include "app/SingleInstance.h"
-#include "app/TAMain.h"
+#include "core/GameFolder.h"
+#include "window/SingleInstance.h"
+#include "window/TAMain.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 // time in a run, an unchanged copy goes to skelvane-backups/<date and time>/,
 // under the name the program gives the file there (never the place a link leads to).
 
-#include "app/FileLayer.h"
+#include "core/FileLayer.h"
 
 #include <cstdint>
 #include <ctime>

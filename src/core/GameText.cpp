@@ -1,4 +1,4 @@
-#include "app/GameText.h"
+#include "core/GameText.h"
 
 #include <vector>
 

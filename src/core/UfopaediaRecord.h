@@ -2,7 +2,7 @@
 // One entry of "up.dat"; the executable's new-game UFOpaedia holds 116 of them in the
 // same layout. Bytes without a getter are kept as read.
 
-#include "app/Bytes.h"
+#include "core/Bytes.h"
 
 namespace skel {
 

@@ -1,6 +1,6 @@
-#include "saved/SlotData.h"
+#include "core/SlotData.h"
 
-#include "app/FileLayer.h"
+#include "core/FileLayer.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "app/FileLayer.h"
+#include "core/FileLayer.h"
 
 #include <algorithm>
 #include <cerrno>
