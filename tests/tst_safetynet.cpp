@@ -131,15 +131,23 @@ private slots:
         }
         big.close();
 
-        QProcess child;
-        child.start(QStringLiteral(SKELVANE_BACKUP_CHILD_BIN),
-                    {dir.path(), QStringLiteral("UFO Defense.exe"), QString::number(limitMiB)});
-        QVERIFY(child.waitForFinished(120000));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 child.readAllStandardError().constData());
-        // The most memory the copy held, in KiB: a small part of the file.
-        const qint64 peakKiB = child.readAllStandardOutput().trimmed().toLongLong();
-        QVERIFY2(peakKiB > 0 && peakKiB < limitMiB * 1024 / 2, qPrintable(QString::number(peakKiB)));
+        // The most memory a backup held, in KiB.
+        const auto backUp = [&](const QString &file) -> qint64 {
+            QProcess child;
+            child.start(QStringLiteral(SKELVANE_BACKUP_CHILD_BIN), {dir.path(), file, QString::number(limitMiB)});
+            if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                qWarning("%s", child.readAllStandardError().constData());
+                return -1;
+            }
+            return child.readAllStandardOutput().trimmed().toLongLong();
+        };
+        const qint64 peakKiB = backUp(QStringLiteral("UFO Defense.exe"));
+        QVERIFY(peakKiB > 0);
+        // The same for a small file, for what the process needs anyway (far more with a sanitizer).
+        dir.write("geodata/obdata.dat", testing::randomBytes(4320, 2));
+        const qint64 baseKiB = backUp(QStringLiteral("geodata/obdata.dat"));
+        QVERIFY(baseKiB > 0);
+        QVERIFY2(peakKiB - baseKiB < 32 * 1024, qPrintable(QStringLiteral("%1 KiB, %2 KiB").arg(peakKiB).arg(baseKiB)));
 
         const QString copy = dir.file("skelvane-backups/" + backupFolders(dir).value(0) + "/UFO Defense.exe");
         QCOMPARE(QFileInfo(copy).size(), size);

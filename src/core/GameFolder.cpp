@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <new>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace skel {
 namespace {
