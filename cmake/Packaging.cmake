@@ -9,9 +9,15 @@ include(GNUInstallDirs)
 set(SKELVANE_APP_ID org.skelvane.Skelvane)
 set(SKELVANE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-# The menu entry's program: asks for the game folder and starts the editor in it.
+# The menu entry's program: asks for the game folder and starts the editor in it. Its workings are
+# a library of their own, so that the tests can drive them.
+add_library(skelvane_launcher_lib STATIC ${SKELVANE_PACKAGING_DIR}/launcher/Launcher.cpp)
+target_include_directories(skelvane_launcher_lib PUBLIC ${SKELVANE_PACKAGING_DIR}/launcher)
+target_link_libraries(skelvane_launcher_lib PUBLIC Qt6::Widgets)
+skelvane_warnings(skelvane_launcher_lib)
+
 qt_add_executable(skelvane-launcher ${SKELVANE_PACKAGING_DIR}/launcher/skelvane_launcher.cpp)
-target_link_libraries(skelvane-launcher PRIVATE Qt6::Widgets)
+target_link_libraries(skelvane-launcher PRIVATE skelvane_launcher_lib)
 skelvane_warnings(skelvane-launcher)
 # The launcher finds the editor beside itself, in the build folder as after installation.
 add_dependencies(skelvane-launcher skelvane)
@@ -34,6 +40,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/skelvane.svg
     RENAME ${SKELVANE_APP_ID}.svg)
 
 if(SKELVANE_BUILD_TESTS)
+    # The launcher's suite is made with the others in tests/, before this file is read.
+    target_link_libraries(tst_launcher PRIVATE skelvane_launcher_lib)
+
     # Installs this build into a temporary prefix and checks what landed there.
     add_test(NAME packaging_install
         COMMAND bash ${SKELVANE_PACKAGING_DIR}/check-install.sh
@@ -60,5 +69,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Skelvane developers <developers@skelvane.or
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)
