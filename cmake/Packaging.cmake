@@ -39,6 +39,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/skelvane.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${SKELVANE_APP_ID}.svg)
 
+# Debian's place for a package's copyright, named after the package rather than the project.
+install(FILES ${SKELVANE_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane)
+
 if(SKELVANE_BUILD_TESTS)
     # The launcher's suite is made with the others in tests/, before this file is read.
     target_link_libraries(tst_launcher PRIVATE skelvane_launcher_lib)
@@ -70,5 +73,23 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
+# Qt loads its X11 platform plugin (libqxcb.so) at run time, so dpkg-shlibdeps cannot see it, and
+# without it neither the editor nor the launcher can open a window. Which package carries it
+# differs between Debian's Qt builds (on Debian 12 it is libqt6gui6), and a plugin package that the
+# Qt libraries only recommend is skipped by `apt install --no-install-recommends`: so the package
+# is asked of dpkg and made a dependency of its own.
+find_program(SKELVANE_DPKG_QUERY dpkg-query)
+set(SKELVANE_XCB_PLUGIN ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
+if(SKELVANE_DPKG_QUERY AND EXISTS ${SKELVANE_XCB_PLUGIN})
+    execute_process(COMMAND ${SKELVANE_DPKG_QUERY} --search ${SKELVANE_XCB_PLUGIN}
+        OUTPUT_VARIABLE SKELVANE_XCB_OWNER RESULT_VARIABLE SKELVANE_XCB_QUERY ERROR_QUIET)
+    # The answer reads "libqt6gui6:amd64: /usr/lib/.../libqxcb.so".
+    string(REGEX MATCH "^[^:,]+" SKELVANE_XCB_PACKAGE "${SKELVANE_XCB_OWNER}")
+endif()
+if(SKELVANE_XCB_PACKAGE AND SKELVANE_XCB_QUERY EQUAL 0)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS ${SKELVANE_XCB_PACKAGE})
+else()
+    message(STATUS "No Debian package found for Qt's X11 platform plugin: the .deb will not depend on it")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)
