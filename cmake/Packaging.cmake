@@ -9,9 +9,15 @@ include(GNUInstallDirs)
 set(SKELVANE_APP_ID org.skelvane.Skelvane)
 set(SKELVANE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-# The menu entry's program: asks for the game folder and starts the editor in it.
+# The menu entry's program: asks for the game folder and starts the editor in it. Its workings are
+# a library of their own, so that the tests can drive them.
+add_library(skelvane_launcher_lib STATIC ${SKELVANE_PACKAGING_DIR}/launcher/Launcher.cpp)
+target_include_directories(skelvane_launcher_lib PUBLIC ${SKELVANE_PACKAGING_DIR}/launcher)
+target_link_libraries(skelvane_launcher_lib PUBLIC Qt6::Widgets)
+skelvane_warnings(skelvane_launcher_lib)
+
 qt_add_executable(skelvane-launcher ${SKELVANE_PACKAGING_DIR}/launcher/skelvane_launcher.cpp)
-target_link_libraries(skelvane-launcher PRIVATE Qt6::Widgets)
+target_link_libraries(skelvane-launcher PRIVATE skelvane_launcher_lib)
 skelvane_warnings(skelvane-launcher)
 # The launcher finds the editor beside itself, in the build folder as after installation.
 add_dependencies(skelvane-launcher skelvane)
@@ -33,7 +39,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/skelvane.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${SKELVANE_APP_ID}.svg)
 
+# Debian's place for a package's copyright, named after the package rather than the project.
+install(FILES ${SKELVANE_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane)
+
 if(SKELVANE_BUILD_TESTS)
+    # The launcher's suite is made with the others in tests/, before this file is read.
+    target_link_libraries(tst_launcher PRIVATE skelvane_launcher_lib)
+
     # Installs this build into a temporary prefix and checks what landed there.
     add_test(NAME packaging_install
         COMMAND bash ${SKELVANE_PACKAGING_DIR}/check-install.sh
@@ -60,5 +72,24 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Skelvane developers <developers@skelvane.or
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# Qt loads its X11 platform plugin (libqxcb.so) at run time, so dpkg-shlibdeps cannot see it, and
+# without it neither the editor nor the launcher can open a window. Which package carries it
+# differs between Debian's Qt builds (on Debian 12 it is libqt6gui6), and a plugin package that the
+# Qt libraries only recommend is skipped by `apt install --no-install-recommends`: so the package
+# is asked of dpkg and made a dependency of its own.
+find_program(SKELVANE_DPKG_QUERY dpkg-query)
+set(SKELVANE_XCB_PLUGIN ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
+if(SKELVANE_DPKG_QUERY AND EXISTS ${SKELVANE_XCB_PLUGIN})
+    execute_process(COMMAND ${SKELVANE_DPKG_QUERY} --search ${SKELVANE_XCB_PLUGIN}
+        OUTPUT_VARIABLE SKELVANE_XCB_OWNER RESULT_VARIABLE SKELVANE_XCB_QUERY ERROR_QUIET)
+    # The answer reads "libqt6gui6:amd64: /usr/lib/.../libqxcb.so".
+    string(REGEX MATCH "^[^:,]+" SKELVANE_XCB_PACKAGE "${SKELVANE_XCB_OWNER}")
+endif()
+if(SKELVANE_XCB_PACKAGE AND SKELVANE_XCB_QUERY EQUAL 0)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS ${SKELVANE_XCB_PACKAGE})
+else()
+    message(STATUS "No Debian package found for Qt's X11 platform plugin: the .deb will not depend on it")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks that the editor, its launcher, the menu
-# entry, the icons and the AppStream metainfo are in their standard places and valid.
+# entry, the icons, the AppStream metainfo and the copyright file are in their standard places
+# and valid.
 # Usage: check-install.sh CMAKE BUILD_DIR APP_ID
 set -euo pipefail
 
@@ -64,6 +65,25 @@ if [ -f "$metainfo" ]; then
     done
 else
     fail "share/metainfo/$id.metainfo.xml is missing"
+fi
+
+# Debian's machine-readable copyright file: the format line first, every file under the project's
+# own GPL-3+, whose text it points to on the system rather than carrying it.
+copyright="$prefix/share/doc/skelvane/copyright"
+if [ -f "$copyright" ]; then
+    head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "share/doc/skelvane/copyright does not start with the copyright format's Format: line"
+    grep -qx 'Files: \*' "$copyright" || fail "share/doc/skelvane/copyright has no Files: * paragraph"
+    [ "$(grep -c '^License: GPL-3+$' "$copyright")" -ge 2 ] ||
+        fail "share/doc/skelvane/copyright does not license its files under GPL-3+ with a License: GPL-3+ paragraph"
+    grep -qF '"/usr/share/common-licenses/GPL-3"' "$copyright" ||
+        fail "share/doc/skelvane/copyright does not point to /usr/share/common-licenses/GPL-3"
+    # Every line of a paragraph's text is a continuation line, starting with a space.
+    if bad=$(grep -nvE '^([A-Z][A-Za-z-]*:( .*)?| .+|)$' "$copyright"); then
+        fail "share/doc/skelvane/copyright has lines that are neither fields nor continuations:"$'\n'"$bad"
+    fi
+else
+    fail "share/doc/skelvane/copyright is missing"
 fi
 
 # Width and height are the big-endian words at bytes 16 to 23 of a PNG file.

@@ -1,8 +1,10 @@
-// skelvane-screenshots DIR
+// skelvane-screenshots DIR [GAME]
 //
 // Renders every page of the window to PNG files in DIR, the way a player sees them: the
-// sample game loaded, and on each editor a record chosen with the mouse. Runs headless
-// (the offscreen platform unless QT_QPA_PLATFORM says otherwise).
+// sample game loaded, and on each editor a record chosen with the mouse. The sample game is
+// written afresh into a temporary folder, or taken from GAME, a folder that the sample
+// generator wrote. Runs headless (the offscreen platform unless QT_QPA_PLATFORM says
+// otherwise). Nothing is written into the game folder.
 
 #include "TestSupport.h"
 
@@ -20,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -124,11 +127,17 @@ private:
     QString m_folder;
 };
 
-// Builds the window in a fresh sample game and writes one picture per page into `folder`.
-void run(const QString &folder)
+// Builds the window in the sample game (`game`, or a fresh one when empty) and writes one
+// picture per page into `folder`.
+void run(const QString &folder, const QString &game)
 {
-    testing::GameDir game;
-    game.makeSample();
+    std::optional<testing::GameDir> fresh;
+    if (game.isEmpty()) {
+        fresh.emplace();
+        fresh->makeSample();
+    } else if (!QDir::setCurrent(game)) {
+        fail(QStringLiteral("cannot enter the game folder %1").arg(game));
+    }
     TAMain::setWelcomePictureChooser([] { return 0; });
     // Any message box would stand in front of the pages: each one is answered and
     // counted as a failure.
@@ -197,17 +206,18 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Skelvane"));
 
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: skelvane-screenshots DIR\n");
+    if (arguments.size() != 2 && arguments.size() != 3) {
+        std::fprintf(stderr, "usage: skelvane-screenshots DIR [GAME]\n");
         return 2;
     }
     // The game folder becomes the current folder while the pictures are taken, so the
     // output path is made absolute first.
     const QString folder = QDir(arguments.at(1)).absolutePath();
+    const QString game = arguments.size() == 3 ? QDir(arguments.at(2)).absolutePath() : QString();
     try {
         if (!QDir().mkpath(folder))
             fail(QStringLiteral("cannot make %1").arg(folder));
-        run(folder);
+        run(folder, game);
     } catch (const Failure &failure) {
         std::fprintf(stderr, "skelvane-screenshots: %s\n", qPrintable(failure.why));
         return 1;

@@ -1,0 +1,48 @@
+#pragma once
+// The menu entry's launcher: asks for the game folder and starts the editor in it. The choice of
+// the game folder is a plain function, so that it can be checked on folders without a dialog.
+
+#include <QString>
+
+#include <functional>
+
+class QSettings;
+
+namespace launcher {
+
+// The settings key under which the last game folder is remembered.
+inline const QString LastFolderKey = QStringLiteral("lastGameFolder");
+
+// True when `folder` holds the game: the Gold edition's "UFO Defense.exe" or the DOS edition's
+// UFOEXE/GEOSCAPE.EXE, names matched ignoring case.
+bool holdsGame(const QString &folder);
+
+// The game folder that a player meant by choosing `chosen`: the folder itself when it holds the
+// game, else the first folder directly inside it, in name order, that does (digital editions
+// install the game one folder down); empty when there is none.
+QString findGameFolder(const QString &chosen);
+
+// The warning shown when `chosen` leads to no game.
+QString noGameText(const QString &chosen);
+
+class Launcher {
+public:
+    // Starts `program` with `folder` as its working folder; true when it started.
+    using Starter = std::function<bool(const QString &program, const QString &folder)>;
+
+    // `editor` is the path of the editor; `settings` keeps the last game folder.
+    Launcher(QSettings &settings, QString editor, Starter start = {});
+
+    // Asks for the game folder until one holds the game or the player cancels, then starts the
+    // editor in it. Returns the launcher's exit code.
+    int run();
+
+private:
+    QString chooseFolder(const QString &start) const;
+
+    QSettings &m_settings;
+    QString m_editor;
+    Starter m_start;
+};
+
+} // namespace launcher
