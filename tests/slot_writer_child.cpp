@@ -10,17 +10,7 @@
 
 namespace {
 
-class NoView : public skel::SlotLoadSink {
-public:
-    void fundsRead(std::uint32_t) override {}
-    void globRead(const skel::GlobRecord &) override {}
-    void basesBegin() override {}
-    void baseRead(int, const skel::BaseRecord &) override {}
-    void soldiersBegin() override {}
-    void soldierRead(int, const skel::SoldierRecord &) override {}
-    void aliensBegin() override {}
-    void alienRead(int, const skel::ContainedAlienRecord &) override {}
-};
+class NoView : public skel::SlotLoadSink {};
 
 } // namespace
 

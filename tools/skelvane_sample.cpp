@@ -1586,9 +1586,9 @@ void writeSlot(const fs::path &root, const SlotPlan &plan)
     const fs::path folder = root / named(std::string(SlotFolderPrefix) + std::to_string(plan.slot));
     fs::create_directories(folder);
     if (plan.title.empty())
-        fs::remove(folder / named(SaveInfoFile.name));
+        fs::remove(folder / named(SaveInfoFileName));
     else
-        writeFile(folder / named(SaveInfoFile.name), makeSaveInfo(plan));
+        writeFile(folder / named(SaveInfoFileName), makeSaveInfo(plan));
     writeFile(folder / named(FundsFile.name), makeLiglob(plan));
     writeFile(folder / named(GlobFile.name), makeIglob(plan));
     writeFile(folder / named(BaseFile.name), makeBases(plan));

@@ -358,14 +358,8 @@ void BaseEditor::WriteBaseTemplate()
 {
     if (m_context.SelectedSlot.isEmpty())
         return;
-    // Record 1 as the file holds it: edits not yet written stay out of the template.
-    std::array<std::uint8_t, skel::BaseRecord::Size> buffer{};
-    const std::string path = skel::slotFilePath(m_context.SelectedSlot.toInt(), skel::BaseFile.name);
     try {
-        skel::GameFile file = skel::GameFile::openExisting(m_context.folder.file(path));
-        file.read(buffer.data(), buffer.size());
-        file.close();
-        skel::writeExeTemplate(m_context.folder, skel::ExeRegionId::BaseTemplate, buffer.data());
+        skel::writeBaseTemplate(m_context.folder, m_context.SelectedSlot.toInt());
     } catch (const skel::FileError &error) {
         Messages::fileError(m_context.window, error);
     }

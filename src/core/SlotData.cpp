@@ -1,36 +1,69 @@
 #include "core/SlotData.h"
 
 #include "core/FileLayer.h"
+#include "core/FixedData.h"
+#include "core/GameText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace skel {
 namespace {
 
-template <typename Record> void readRecord(GameFile &file, Record &record)
+template <typename Table> std::uint8_t *bytesOf(Table &table, std::size_t index)
 {
-    file.read(record.bytes.data(), record.bytes.size());
+    return table.at(index).bytes.data();
 }
 
-template <typename Table> std::vector<std::uint8_t> tableBytes(const Table &table)
+// The files of the table in the order the write puts them back.
+std::array<SlotFile, SlotRecordFiles.size()> inWriteOrder()
 {
+    std::array<SlotFile, SlotRecordFiles.size()> files = SlotRecordFiles;
+    std::sort(files.begin(), files.end(),
+              [](const SlotFile &a, const SlotFile &b) { return a.writeStep < b.writeStep; });
+    return files;
+}
+
+// The bytes a recreated file gets: its table, or the part of "iglob.dat" the slot holds.
+std::vector<std::uint8_t> fileBytes(const SlotTables &tables, const SlotFile &file)
+{
+    const std::size_t length = file.id == SlotFileId::Glob ? tables.GlobLength : file.recordSize;
     std::vector<std::uint8_t> bytes;
-    for (const auto &record : table)
-        bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+    bytes.reserve(length * file.count);
+    for (std::size_t i = 0; i < file.count; ++i) {
+        const std::uint8_t *record = recordBytes(tables, file.id, i);
+        bytes.insert(bytes.end(), record, record + length);
+    }
     return bytes;
 }
 
-// Every file the slot write recreates is checked before the funds are patched, so
-// that one which cannot be written where it lies (a folder, a device, a link that
-// loops or leads nowhere) stops the write before any file of the slot changes.
-void checkRecreatedFiles(const GameFolder &folder, int slot)
+} // namespace
+
+std::uint8_t *recordBytes(SlotTables &tables, SlotFileId id, std::size_t index)
 {
-    for (const SlotFile *file :
-         {&GlobFile, &FacilityTypeFile, &ContainedAlienFile, &SoldierFile, &BaseFile, &UfopaediaFile})
-        checkReplaceable(folder.file(slotFilePath(slot, file->name)));
+    switch (id) {
+    case SlotFileId::Funds:
+        return index == 0 ? tables.Funds.bytes.data() : nullptr;
+    case SlotFileId::Glob:
+        return index == 0 ? tables.Glob.bytes.data() : nullptr;
+    case SlotFileId::Bases:
+        return bytesOf(tables.BaseTable, index);
+    case SlotFileId::FacilityTypes:
+        return bytesOf(tables.FacilityTypeTable, index);
+    case SlotFileId::Ufopaedia:
+        return bytesOf(tables.UfopaediaTable, index);
+    case SlotFileId::Soldiers:
+        return bytesOf(tables.SoldierTable, index);
+    case SlotFileId::ContainedAliens:
+        return bytesOf(tables.ContainedAlienTable, index);
+    }
+    return nullptr;
 }
 
-} // namespace
+const std::uint8_t *recordBytes(const SlotTables &tables, SlotFileId id, std::size_t index)
+{
+    return recordBytes(const_cast<SlotTables &>(tables), id, index);
+}
 
 std::string slotFilePath(int slot, const char *fileName)
 {
@@ -47,107 +80,99 @@ void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
 
 void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
 {
-    const auto open = [&](const SlotFile &file) {
-        return GameFile::openExisting(folder.file(slotFilePath(slot, file.name)));
-    };
-
-    {
-        GameFile file = open(FundsFile);
-        FundsRecord funds;
-        readRecord(file, funds);
-        file.close();
-        sink.fundsRead(funds.funds());
-    }
-    {
-        GameFile file = open(GlobFile);
-        // A file of exactly 60 bytes is a save of the DOS edition; any other file
-        // shorter than the record fails its read.
-        const std::size_t length = file.size() == GlobRecord::DosLength ? GlobRecord::DosLength : GlobRecord::Size;
-        GlobRecord glob;
-        file.read(glob.bytes.data(), length);
-        file.close();
-        tables.Glob = glob;
-        tables.GlobLength = length;
-        sink.globRead(tables.Glob);
-    }
-    {
-        sink.basesBegin();
-        GameFile file = open(BaseFile);
-        BaseRecord buffer;
-        for (int n = 1; n <= int(tables.BaseTable.size()); ++n) {
-            readRecord(file, buffer);
-            CopyBaseRecord(tables.BaseTable[std::size_t(n - 1)], buffer);
-            sink.baseRead(n, buffer);
+    constexpr std::size_t largestRecord = BaseRecord::Size;
+    for (const SlotFile &file : SlotRecordFiles) {
+        sink.fileBegin(file.id);
+        GameFile in = GameFile::openExisting(folder.file(slotFilePath(slot, file.name)));
+        std::size_t length = file.recordSize;
+        if (file.id == SlotFileId::Glob) {
+            // A file of exactly 60 bytes is a save of the DOS edition; any other file
+            // shorter than the record fails its read.
+            if (in.size() == GlobRecord::DosLength)
+                length = GlobRecord::DosLength;
         }
-        file.close();
-    }
-    {
-        GameFile file = open(FacilityTypeFile);
-        FacilityTypeRecord buffer;
-        for (auto &entry : tables.FacilityTypeTable) {
-            readRecord(file, buffer);
-            entry = buffer;
+        for (std::size_t i = 0; i < file.count; ++i) {
+            std::array<std::uint8_t, largestRecord> buffer{};
+            in.read(buffer.data(), length);
+            if (file.id == SlotFileId::Bases) {
+                CopyBaseRecord(tables.BaseTable[i], recordFrom<BaseRecord>(buffer.data()));
+            } else {
+                // The whole record, so that a short "iglob.dat" leaves no difficulty of another slot.
+                std::copy(buffer.begin(), buffer.begin() + std::ptrdiff_t(file.recordSize),
+                          recordBytes(tables, file.id, i));
+            }
+            if (file.id == SlotFileId::Glob)
+                tables.GlobLength = length;
+            sink.recordRead(file.id, int(i) + 1, buffer.data());
         }
-        file.close();
+        in.close();
     }
-    {
-        GameFile file = open(UfopaediaFile);
-        UfopaediaRecord buffer;
-        for (auto &entry : tables.UfopaediaTable) {
-            readRecord(file, buffer);
-            entry = buffer;
-        }
-        file.close();
-    }
-    {
-        sink.soldiersBegin();
-        GameFile file = open(SoldierFile);
-        SoldierRecord buffer;
-        for (int n = 1; n <= int(tables.SoldierTable.size()); ++n) {
-            readRecord(file, buffer);
-            tables.SoldierTable[std::size_t(n - 1)] = buffer;
-            sink.soldierRead(n, buffer);
-        }
-        file.close();
-    }
-    {
-        sink.aliensBegin();
-        GameFile file = open(ContainedAlienFile);
-        ContainedAlienRecord buffer;
-        for (int n = 1; n <= int(tables.ContainedAlienTable.size()); ++n) {
-            readRecord(file, buffer);
-            tables.ContainedAlienTable[std::size_t(n - 1)] = buffer;
-            sink.alienRead(n, buffer);
-        }
-        file.close();
-    }
-}
-
-template <typename Table> void writeSlotTable(GameFolder &folder, int slot, const SlotFile &file, const Table &table)
-{
-    replaceGameFile(folder, slotFilePath(slot, file.name), tableBytes(table));
 }
 
 void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
 {
-    checkRecreatedFiles(folder, slot);
-    {
-        FundsRecord record;
-        record.setFunds(funds);
-        GameFile file = openGameFileForPatch(folder, slotFilePath(slot, FundsFile.name), FundsRecord::Size);
-        file.write(record.bytes.data(), record.bytes.size());
-        file.close();
+    const auto files = inWriteOrder();
+    // Every file the write recreates is checked before the funds are patched, so that
+    // one which cannot be written where it lies (a folder, a device, a link that loops
+    // or leads nowhere) stops the write before any file of the slot changes.
+    for (const SlotFile &file : files) {
+        if (file.id != SlotFileId::Funds)
+            checkReplaceable(folder.file(slotFilePath(slot, file.name)));
     }
-    replaceGameFile(folder, slotFilePath(slot, GlobFile.name),
-                    std::vector<std::uint8_t>(tables.Glob.bytes.begin(),
-                                              tables.Glob.bytes.begin() + std::ptrdiff_t(tables.GlobLength)));
-    writeSlotTable(folder, slot, FacilityTypeFile, tables.FacilityTypeTable);
-    writeSlotTable(folder, slot, ContainedAlienFile, tables.ContainedAlienTable);
-    writeSlotTable(folder, slot, SoldierFile, tables.SoldierTable);
-    writeSlotTable(folder, slot, BaseFile, tables.BaseTable);
-    writeSlotTable(folder, slot, UfopaediaFile, tables.UfopaediaTable);
+    for (const SlotFile &file : files) {
+        const std::string path = slotFilePath(slot, file.name);
+        if (file.id == SlotFileId::Funds) {
+            FundsRecord record;
+            record.setFunds(funds);
+            GameFile out = openGameFileForPatch(folder, path, FundsRecord::Size);
+            out.write(record.bytes.data(), record.bytes.size());
+            out.close();
+        } else {
+            replaceGameFile(folder, path, fileBytes(tables, file));
+        }
+    }
 }
 
-template void writeSlotTable(GameFolder &, int, const SlotFile &, const std::array<UfopaediaRecord, 116> &);
+std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot)
+{
+    const GamePath path = folder.file(slotFilePath(slot, SaveInfoFileName));
+    if (!entryExists(path))
+        return std::nullopt;
+    std::array<std::uint8_t, SaveInfoRecord::TitleLength> title{};
+    GameFile file = GameFile::openExisting(path);
+    file.seek(SaveInfoRecord::TitleOffset);
+    file.read(title.data(), title.size());
+    file.close();
+    return decodeGameText(title.data(), title.size());
+}
+
+void writeBaseTemplate(GameFolder &folder, int slot)
+{
+    // Record 1 as the file holds it: edits not yet written stay out of the template.
+    std::array<std::uint8_t, BaseRecord::Size> record{};
+    GameFile file = GameFile::openExisting(folder.file(slotFilePath(slot, BaseFile.name)));
+    file.read(record.data(), record.size());
+    file.close();
+    writeExeTemplate(folder, ExeRegionId::BaseTemplate, record.data());
+}
+
+void writeUfopaediaTemplate(GameFolder &folder, int slot, const std::array<UfopaediaRecord, 116> &table)
+{
+    constexpr std::size_t length = UfopaediaFile.recordSize * UfopaediaFile.count;
+    static_assert(length == exeRegion(ExeRegionId::UfopaediaTemplate).recordSize *
+                                exeRegion(ExeRegionId::UfopaediaTemplate).count);
+    checkExeRegion(folder, ExeRegionId::UfopaediaTemplate);
+    // The slot's "up.dat" gets the table first; the executable then gets the file's bytes.
+    const std::string path = slotFilePath(slot, UfopaediaFile.name);
+    std::vector<std::uint8_t> bytes;
+    for (const UfopaediaRecord &record : table)
+        bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+    replaceGameFile(folder, path, bytes);
+    std::array<std::uint8_t, length> written{};
+    GameFile file = GameFile::openExisting(folder.file(path));
+    file.read(written.data(), written.size());
+    file.close();
+    writeExeTemplate(folder, ExeRegionId::UfopaediaTemplate, written.data());
+}
 
 } // namespace skel

@@ -1,17 +1,21 @@
 #pragma once
-// The record tables of one save slot, and the slot's load and write in their
-// fixed file order.
+// The record tables of one save slot, and the slot's file commands: the load and the
+// write, which walk the one table of slot files, the slot title, and the two new-game
+// templates taken from a slot.
 
 #include "core/GameFolder.h"
 #include "core/SlotFiles.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
 
 namespace skel {
 
 struct SlotTables {
+    FundsRecord Funds{};
     GlobRecord Glob{};
     // How many bytes of Glob the slot's "iglob.dat" holds and gets back: the whole
     // record, or GlobRecord::DosLength for a save of the DOS edition.
@@ -23,26 +27,46 @@ struct SlotTables {
     std::array<ContainedAlienRecord, 50> ContainedAlienTable{};
 };
 
+// Each file of the table fills exactly the table it is read into.
+template <typename Table> constexpr bool holds(const SlotFile &file)
+{
+    return file.count == std::tuple_size_v<Table> && file.recordSize == Table::value_type::Size;
+}
+static_assert(FundsFile.count == 1 && FundsFile.recordSize == FundsRecord::Size);
+static_assert(GlobFile.count == 1 && GlobFile.recordSize == GlobRecord::Size);
+static_assert(holds<decltype(SlotTables::BaseTable)>(BaseFile));
+static_assert(holds<decltype(SlotTables::FacilityTypeTable)>(FacilityTypeFile));
+static_assert(holds<decltype(SlotTables::UfopaediaTable)>(UfopaediaFile));
+static_assert(holds<decltype(SlotTables::SoldierTable)>(SoldierFile));
+static_assert(holds<decltype(SlotTables::ContainedAlienTable)>(ContainedAlienFile));
+
+// The bytes of record `index` (from 0) of a file's table.
+std::uint8_t *recordBytes(SlotTables &tables, SlotFileId id, std::size_t index);
+const std::uint8_t *recordBytes(const SlotTables &tables, SlotFileId id, std::size_t index);
+
 // The path of a slot file relative to the game folder: "game_3/base.dat".
 std::string slotFilePath(int slot, const char *fileName);
 
-// Told of each step of a slot load as it happens, so that fields and list rows
-// are filled in file order and a failed load leaves exactly what it reached.
+// Told of each step of a slot load as it happens, so that fields and list rows are
+// filled in file order and a failed load leaves exactly what it reached.
 class SlotLoadSink {
 public:
     virtual ~SlotLoadSink() = default;
-    virtual void fundsRead(std::uint32_t funds) = 0;
-    virtual void globRead(const GlobRecord &glob) = 0;
-    virtual void basesBegin() = 0;
-    virtual void baseRead(int n, const BaseRecord &buffer) = 0;
-    virtual void soldiersBegin() = 0;
-    virtual void soldierRead(int n, const SoldierRecord &buffer) = 0;
-    virtual void aliensBegin() = 0;
-    virtual void alienRead(int n, const ContainedAlienRecord &buffer) = 0;
+    virtual void fileBegin(SlotFileId) {}
+    // Record n (from 1) as read from the file (before any byte is left out of its table).
+    virtual void recordRead(SlotFileId, int, const std::uint8_t *) {}
 };
 
-// Reads the slot's files into the tables, record by record. Throws FileError at
-// the first failing step; what was read before it stays.
+// A record type made from the bytes a sink is handed.
+template <typename Record> Record recordFrom(const std::uint8_t *bytes)
+{
+    Record record;
+    std::copy(bytes, bytes + Record::Size, record.bytes.begin());
+    return record;
+}
+
+// Reads the slot's files into the tables, record by record, in the table's order.
+// Throws FileError at the first failing step; what was read before it stays.
 void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink);
 
 // Copies a base record read from "base.dat" into its table entry: every byte but
@@ -50,10 +74,21 @@ void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSi
 void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
 
 // Writes the funds in place at the start of "liglob.dat", then recreates the other
-// record files from the tables. Throws FileError at the first failing step.
+// record files from the tables, in the write's order. Throws FileError at the first
+// failing step; a file that cannot be written where it lies stops it before any.
 void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds);
 
-// Recreates one record file of a slot from a table.
-template <typename Table> void writeSlotTable(GameFolder &folder, int slot, const SlotFile &file, const Table &table);
+// The slot title from "saveinfo.dat", or none for a slot without one (listed empty).
+// Throws FileError when the file is there but cannot be read.
+std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot);
+
+// Copies record 1 of the slot's "base.dat", as the file holds it, into the
+// executable's new-game base.
+void writeBaseTemplate(GameFolder &folder, int slot);
+
+// Recreates the slot's "up.dat" from the table, then copies it into the executable's
+// new-game UFOpaedia. An executable too short for the template refuses the command
+// before "up.dat" is written.
+void writeUfopaediaTemplate(GameFolder &folder, int slot, const std::array<UfopaediaRecord, 116> &table);
 
 } // namespace skel

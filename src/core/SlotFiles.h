@@ -9,27 +9,57 @@
 #include "core/SoldierRecords.h"
 #include "core/UfopaediaRecord.h"
 
+#include <array>
 #include <cstddef>
 
 namespace skel {
 
+// The record files of a slot that the load reads and the write puts back.
+enum class SlotFileId { Funds, Glob, Bases, FacilityTypes, Ufopaedia, Soldiers, ContainedAliens };
+
 struct SlotFile {
+    SlotFileId id;
     const char *name;
     std::size_t recordSize;
     std::size_t count;
+    int writeStep; // the place of the file in the order of the write
 };
 
 inline constexpr const char *SlotFolderPrefix = "game_";
 inline constexpr int FirstSlot = 1;
 inline constexpr int LastSlot = 10;
 
-inline constexpr SlotFile FundsFile{"liglob.dat", FundsRecord::Size, 1};
-inline constexpr SlotFile GlobFile{"iglob.dat", GlobRecord::Size, 1};
-inline constexpr SlotFile BaseFile{"base.dat", BaseRecord::Size, 8};
-inline constexpr SlotFile FacilityTypeFile{"facil.dat", FacilityTypeRecord::Size, 17};
-inline constexpr SlotFile UfopaediaFile{"up.dat", UfopaediaRecord::Size, 116};
-inline constexpr SlotFile SoldierFile{"soldier.dat", SoldierRecord::Size, 250};
-inline constexpr SlotFile ContainedAlienFile{"astore.dat", ContainedAlienRecord::Size, 50};
-inline constexpr SlotFile SaveInfoFile{"saveinfo.dat", SaveInfoRecord::MinimumLength, 1};
+// Every record file of a slot, in the order the load reads them. "liglob.dat" is
+// longer than its one record: only the funds at its start are read, and they are
+// patched in place; every other file is recreated whole by the write.
+inline constexpr std::array<SlotFile, 7> SlotRecordFiles = {{
+    {SlotFileId::Funds, "liglob.dat", FundsRecord::Size, 1, 0},
+    {SlotFileId::Glob, "iglob.dat", GlobRecord::Size, 1, 1},
+    {SlotFileId::Bases, "base.dat", BaseRecord::Size, 8, 5},
+    {SlotFileId::FacilityTypes, "facil.dat", FacilityTypeRecord::Size, 17, 2},
+    {SlotFileId::Ufopaedia, "up.dat", UfopaediaRecord::Size, 116, 6},
+    {SlotFileId::Soldiers, "soldier.dat", SoldierRecord::Size, 250, 4},
+    {SlotFileId::ContainedAliens, "astore.dat", ContainedAlienRecord::Size, 50, 3},
+}};
+
+constexpr const SlotFile &slotFile(SlotFileId id)
+{
+    for (const SlotFile &file : SlotRecordFiles) {
+        if (file.id == id)
+            return file;
+    }
+    return SlotRecordFiles[0];
+}
+
+inline constexpr const SlotFile &FundsFile = slotFile(SlotFileId::Funds);
+inline constexpr const SlotFile &GlobFile = slotFile(SlotFileId::Glob);
+inline constexpr const SlotFile &BaseFile = slotFile(SlotFileId::Bases);
+inline constexpr const SlotFile &FacilityTypeFile = slotFile(SlotFileId::FacilityTypes);
+inline constexpr const SlotFile &UfopaediaFile = slotFile(SlotFileId::Ufopaedia);
+inline constexpr const SlotFile &SoldierFile = slotFile(SlotFileId::Soldiers);
+inline constexpr const SlotFile &ContainedAlienFile = slotFile(SlotFileId::ContainedAliens);
+
+// "saveinfo.dat" is read for the slot title only, and never written.
+inline constexpr const char *SaveInfoFileName = "saveinfo.dat";
 
 } // namespace skel

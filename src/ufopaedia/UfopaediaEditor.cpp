@@ -78,10 +78,6 @@ const QString kTemplateQuestion =
     QStringLiteral("Really save these UFOPaedia entries as the default for all new games?\r\n\r\n"
                    "Note: this will overwrite default data in main executable!");
 
-constexpr std::size_t kTemplateLength = skel::UfopaediaFile.recordSize * skel::UfopaediaFile.count;
-static_assert(kTemplateLength == skel::exeRegion(skel::ExeRegionId::UfopaediaTemplate).recordSize *
-                                     skel::exeRegion(skel::ExeRegionId::UfopaediaTemplate).count);
-
 } // namespace
 
 UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
@@ -249,18 +245,8 @@ void UfopaediaEditor::sbSaveTemplateUPClick()
 
 void UfopaediaEditor::WriteUfopaediaTemplate()
 {
-    const int slot = m_context.SelectedSlot.toInt();
     try {
-        // An executable too short for the template refuses the command before "up.dat" is written.
-        skel::checkExeRegion(m_context.folder, skel::ExeRegionId::UfopaediaTemplate);
-        // The slot's "up.dat" gets the table first; the executable then gets the file's bytes.
-        skel::writeSlotTable(m_context.folder, slot, skel::UfopaediaFile, m_context.slot.UfopaediaTable);
-        std::array<std::uint8_t, kTemplateLength> bytes{};
-        skel::GameFile file =
-            skel::GameFile::openExisting(m_context.folder.file(skel::slotFilePath(slot, skel::UfopaediaFile.name)));
-        file.read(bytes.data(), bytes.size());
-        file.close();
-        skel::writeExeTemplate(m_context.folder, skel::ExeRegionId::UfopaediaTemplate, bytes.data());
+        skel::writeUfopaediaTemplate(m_context.folder, m_context.SelectedSlot.toInt(), m_context.slot.UfopaediaTable);
     } catch (const skel::FileError &error) {
         Messages::fileError(m_context.window, error);
     }

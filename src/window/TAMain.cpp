@@ -7,6 +7,7 @@
 #include "app/Pictures.h"
 #include "bases/BaseEditor.h"
 #include "core/FileLayer.h"
+#include "core/GameEdition.h"
 #include "core/GameText.h"
 #include "core/SlotRecords.h"
 #include "fixed/AlienStatsEditor.h"
@@ -226,14 +227,14 @@ void TAMain::FormCreate()
     pcFixed->setCurrentIndex(0);
     pcSaved->setCurrentIndex(0);
 
-    // Anything of the executable's name will do here; whether it can be read is for the load to tell.
-    if (!skel::entryExists(m_folder.file(skel::GameExecutableName))) {
+    const skel::EditionCheck edition = skel::checkEdition(m_folder);
+    if (edition.edition != skel::Edition::Gold) {
         Messages::error(this, kFolderMessage);
         m_startupAborted = true;
         return;
     }
 
-    showExecutableEdition();
+    showExecutableEdition(edition);
     const int chosen = welcomeChooser() ? welcomeChooser()() : int(QRandomGenerator::global()->bounded(3));
     m_welcomePictures[std::size_t(qBound(0, chosen, 2))]->setVisible(true);
 
@@ -245,14 +246,13 @@ void TAMain::FormCreate()
     sbFixedLoadClick();
 }
 
-void TAMain::showExecutableEdition()
+void TAMain::showExecutableEdition(const skel::EditionCheck &edition)
 {
-    std::error_code ec;
-    const auto size = qint64(std::filesystem::file_size(m_folder.file(skel::GameExecutableName), ec));
-    if (ec)
+    if (!edition.executableSize)
         return;
-    QString text = QStringLiteral("UFO Defense.exe: %1 bytes.").arg(QLocale::system().toString(size));
-    if (size != ExpectedExecutableSize)
+    QString text =
+        QStringLiteral("UFO Defense.exe: %1 bytes.").arg(QLocale::system().toString(qint64(*edition.executableSize)));
+    if (!edition.knownBuild())
         text += QStringLiteral(" <span style=\"color:#c00000\">This executable is not the expected edition: its "
                                "tables may lie elsewhere. Check before writing.</span>");
     lExeEdition->setText(text);
@@ -261,24 +261,16 @@ void TAMain::showExecutableEdition()
 bool TAMain::buildSlotList()
 {
     for (int n = skel::FirstSlot; n <= skel::LastSlot; ++n) {
-        const auto path = m_folder.file(skel::slotFilePath(n, skel::SaveInfoFile.name));
-        const QString prefix = QStringLiteral("Game %1: ").arg(n);
-        if (!skel::entryExists(path)) {
-            m_slotListedEmpty[std::size_t(n - 1)] = true;
-            cbSavedGame->addItem(prefix + QStringLiteral("Empty"));
-            continue;
-        }
-        std::array<std::uint8_t, skel::SaveInfoRecord::TitleLength> title{};
+        std::optional<std::string> title;
         try {
-            skel::GameFile file = skel::GameFile::openExisting(path);
-            file.seek(skel::SaveInfoRecord::TitleOffset);
-            file.read(title.data(), title.size());
-            file.close();
+            title = skel::readSlotTitle(m_folder, n);
         } catch (const skel::FileError &error) {
             Messages::fileError(this, error);
             return false;
         }
-        cbSavedGame->addItem(prefix + QString::fromStdString(skel::decodeGameText(title.data(), title.size())));
+        m_slotListedEmpty[std::size_t(n - 1)] = !title;
+        cbSavedGame->addItem(QStringLiteral("Game %1: ").arg(n) +
+                             (title ? QString::fromStdString(*title) : QStringLiteral("Empty")));
     }
     return true;
 }
@@ -325,14 +317,39 @@ public:
         : m_fundsDate(fundsDate), m_bases(bases), m_soldiers(soldiers), m_containment(containment)
     {
     }
-    void fundsRead(std::uint32_t funds) override { m_fundsDate.showFunds(funds); }
-    void globRead(const skel::GlobRecord &) override { m_fundsDate.showGlob(); }
-    void basesBegin() override { m_bases.clearList(); }
-    void baseRead(int, const skel::BaseRecord &buffer) override { m_bases.appendRow(buffer); }
-    void soldiersBegin() override { m_soldiers.clearList(); }
-    void soldierRead(int, const skel::SoldierRecord &buffer) override { m_soldiers.appendRow(buffer); }
-    void aliensBegin() override { m_containment.clearList(); }
-    void alienRead(int, const skel::ContainedAlienRecord &buffer) override { m_containment.appendRow(buffer); }
+    void fileBegin(skel::SlotFileId id) override
+    {
+        if (id == skel::SlotFileId::Bases)
+            m_bases.clearList();
+        else if (id == skel::SlotFileId::Soldiers)
+            m_soldiers.clearList();
+        else if (id == skel::SlotFileId::ContainedAliens)
+            m_containment.clearList();
+    }
+    void recordRead(skel::SlotFileId id, int, const std::uint8_t *bytes) override
+    {
+        using skel::recordFrom;
+        switch (id) {
+        case skel::SlotFileId::Funds:
+            m_fundsDate.showFunds(recordFrom<skel::FundsRecord>(bytes).funds());
+            break;
+        case skel::SlotFileId::Glob:
+            m_fundsDate.showGlob();
+            break;
+        case skel::SlotFileId::Bases:
+            m_bases.appendRow(recordFrom<skel::BaseRecord>(bytes));
+            break;
+        case skel::SlotFileId::Soldiers:
+            m_soldiers.appendRow(recordFrom<skel::SoldierRecord>(bytes));
+            break;
+        case skel::SlotFileId::ContainedAliens:
+            m_containment.appendRow(recordFrom<skel::ContainedAlienRecord>(bytes));
+            break;
+        case skel::SlotFileId::FacilityTypes:
+        case skel::SlotFileId::Ufopaedia:
+            break;
+        }
+    }
 
 private:
     FundsDateEditor &m_fundsDate;

@@ -6,6 +6,7 @@
 #include "app/EditorContext.h"
 #include "app/ImageList.h"
 #include "core/FixedData.h"
+#include "core/GameEdition.h"
 #include "core/GameFolder.h"
 #include "core/SlotData.h"
 
@@ -60,8 +61,6 @@ public:
 
     static const QString ProjectPage;
     static const QString DonationPage;
-    // The size of the executable edition whose tables lie at the offsets the program knows.
-    static constexpr qint64 ExpectedExecutableSize = 495616;
 
 private:
     void buildWelcomePage(QWidget *page);
@@ -69,7 +68,7 @@ private:
     void buildSavedPage(QWidget *page);
     void FormCreate();
     bool buildSlotList();
-    void showExecutableEdition();
+    void showExecutableEdition(const skel::EditionCheck &edition);
     enum class SlotLoad { Loaded, Refused, Failed };
     SlotLoad loadSlot();
 

@@ -1,0 +1,34 @@
+#pragma once
+// Which edition of the game a folder holds. The Gold edition for Windows keeps its
+// fixed values in "UFO Defense.exe", at offsets known for its one build of 495,616
+// bytes; the DOS edition (version 1.4) has UFOEXE/GEOSCAPE.EXE instead, whose table
+// offsets are not known, with the same object file and save slots.
+
+#include "core/GameFolder.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace skel {
+
+enum class Edition { None, Gold, Dos };
+
+inline constexpr std::uint64_t GoldExecutableSize = 495616;
+inline constexpr std::string_view DosExecutableName = "UFOEXE/GEOSCAPE.EXE";
+
+struct EditionCheck {
+    Edition edition = Edition::None;
+    // The size of the edition's executable, when it can be told.
+    std::optional<std::uint64_t> executableSize;
+
+    // True when the executable is the Gold build whose table offsets the program knows.
+    bool knownBuild() const { return edition == Edition::Gold && executableSize == GoldExecutableSize; }
+};
+
+// A folder with "UFO Defense.exe" is a Gold folder (also when it holds the DOS
+// executable too); one with only UFOEXE/GEOSCAPE.EXE is a DOS folder. Names are
+// matched ignoring case. Never opens a file.
+EditionCheck checkEdition(const GameFolder &folder);
+
+} // namespace skel
