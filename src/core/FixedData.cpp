@@ -40,17 +40,19 @@ auto recordOf(Tables &tables, ExeRegionId id, std::uint32_t index) -> decltype(t
 
 } // namespace
 
-void LoadFixedData(const GameFolder &folder, FixedTables &tables)
+void LoadFixedData(const GameFolder &folder, FixedTables &tables, FixedScope scope)
 {
-    GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
-    for (const ExeRegion &region : ExeRegions) {
-        if (!region.loaded)
-            continue;
-        exe.seek(region.offset);
-        for (std::uint32_t i = 0; i < region.count; ++i)
-            exe.read(recordOf(tables, region.id, i), region.recordSize);
+    if (scope == FixedScope::ExecutableAndObjects) {
+        GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
+        for (const ExeRegion &region : ExeRegions) {
+            if (!region.loaded)
+                continue;
+            exe.seek(region.offset);
+            for (std::uint32_t i = 0; i < region.count; ++i)
+                exe.read(recordOf(tables, region.id, i), region.recordSize);
+        }
+        exe.close();
     }
-    exe.close();
 
     GameFile objects = GameFile::openExisting(folder.file(ObjectFileName));
     for (ObjectRecord &record : tables.ObjectTable)
@@ -58,24 +60,26 @@ void LoadFixedData(const GameFolder &folder, FixedTables &tables)
     objects.close();
 }
 
-void WriteFixedData(GameFolder &folder, const FixedTables &tables)
+void WriteFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope)
 {
     // An object file that cannot be written where it lies stops the command before the executable changes.
     checkReplaceable(folder.file(ObjectFileName));
-    std::uint32_t end = 0;
-    for (const ExeRegion &region : ExeRegions) {
-        if (region.loaded)
-            end = std::max(end, region.end());
+    if (scope == FixedScope::ExecutableAndObjects) {
+        std::uint32_t end = 0;
+        for (const ExeRegion &region : ExeRegions) {
+            if (region.loaded)
+                end = std::max(end, region.end());
+        }
+        GameFile exe = openGameFileForPatch(folder, GameExecutableName, end);
+        for (const ExeRegion &region : ExeRegions) {
+            if (!region.loaded)
+                continue;
+            exe.seek(region.offset);
+            for (std::uint32_t i = 0; i < region.count; ++i)
+                exe.write(recordOf(tables, region.id, i), region.recordSize);
+        }
+        exe.close();
     }
-    GameFile exe = openGameFileForPatch(folder, GameExecutableName, end);
-    for (const ExeRegion &region : ExeRegions) {
-        if (!region.loaded)
-            continue;
-        exe.seek(region.offset);
-        for (std::uint32_t i = 0; i < region.count; ++i)
-            exe.write(recordOf(tables, region.id, i), region.recordSize);
-    }
-    exe.close();
 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(ObjectCount * ObjectRecord::Size);

@@ -67,14 +67,21 @@ struct FixedTables {
     std::array<ObjectRecord, ObjectCount> ObjectTable{};
 };
 
-// Reads every loaded region of the executable, then the object file. Throws
-// FileError at the first failing step; the tables keep what was read before it.
-void LoadFixedData(const GameFolder &folder, FixedTables &tables);
+// What of the fixed values a folder's edition lets the program read and write: the
+// executable's tables lie at known offsets only in the Gold edition; the object file
+// is the same in every edition.
+enum class FixedScope { ExecutableAndObjects, ObjectsOnly };
 
-// Writes every loaded region back in place, then recreates the object file. An
-// executable that ends before a region does, or an object file that cannot be
-// recreated, stops the command before anything is written.
-void WriteFixedData(GameFolder &folder, const FixedTables &tables);
+// Reads every loaded region of the executable (unless the scope leaves it out), then
+// the object file. Throws FileError at the first failing step; the tables keep what
+// was read before it.
+void LoadFixedData(const GameFolder &folder, FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
+
+// Writes every loaded region back in place (unless the scope leaves the executable
+// out, which is then never opened), then recreates the object file. An executable
+// that ends before a region does, or an object file that cannot be recreated, stops
+// the command before anything is written.
+void WriteFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
 
 // Writes one new-game template region of the executable in place.
 void writeExeTemplate(GameFolder &folder, ExeRegionId id, const std::uint8_t *data);

@@ -4,6 +4,7 @@
 // bytes; the DOS edition (version 1.4) has UFOEXE/GEOSCAPE.EXE instead, whose table
 // offsets are not known, with the same object file and save slots.
 
+#include "core/FixedData.h"
 #include "core/GameFolder.h"
 
 #include <cstdint>
@@ -30,5 +31,11 @@ struct EditionCheck {
 // executable too); one with only UFOEXE/GEOSCAPE.EXE is a DOS folder. Names are
 // matched ignoring case. Never opens a file.
 EditionCheck checkEdition(const GameFolder &folder);
+
+// The fixed values an edition's folder lets the program read and write.
+constexpr FixedScope fixedScope(Edition edition)
+{
+    return edition == Edition::Gold ? FixedScope::ExecutableAndObjects : FixedScope::ObjectsOnly;
+}
 
 } // namespace skel
