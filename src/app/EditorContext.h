@@ -5,6 +5,7 @@
 #include "app/ImageList.h"
 #include "app/SlotEvents.h"
 #include "core/FixedData.h"
+#include "core/GameEdition.h"
 #include "core/GameFolder.h"
 #include "core/SlotData.h"
 
@@ -26,4 +27,9 @@ struct EditorContext {
     const ImageList &ilWeapons;
     // When slot loads begin and complete.
     SlotEvents &slotEvents;
+    // The game's edition, known once start-up has checked the folder: the new-game
+    // templates live in the Gold edition's executable only.
+    const skel::Edition &edition;
+
+    bool templatesWritable() const { return edition == skel::Edition::Gold; }
 };

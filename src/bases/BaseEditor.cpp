@@ -96,9 +96,10 @@ BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent
     sbSaveTemplateBase->setGeometry(4, 412, 200, 26);
     connect(sbSaveTemplateBase, &QToolButton::clicked, this, &BaseEditor::sbSaveTemplateBaseClick);
     // The template copies the chosen slot's base file: it waits for a complete load of it.
-    sbSaveTemplateBase->setEnabled(m_context.slotEvents.complete());
+    sbSaveTemplateBase->setEnabled(m_context.slotEvents.complete() && m_context.templatesWritable());
     connect(&m_context.slotEvents, &SlotEvents::loadStarted, this, [this] { sbSaveTemplateBase->setEnabled(false); });
-    connect(&m_context.slotEvents, &SlotEvents::loadCompleted, this, [this] { sbSaveTemplateBase->setEnabled(true); });
+    connect(&m_context.slotEvents, &SlotEvents::loadCompleted, this,
+            [this] { sbSaveTemplateBase->setEnabled(m_context.templatesWritable()); });
 }
 
 void BaseEditor::buildBaseFields()
@@ -348,7 +349,7 @@ void BaseEditor::sbBaseDestroyClick()
 
 void BaseEditor::sbSaveTemplateBaseClick()
 {
-    if (m_context.SelectedSlot.isEmpty() || !m_context.slotEvents.complete())
+    if (m_context.SelectedSlot.isEmpty() || !m_context.slotEvents.complete() || !m_context.templatesWritable())
         return;
     if (Messages::confirm(m_context.window, kTemplateQuestion))
         WriteBaseTemplate();

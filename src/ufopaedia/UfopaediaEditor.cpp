@@ -139,10 +139,10 @@ UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWid
 
     // The template writes the slot's "up.dat" too: it waits for a complete load, and
     // the entry on show is read again from the tables the load has filled.
-    sbSaveTemplateUP->setEnabled(m_context.slotEvents.complete());
+    sbSaveTemplateUP->setEnabled(m_context.slotEvents.complete() && m_context.templatesWritable());
     connect(&m_context.slotEvents, &SlotEvents::loadStarted, this, [this] { sbSaveTemplateUP->setEnabled(false); });
     connect(&m_context.slotEvents, &SlotEvents::loadCompleted, this, [this] {
-        sbSaveTemplateUP->setEnabled(true);
+        sbSaveTemplateUP->setEnabled(m_context.templatesWritable());
         showCurrent();
     });
 }
@@ -237,7 +237,7 @@ void UfopaediaEditor::sbResearchAllClick()
 
 void UfopaediaEditor::sbSaveTemplateUPClick()
 {
-    if (m_context.SelectedSlot.isEmpty() || !m_context.slotEvents.complete())
+    if (m_context.SelectedSlot.isEmpty() || !m_context.slotEvents.complete() || !m_context.templatesWritable())
         return;
     if (Messages::confirm(m_context.window, kTemplateQuestion))
         WriteUfopaediaTemplate();

@@ -67,8 +67,9 @@ TAMain::TAMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_folder(skel::currentFolder()), m_ilFacilities(makeFacilityImageList()),
-      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag, m_folder,       m_fixed,     m_slot,      SelectedSlot,
-                                                    this,        m_ilFacilities, m_ilWeapons, m_slotEvents}
+      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,  m_folder, m_fixed,        m_slot,
+                                                    SelectedSlot, this,     m_ilFacilities, m_ilWeapons,
+                                                    m_slotEvents, m_edition}
 {
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(QStringLiteral("Skelvane 1.2"));
@@ -228,13 +229,23 @@ void TAMain::FormCreate()
     pcSaved->setCurrentIndex(0);
 
     const skel::EditionCheck edition = skel::checkEdition(m_folder);
-    if (edition.edition != skel::Edition::Gold) {
+    m_edition = edition.edition;
+    if (m_edition == skel::Edition::None) {
         Messages::error(this, kFolderMessage);
         m_startupAborted = true;
         return;
     }
 
     showExecutableEdition(edition);
+    if (m_edition == skel::Edition::Dos) {
+        // The DOS executable's tables lie at offsets the program does not know: only
+        // the object file of the fixed values can be edited, and no template written.
+        for (QWidget *page : {static_cast<QWidget *>(m_crafts), static_cast<QWidget *>(m_alienStats),
+                              static_cast<QWidget *>(m_radarArmor)})
+            pcFixed->setTabEnabled(pcFixed->indexOf(page), false);
+        for (const char *name : {"sbSaveTemplateBase", "sbSaveTemplateUP"})
+            findChild<QToolButton *>(QLatin1String(name))->setEnabled(false);
+    }
     const int chosen = welcomeChooser() ? welcomeChooser()() : int(QRandomGenerator::global()->bounded(3));
     m_welcomePictures[std::size_t(qBound(0, chosen, 2))]->setVisible(true);
 
@@ -248,6 +259,12 @@ void TAMain::FormCreate()
 
 void TAMain::showExecutableEdition(const skel::EditionCheck &edition)
 {
+    if (edition.edition == skel::Edition::Dos) {
+        lExeEdition->setText(
+            QStringLiteral("DOS edition (UFOEXE/GEOSCAPE.EXE): saved games and objects can be edited. Crafts, alien "
+                           "statistics, armor, radars and the new-game templates are known only in the Gold edition."));
+        return;
+    }
     if (!edition.executableSize)
         return;
     QString text =
@@ -279,7 +296,7 @@ void TAMain::sbFixedLoadClick()
 {
     m_objects->clearLists();
     try {
-        skel::LoadFixedData(m_folder, m_fixed);
+        skel::LoadFixedData(m_folder, m_fixed, skel::fixedScope(m_edition));
     } catch (const skel::FileError &error) {
         Messages::fileError(this, error);
         return;
@@ -291,7 +308,7 @@ void TAMain::sbFixedLoadClick()
 void TAMain::sbFixedWriteClick()
 {
     try {
-        skel::WriteFixedData(m_folder, m_fixed);
+        skel::WriteFixedData(m_folder, m_fixed, skel::fixedScope(m_edition));
     } catch (const skel::FileError &error) {
         Messages::fileError(this, error);
     }

@@ -80,6 +80,7 @@ private:
     ImageList m_ilFacilities;
     ImageList m_ilWeapons;
     SlotEvents m_slotEvents;
+    skel::Edition m_edition = skel::Edition::None;
     EditorContext m_context;
     std::array<bool, 10> m_slotListedEmpty{};
     bool m_startupAborted = false;
