@@ -52,6 +52,12 @@ public:
 
     template <typename T> T *get(const char *name) const { return testing::child<T>(&m_window, QLatin1String(name)); }
 
+    bool pageEnabled(const char *tabs, const char *page) const
+    {
+        auto *control = get<QTabWidget>(tabs);
+        return control->isTabEnabled(control->indexOf(get<QWidget>(page)));
+    }
+
     // Clicks the tab of a page, as a user does.
     void openPage(const char *tabs, const char *page) const
     {
@@ -157,19 +163,22 @@ void run(const QString &folder, const QString &game)
     shots.clickRow("lbWeapons", 1);
     shots.shoot(QStringLiteral("02-objects"));
 
-    shots.openPage("pcFixed", "tabCrafts");
-    shots.clickRow("lbCrafts", 0);
-    shots.clickRow("lbCraftWeapons", 2);
-    shots.shoot(QStringLiteral("03-crafts"));
+    // A folder of the DOS edition has no executable pages to show.
+    if (shots.pageEnabled("pcFixed", "tabCrafts")) {
+        shots.openPage("pcFixed", "tabCrafts");
+        shots.clickRow("lbCrafts", 0);
+        shots.clickRow("lbCraftWeapons", 2);
+        shots.shoot(QStringLiteral("03-crafts"));
 
-    shots.openPage("pcFixed", "tabAlienStats");
-    shots.clickRow("lbAlienStats", 3);
-    shots.shoot(QStringLiteral("04-alien-stats"));
+        shots.openPage("pcFixed", "tabAlienStats");
+        shots.clickRow("lbAlienStats", 3);
+        shots.shoot(QStringLiteral("04-alien-stats"));
 
-    shots.openPage("pcFixed", "tabOther");
-    shots.clickRow("lbArmor", 1);
-    shots.clickRow("lbRadars", 1);
-    shots.shoot(QStringLiteral("05-other"));
+        shots.openPage("pcFixed", "tabOther");
+        shots.clickRow("lbArmor", 1);
+        shots.clickRow("lbRadars", 1);
+        shots.shoot(QStringLiteral("05-other"));
+    }
 
     shots.openPage("pcMain", "tabSaved");
     shots.chooseItem("cbSavedGame", 0);
