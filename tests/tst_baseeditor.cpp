@@ -670,10 +670,17 @@ private slots:
         });
         const ImageList pictures = makeFacilityImageList();
         QTableWidget *grid = game.grid();
-        // Whatever the state of a cell, it is drawn the same: the current cell is drawn too.
-        game.clickCell(0, 0);
+        // The current cell gets a frame over its picture; the others are drawn the same
+        // whatever their state.
+        game.clickCell(5, 5);
+        game.baseList()->setFocus();
         const QImage shot = grid->viewport()->grab().toImage();
-        const auto cellImage = [&](int column) { return shot.copy(grid->visualRect(grid->model()->index(0, column))); };
+        const auto cellImage = [&](int column, int row = 0) {
+            return shot.copy(grid->visualRect(grid->model()->index(row, column)));
+        };
+        const QImage current = cellImage(5, 5);
+        QCOMPARE(current.pixelColor(1, 14), QColor(255, 214, 0));
+        QCOMPARE(current.pixelColor(27, 14), QColor(255, 214, 0));
         const auto picturePart = [&](int number) {
             return pictures.picture(number).toImage().copy(0, 0, 29, 29).convertToFormat(shot.format());
         };

@@ -89,7 +89,7 @@ private slots:
         DosGame game;
         QVERIFY(!game.w->startupAborted());
         QCOMPARE(game.boxes.texts(), QStringList());
-        QVERIFY(game.get<QLabel>("lExeEdition")->text().startsWith(QLatin1String("DOS edition")));
+        QVERIFY(game.get<QLabel>("lExeEdition")->text().contains(QLatin1String("<br>DOS edition")));
         auto *pages = game.get<QTabWidget>("pcFixed");
         QVERIFY(pages->isTabEnabled(pages->indexOf(game.get<QWidget>("tabObjects"))));
         for (const char *page : {"tabCrafts", "tabAlienStats", "tabOther"})

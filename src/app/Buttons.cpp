@@ -5,11 +5,19 @@
 #include "app/Pictures.h"
 
 #include <QMouseEvent>
+#include <QShortcut>
 
-QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption, const QString &glyph)
+QToolButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption, const QString &glyph,
+                               const QKeySequence &shortcut)
 {
     auto *button = makeNamed<QToolButton>(parent, name);
     button->setText(caption);
+    // The button takes no focus, so the keyboard reaches it through its shortcut; it
+    // fires only while the button is on show.
+    if (!shortcut.isEmpty()) {
+        button->setShortcut(shortcut);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(caption, shortcut.toString(QKeySequence::NativeText)));
+    }
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
@@ -34,9 +42,17 @@ QToolButton *makeHintButton(QWidget *parent, const QString &name, const QString 
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(20, 20);
     button->setAccessibleName(QStringLiteral("Hint"));
-    button->setToolTip(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    // A rich-text tooltip wraps at a readable width.
+    button->setToolTip(QStringLiteral("<p>%1</p><p>F1 in the field shows it too.</p>")
+                           .arg(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).toHtmlEscaped()));
     QObject::connect(button, &QToolButton::clicked, button, [button, text] { Messages::warning(button, text); });
     return button;
+}
+
+void addHintKey(QToolButton *hint, QWidget *field)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), field, hint, &QToolButton::click, Qt::WidgetShortcut);
+    key->setObjectName(hint->objectName() + QStringLiteral("Key"));
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)

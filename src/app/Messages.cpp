@@ -12,11 +12,17 @@ namespace {
 
 QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
                                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
-                                 const QString &informative = QString())
+                                 const QString &informative = QString(), bool centred = false)
 {
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
     box.setInformativeText(informative);
+    if (centred) {
+        // The box has its final size only once shown: centre it then.
+        box.show();
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            box.move(screen->availableGeometry().center() - box.frameGeometry().center() + box.pos());
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -32,15 +38,16 @@ void warning(QWidget *parent, const QString &text)
     show(parent, QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void programError(QWidget *parent, const QString &text, const QString &informative)
+{
+    show(parent, QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok, informative,
+         true);
+}
+
 bool confirm(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    // The box has its final size only once shown: centre it then.
-    box.show();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        box.move(screen->availableGeometry().center() - box.frameGeometry().center() + box.pos());
-    return box.exec() == QMessageBox::Yes;
+    return show(parent, QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::Yes, QString(), true) == QMessageBox::Yes;
 }
 
 QString withFullStop(const QString &text)

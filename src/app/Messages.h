@@ -15,6 +15,10 @@ namespace Messages {
 void error(QWidget *parent, const QString &text);
 void warning(QWidget *parent, const QString &text);
 
+// An error of the program as a whole, before its window is on show: centred on the
+// screen, with `informative` below the text.
+void programError(QWidget *parent, const QString &text, const QString &informative);
+
 // A warning with Yes and No (Yes the default), centred on the screen; true for Yes.
 bool confirm(QWidget *parent, const QString &text);
 

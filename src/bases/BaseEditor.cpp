@@ -17,8 +17,10 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
+#include <QShortcut>
 
 #include <array>
 
@@ -92,7 +94,7 @@ BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent
 
     sbSaveTemplateBase =
         makeCommandButton(this, QStringLiteral("sbSaveTemplateBase"), QStringLiteral("Save as new game template!"),
-                          QStringLiteral(":/icons/template.svg"));
+                          QStringLiteral(":/icons/template.svg"), QKeySequence(Qt::CTRL | Qt::Key_T));
     sbSaveTemplateBase->setGeometry(4, 412, 200, 26);
     connect(sbSaveTemplateBase, &QToolButton::clicked, this, &BaseEditor::sbSaveTemplateBaseClick);
     // The template copies the chosen slot's base file: it waits for a complete load of it.
@@ -143,6 +145,14 @@ void BaseEditor::buildFacilities()
         sgFacilitiesDrawCell(painter, rect, text);
     });
     connect(sgFacilities, &FacilityGrid::cellChosen, this, &BaseEditor::sgFacilitiesClick);
+    // Tab passes the grid by; the keyboard reaches it with its own key.
+    const QKeySequence gridKey(Qt::CTRL | Qt::Key_G);
+    auto *toGrid = new QShortcut(
+        gridKey, this, sgFacilities, [this] { sgFacilities->setFocus(Qt::ShortcutFocusReason); },
+        Qt::WidgetWithChildrenShortcut);
+    toGrid->setObjectName(QStringLiteral("sgFacilitiesKey"));
+    sgFacilities->setToolTip(QStringLiteral("Facilities (%1); the arrow keys choose the square")
+                                 .arg(gridKey.toString(QKeySequence::NativeText)));
 
     const int x = 206;
     const int width = 190;
@@ -162,12 +172,14 @@ void BaseEditor::buildFacilities()
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(x, top + 94, width, 2);
 
-    sbBaseFinish = makeCommandButton(gbBaseDacilities, QStringLiteral("sbBaseFinish"),
-                                     QStringLiteral("Finish all constructions!"), QStringLiteral(":/icons/finish.svg"));
+    sbBaseFinish =
+        makeCommandButton(gbBaseDacilities, QStringLiteral("sbBaseFinish"), QStringLiteral("Finish all constructions!"),
+                          QStringLiteral(":/icons/finish.svg"), QKeySequence(Qt::CTRL | Qt::Key_F));
     sbBaseFinish->setGeometry(x, top + 104, width, 26);
     connect(sbBaseFinish, &QToolButton::clicked, this, &BaseEditor::sbBaseFinishClick);
-    sbBaseDestroy = makeCommandButton(gbBaseDacilities, QStringLiteral("sbBaseDestroy"),
-                                      QStringLiteral("Destroy all facilities!"), QStringLiteral(":/icons/destroy.svg"));
+    sbBaseDestroy =
+        makeCommandButton(gbBaseDacilities, QStringLiteral("sbBaseDestroy"), QStringLiteral("Destroy all facilities!"),
+                          QStringLiteral(":/icons/destroy.svg"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     sbBaseDestroy->setGeometry(x, top + 134, width, 26);
     connect(sbBaseDestroy, &QToolButton::clicked, this, &BaseEditor::sbBaseDestroyClick);
 }

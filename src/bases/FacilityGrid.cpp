@@ -139,3 +139,32 @@ void FacilityGrid::keyPressEvent(QKeyEvent *event)
     SingleChoiceView::keyPressEvent(event);
     followGesture(before);
 }
+
+void FacilityGrid::paintEvent(QPaintEvent *event)
+{
+    SingleChoiceView::paintEvent(event);
+    QPainter painter(viewport());
+    // The square the fields edit gets a frame, so that its picture and days stay
+    // readable; the whole grid gets another while it has the keyboard.
+    const QRect current = visualRect(currentIndex());
+    if (current.isValid()) {
+        painter.setPen(QPen(QColor(255, 214, 0), 2));
+        painter.drawRect(QRectF(current).adjusted(1, 1, -1, -1));
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void FacilityGrid::focusInEvent(QFocusEvent *event)
+{
+    SingleChoiceView::focusInEvent(event);
+    viewport()->update();
+}
+
+void FacilityGrid::focusOutEvent(QFocusEvent *event)
+{
+    SingleChoiceView::focusOutEvent(event);
+    viewport()->update();
+}

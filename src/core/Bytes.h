@@ -55,6 +55,7 @@ template <std::size_t N> constexpr void setLe32(Bytes<N> &b, std::size_t off, st
 template <std::size_t N> struct RecordBytes {
     static constexpr std::size_t Size = N;
     Bytes<N> bytes{};
+    bool operator==(const RecordBytes &) const = default;
 };
 
 } // namespace skel

@@ -65,6 +65,7 @@ struct FixedTables {
     std::array<RadarRangeRecord, 4> RadarRanges{}; // Small, Large, Hyper-Wave Decoder, Aircraft
     std::array<AlienStatsRecord, 33> AlienStatsTable{};
     std::array<ObjectRecord, ObjectCount> ObjectTable{};
+    bool operator==(const FixedTables &) const = default;
 };
 
 // What of the fixed values a folder's edition lets the program read and write: the

@@ -25,6 +25,7 @@ struct SlotTables {
     std::array<UfopaediaRecord, 116> UfopaediaTable{};
     std::array<SoldierRecord, 250> SoldierTable{};
     std::array<ContainedAlienRecord, 50> ContainedAlienTable{};
+    bool operator==(const SlotTables &) const = default;
 };
 
 // Each file of the table fills exactly the table it is read into.

@@ -54,9 +54,11 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
         field->setAccessibleName(QString::fromLatin1(accessible[i++]));
         connect(field, &QLineEdit::textChanged, this, &FundsDateEditor::SaveGameDateSave);
     }
-    makeHintButton(date, QStringLiteral("sbHintMiscDate"),
-                   QStringLiteral("Wrong combinations here can crash the game."))
-        ->move(262, 20);
+    QToolButton *hint = makeHintButton(date, QStringLiteral("sbHintMiscDate"),
+                                       QStringLiteral("Wrong combinations here can crash the game."));
+    hint->move(262, 20);
+    for (ValidatedEdit *field : {veDateMonth, veDateWeekday, veDateDays, veDateHours, veDateMin})
+        addHintKey(hint, field);
 
     auto *difficulty = makeNamed<QGroupBox>(this, QStringLiteral("gb4"), QStringLiteral("Difficulty"));
     difficulty->setGeometry(478, 0, 141, 74);
@@ -102,15 +104,12 @@ void FundsDateEditor::SaveGameDateSave()
     glob.setMinute(veDateMin->value());
 }
 
-std::int64_t FundsDateEditor::fundsToWrite() const
+void FundsDateEditor::storeForWrite(skel::SlotTables &tables) const
 {
-    return veFunds->isEdited() ? veFunds->value() : std::int64_t(m_storedFunds);
-}
-
-void FundsDateEditor::storeDifficulty()
-{
+    // The funds the file holds go back unchanged while the player has not edited them.
+    tables.Funds.setFunds(veFunds->isEdited() ? veFunds->value() : std::int64_t(m_storedFunds));
     // A stored difficulty the list cannot show stays as it is, and a save without one
     // gets none.
-    if (cbSaveGameDifficulty->currentIndex() >= 0 && m_context.slot.GlobLength == skel::GlobRecord::Size)
-        m_context.slot.Glob.setDifficulty(cbSaveGameDifficulty->currentIndex());
+    if (cbSaveGameDifficulty->currentIndex() >= 0 && tables.GlobLength == skel::GlobRecord::Size)
+        tables.Glob.setDifficulty(cbSaveGameDifficulty->currentIndex());
 }

@@ -17,9 +17,9 @@ public:
     // Steps of the slot load: the funds as read, then the clock and difficulty.
     void showFunds(std::uint32_t stored);
     void showGlob();
-    // Steps of the slot write: the funds to write, and the difficulty put into the record.
-    std::int64_t fundsToWrite() const;
-    void storeDifficulty();
+    // The step of the slot write that takes the two values kept in the controls: the
+    // funds and the difficulty go into the tables to be written.
+    void storeForWrite(skel::SlotTables &tables) const;
 
     void SaveGameDateSave();
 

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 
 namespace {
@@ -148,6 +149,8 @@ void SoldierEditor::buildStatistics()
     sbHintSoldiersBravery = makeHintButton(this, QStringLiteral("sbHintSoldiersBravery"),
                                            QStringLiteral("0 - 11, lower is better. Multiplied by 10."));
     sbHintSoldiersBravery->move(totalX + 28, kFirstRowY + 8 * kRowStep);
+    addHintKey(sbHintSoldiersBravery, veSoldierInitBravery);
+    addHintKey(sbHintSoldiersBravery, veSoldierImpBravery);
 
     cSoldierPsiTraining =
         makeNamed<QCheckBox>(this, QStringLiteral("cSoldierPsiTraining"), QStringLiteral("In Psi Training?"));
@@ -173,6 +176,7 @@ void SoldierEditor::buildDetails()
         QStringLiteral("Alien armor will crash the game on equip screen, so\r\nbe sure not to give alien "
                        "armor to your first soldier\r\nand 'OK' the equipment screen immediately."));
     sbHintSoldiersArmor->move(details.last().right() + 3, details.last().top() + 1);
+    addHintKey(sbHintSoldiersArmor, cbSoldierArmor);
 
     cbSoldierGender =
         details.dropDown(QStringLiteral("cbSoldierGender"), QStringLiteral("Gender:"), textsOf(kGenderItems));
@@ -183,11 +187,12 @@ void SoldierEditor::buildDetails()
     connect(cbSoldierAppearance, &QComboBox::activated, this, &SoldierEditor::cbSoldierAppearanceChange);
 
     sbMaxSoldier = makeCommandButton(this, QStringLiteral("sbMaxSoldier"), QStringLiteral("Max this soldier!"),
-                                     QStringLiteral(":/icons/max.svg"));
+                                     QStringLiteral(":/icons/max.svg"), QKeySequence(Qt::CTRL | Qt::Key_M));
     sbMaxSoldier->setGeometry(kDetailX, 384, 150, 26);
     connect(sbMaxSoldier, &QToolButton::clicked, this, &SoldierEditor::sbMaxSoldierClick);
-    sbMaxAllSoldiers = makeCommandButton(this, QStringLiteral("sbMaxAllSoldiers"), QStringLiteral("Max ALL soldiers!"),
-                                         QStringLiteral(":/icons/maxall.svg"));
+    sbMaxAllSoldiers =
+        makeCommandButton(this, QStringLiteral("sbMaxAllSoldiers"), QStringLiteral("Max ALL soldiers!"),
+                          QStringLiteral(":/icons/maxall.svg"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     sbMaxAllSoldiers->setGeometry(kDetailX, 412, 150, 26);
     connect(sbMaxAllSoldiers, &QToolButton::clicked, this, &SoldierEditor::sbMaxAllSoldiersClick);
 }

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -121,19 +122,19 @@ UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWid
     }
 
     sbSetAll = makeCommandButton(group, QStringLiteral("sbSetAll"), QStringLiteral("Set ALL entries to above value!"),
-                                 QStringLiteral(":/icons/setall.svg"));
+                                 QStringLiteral(":/icons/setall.svg"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     sbSetAll->setGeometry(320, 174, 289, 26);
     connect(sbSetAll, &QToolButton::clicked, this, &UfopaediaEditor::sbSetAllClick);
 
     sbResearchAll =
         makeCommandButton(group, QStringLiteral("sbResearchAll"), QStringLiteral("Research all unresearched entries!"),
-                          QStringLiteral(":/icons/research.svg"));
+                          QStringLiteral(":/icons/research.svg"), QKeySequence(Qt::CTRL | Qt::Key_R));
     sbResearchAll->setGeometry(320, 212, 289, 26);
     connect(sbResearchAll, &QToolButton::clicked, this, &UfopaediaEditor::sbResearchAllClick);
 
     sbSaveTemplateUP =
         makeCommandButton(group, QStringLiteral("sbSaveTemplateUP"), QStringLiteral("Save as new game template!"),
-                          QStringLiteral(":/icons/template.svg"));
+                          QStringLiteral(":/icons/template.svg"), QKeySequence(Qt::CTRL | Qt::Key_T));
     sbSaveTemplateUP->setGeometry(320, 404, 289, 26);
     connect(sbSaveTemplateUP, &QToolButton::clicked, this, &UfopaediaEditor::sbSaveTemplateUPClick);
 

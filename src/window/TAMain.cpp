@@ -20,13 +20,18 @@
 #include "soldiers/SoldierEditor.h"
 #include "ufopaedia/UfopaediaEditor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QTime>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -47,6 +52,21 @@ QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption, 
         page = makeNamed<QWidget>(tabs, name);
     tabs->addTab(page, caption);
     return page;
+}
+
+// The line at the right of a page control's tabs, under its write button, that tells
+// what the last write did.
+QLabel *makeWrittenLine(QTabWidget *pages, const QString &name)
+{
+    auto *line = makeNamed<QLabel>(pages, name);
+    line->setFixedSize(222, 25);
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small = line->font();
+    small.setPixelSize(10);
+    line->setFont(small);
+    pages->setCornerWidget(line, Qt::TopRightCorner);
+    return line;
 }
 
 const QString kFolderMessage = QStringLiteral(
@@ -86,6 +106,7 @@ TAMain::TAMain(QWidget *parent)
     buildSavedPage(addPage(pcMain, QStringLiteral("tabSaved"), QStringLiteral("Saved game values")));
 
     nameControlsForAccessibility(this);
+    qApp->installEventFilter(this);
     FormCreate();
 }
 
@@ -139,6 +160,10 @@ void TAMain::buildWelcomePage(QWidget *page)
     donate->setCursor(Qt::PointingHandCursor);
     donate->setToolTip(QStringLiteral("Donate to the Skelvane project"));
     connect(donate, &SvgPicture::clicked, this, &TAMain::imgDonateClick);
+
+    lGameFolder = makeNamed<QLabel>(page, QStringLiteral("lGameFolder"));
+    lGameFolder->setGeometry(8, 450, 613, 16);
+    lGameFolder->setAlignment(Qt::AlignCenter);
 }
 
 void TAMain::buildFixedPage(QWidget *page)
@@ -151,7 +176,7 @@ void TAMain::buildFixedPage(QWidget *page)
     sbFixedLoad->setVisible(false);
     connect(sbFixedLoad, &QToolButton::clicked, this, &TAMain::sbFixedLoadClick);
     sbFixedWrite = makeCommandButton(strip, QStringLiteral("sbFixedWrite"), QStringLiteral("Write changes!"),
-                                     QStringLiteral(":/icons/write.svg"));
+                                     QStringLiteral(":/icons/write.svg"), QKeySequence::Save);
     sbFixedWrite->setGeometry(491, 8, 136, 30);
     sbFixedWrite->setEnabled(false);
     lExeEdition = makeNamed<QLabel>(strip, QStringLiteral("lExeEdition"));
@@ -163,6 +188,7 @@ void TAMain::buildFixedPage(QWidget *page)
 
     pcFixed = makeNamed<FixedTabWidget>(page, QStringLiteral("pcFixed"), QSize(100, 25));
     pcFixed->setGeometry(0, 46, 631, 480);
+    lFixedWritten = makeWrittenLine(pcFixed, QStringLiteral("lFixedWritten"));
 
     // Each page is made inside its page control, so that it has the window's font
     // from the start: a later change of font would restyle every control on it.
@@ -181,7 +207,7 @@ void TAMain::buildSavedPage(QWidget *page)
     auto *strip = new QWidget(page);
     strip->setGeometry(0, 0, 631, 50);
     sbSavedLoad = makeCommandButton(strip, QStringLiteral("sbSavedLoad"), QStringLiteral("Load saved game"),
-                                    QStringLiteral(":/icons/load.svg"));
+                                    QStringLiteral(":/icons/load.svg"), QKeySequence(Qt::CTRL | Qt::Key_L));
     sbSavedLoad->setGeometry(4, 10, 136, 30);
     cbSavedGame = makeNamed<QComboBox>(strip, QStringLiteral("cbSavedGame"));
     cbSavedGame->setGeometry(170, 14, 290, 22);
@@ -190,7 +216,7 @@ void TAMain::buildSavedPage(QWidget *page)
     connect(cbSavedGame, &QComboBox::activated, this, &TAMain::cbSavedGameSelect);
     connect(sbSavedLoad, &QToolButton::clicked, this, &TAMain::sbSavedLoadClick);
     sbSavedWrite = makeCommandButton(strip, QStringLiteral("sbSavedWrite"), QStringLiteral("Write changes!"),
-                                     QStringLiteral(":/icons/write.svg"));
+                                     QStringLiteral(":/icons/write.svg"), QKeySequence::Save);
     sbSavedWrite->setGeometry(491, 10, 136, 30);
     sbSavedWrite->setEnabled(false);
     // Writing waits for a completed load: one slot's tables never reach another slot's files.
@@ -200,6 +226,7 @@ void TAMain::buildSavedPage(QWidget *page)
 
     pcSaved = makeNamed<FixedTabWidget>(page, QStringLiteral("pcSaved"), QSize(100, 25));
     pcSaved->setGeometry(0, 51, 631, 475);
+    lSavedWritten = makeWrittenLine(pcSaved, QStringLiteral("lSavedWritten"));
     pcSaved->setEnabled(false);
     // A load that failed part-way leaves two slots mixed in the pages: they wait,
     // greyed, for a load that completes.
@@ -231,7 +258,8 @@ void TAMain::FormCreate()
     const skel::EditionCheck edition = skel::checkEdition(m_folder);
     m_edition = edition.edition;
     if (m_edition == skel::Edition::None) {
-        Messages::error(this, kFolderMessage);
+        Messages::programError(this, kFolderMessage,
+                               QStringLiteral("Folder checked: %1").arg(QDir::toNativeSeparators(gameFolderPath())));
         m_startupAborted = true;
         return;
     }
@@ -257,22 +285,37 @@ void TAMain::FormCreate()
     sbFixedLoadClick();
 }
 
+QString TAMain::gameFolderPath() const
+{
+    // A folder deleted under the program has no name of its own any more: the shell's
+    // word for it is the best there is.
+    if (m_folder.root() == std::filesystem::path(".") && qEnvironmentVariableIsSet("PWD"))
+        return qEnvironmentVariable("PWD");
+    return QFile::decodeName(QByteArray::fromStdString(m_folder.root().string()));
+}
+
 void TAMain::showExecutableEdition(const skel::EditionCheck &edition)
 {
-    if (edition.edition == skel::Edition::Dos) {
-        lExeEdition->setText(
-            QStringLiteral("DOS edition (UFOEXE/GEOSCAPE.EXE): saved games and objects can be edited. Crafts, alien "
-                           "statistics, armor, radars and the new-game templates are known only in the Gold edition."));
-        return;
-    }
-    if (!edition.executableSize)
-        return;
+    // The folder on the first line, shortened in its middle to fit.
+    const QString folder = QDir::toNativeSeparators(gameFolderPath());
     QString text =
-        QStringLiteral("UFO Defense.exe: %1 bytes.").arg(QLocale::system().toString(qint64(*edition.executableSize)));
-    if (!edition.knownBuild())
-        text += QStringLiteral(" <span style=\"color:#c00000\">This executable is not the expected edition: its "
-                               "tables may lie elsewhere. Check before writing.</span>");
+        lExeEdition->fontMetrics().elidedText(folder, Qt::ElideMiddle, lExeEdition->width() - 8).toHtmlEscaped() +
+        QStringLiteral("<br>");
+    lExeEdition->setToolTip(folder);
+    if (edition.edition == skel::Edition::Dos) {
+        text += QStringLiteral("DOS edition: saved games and objects can be edited; crafts, aliens, armor, radars "
+                               "and templates need the Gold edition.");
+    } else if (edition.executableSize) {
+        text += QStringLiteral("UFO Defense.exe: %1 bytes.")
+                    .arg(QLocale::system().toString(qint64(*edition.executableSize)));
+        if (!edition.knownBuild())
+            text += QStringLiteral(" <span style=\"color:#c00000\">This executable is not the expected edition: its "
+                                   "tables may lie elsewhere. Check before writing.</span>");
+    }
     lExeEdition->setText(text);
+    lGameFolder->setText(QStringLiteral("Game folder: ") +
+                         lGameFolder->fontMetrics().elidedText(folder, Qt::ElideMiddle, lGameFolder->width() - 100));
+    lGameFolder->setToolTip(folder);
 }
 
 bool TAMain::buildSlotList()
@@ -303,6 +346,7 @@ void TAMain::sbFixedLoadClick()
     }
     m_objects->fillLists();
     sbFixedWrite->setEnabled(true);
+    m_fixedWritten = m_fixed;
 }
 
 void TAMain::sbFixedWriteClick()
@@ -311,7 +355,10 @@ void TAMain::sbFixedWriteClick()
         skel::WriteFixedData(m_folder, m_fixed, skel::fixedScope(m_edition));
     } catch (const skel::FileError &error) {
         Messages::fileError(this, error);
+        return;
     }
+    m_fixedWritten = m_fixed;
+    showWritten(lFixedWritten);
 }
 
 void TAMain::l66Click()
@@ -416,6 +463,8 @@ TAMain::SlotLoad TAMain::loadSlot()
         return SlotLoad::Failed;
     }
     m_slotEvents.finish();
+    m_slotWritten = slotToWrite();
+    updateTitle();
     return SlotLoad::Loaded;
 }
 
@@ -423,10 +472,68 @@ void TAMain::sbSavedWriteClick()
 {
     if (SelectedSlot.isEmpty() || !m_slotEvents.complete())
         return;
-    m_fundsDate->storeDifficulty();
+    m_fundsDate->storeForWrite(m_slot);
     try {
-        skel::WriteSlot(m_folder, SelectedSlot.toInt(), m_slot, m_fundsDate->fundsToWrite());
+        skel::WriteSlot(m_folder, SelectedSlot.toInt(), m_slot, m_slot.Funds.funds());
     } catch (const skel::FileError &error) {
         Messages::fileError(this, error);
+        return;
     }
+    m_slotWritten = m_slot;
+    showWritten(lSavedWritten);
+}
+
+skel::SlotTables TAMain::slotToWrite() const
+{
+    skel::SlotTables tables = m_slot;
+    m_fundsDate->storeForWrite(tables);
+    return tables;
+}
+
+void TAMain::showWritten(QLabel *line)
+{
+    QString text = QStringLiteral("Written %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    if (const auto &backups = m_folder.backupFolder()) {
+        const std::filesystem::path relative = backups->lexically_relative(m_folder.root());
+        text += QStringLiteral(", backup in %1").arg(QString::fromStdString(relative.generic_string()));
+    }
+    line->setText(text);
+    line->setToolTip(text);
+    updateTitle();
+}
+
+void TAMain::updateTitle()
+{
+    // Unwritten means: what a write would put into the files differs from what was
+    // last loaded or written, so a change typed back by hand is no change.
+    const bool fixedChanged = m_fixedWritten && m_fixed != *m_fixedWritten;
+    const bool slotChanged = m_slotEvents.complete() && m_slotWritten && slotToWrite() != *m_slotWritten;
+    setWindowTitle(fixedChanged || slotChanged ? QStringLiteral("Skelvane 1.2 *") : QStringLiteral("Skelvane 1.2"));
+}
+
+bool TAMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every edit ends with a key or button released, a wheel turned or a drop; the
+    // title is brought up to date once the edit's own handlers have run.
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        if (!m_titleQueued) {
+            m_titleQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_titleQueued = false;
+                    updateTitle();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

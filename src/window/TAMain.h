@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class AlienContainmentEditor;
 class AlienStatsEditor;
@@ -69,6 +70,15 @@ private:
     void FormCreate();
     bool buildSlotList();
     void showExecutableEdition(const skel::EditionCheck &edition);
+    // The game folder as the player knows it.
+    QString gameFolderPath() const;
+    // What a slot write would put into the files now.
+    skel::SlotTables slotToWrite() const;
+    // Tells, in the line by a write button, what was written and where its backup went.
+    void showWritten(QLabel *line);
+    // The title ends with " *" while there are unwritten changes.
+    void updateTitle();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     enum class SlotLoad { Loaded, Refused, Failed };
     SlotLoad loadSlot();
 
@@ -84,6 +94,10 @@ private:
     EditorContext m_context;
     std::array<bool, 10> m_slotListedEmpty{};
     bool m_startupAborted = false;
+    // The tables as last loaded or written, to tell unwritten changes.
+    std::optional<skel::FixedTables> m_fixedWritten;
+    std::optional<skel::SlotTables> m_slotWritten;
+    bool m_titleQueued = false;
 
     QTabWidget *pcMain = nullptr;
     QTabWidget *pcFixed = nullptr;
@@ -92,6 +106,9 @@ private:
     QToolButton *sbFixedLoad = nullptr;
     QToolButton *sbFixedWrite = nullptr;
     QLabel *lExeEdition = nullptr;
+    QLabel *lFixedWritten = nullptr;
+    QLabel *lGameFolder = nullptr;
+    QLabel *lSavedWritten = nullptr;
     QToolButton *sbSavedLoad = nullptr;
     QToolButton *sbSavedWrite = nullptr;
     QComboBox *cbSavedGame = nullptr;
