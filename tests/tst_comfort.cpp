@@ -1,0 +1,236 @@
+// What makes the window comfortable to use: a whole edit with the keyboard alone,
+// shortcuts and hints reachable from the keys, the square being edited marked in the
+// grid, word after a write, the title telling of unwritten changes, and the game
+// folder on show.
+
+#include "TestSupport.h"
+
+#include "app/ValidatedEdit.h"
+#include "window/TAMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct Game {
+    Game()
+    {
+        dir.makeSample();
+        w = testing::makeWindow(&boxes);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qFatal("window not exposed");
+    }
+    template <typename T> T *get(const char *name) const
+    {
+        return testing::child<T>(w.get(), QString::fromLatin1(name));
+    }
+    // A key as the player presses it: to whatever has the focus.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        // A closed drop-down gives the window back its activation, as on a desktop.
+        QApplication::setActiveWindow(w.get());
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(target, k, modifiers);
+    }
+    // Tab until `target` has the focus; false when it never gets it.
+    bool tabTo(QWidget *target) const
+    {
+        for (int i = 0; i < 300 && QApplication::focusWidget() != target; ++i)
+            key(Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    }
+    // Tab to a page control's tabs, then arrow along them to `page`.
+    bool openPage(const char *pages, const char *page) const
+    {
+        auto *control = get<QTabWidget>(pages);
+        if (!tabTo(control->tabBar()))
+            return false;
+        const int index = control->indexOf(get<QWidget>(page));
+        for (int i = 0; i < 5 && control->currentIndex() != index; ++i)
+            key(control->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
+        return control->currentIndex() == index;
+    }
+    // Processes the title update that follows an edit.
+    QString title() const
+    {
+        QCoreApplication::processEvents();
+        return w->windowTitle();
+    }
+
+    testing::GameDir dir;
+    testing::BoxAnswerer boxes;
+    std::unique_ptr<TAMain> w;
+};
+
+} // namespace
+
+class TestComfort : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Choosing a slot, a soldier, changing a statistic and writing, with keys alone.
+    void wholeEditWithTheKeyboard()
+    {
+        Game game;
+        game.get<QTabWidget>("pcMain")->tabBar()->setFocus(Qt::TabFocusReason);
+        QVERIFY(game.openPage("pcMain", "tabSaved"));
+        QVERIFY(game.tabTo(game.get<QComboBox>("cbSavedGame")));
+        for (int i = 0; i < 2; ++i)
+            game.key(Qt::Key_Down);
+        QCOMPARE(game.w->selectedSlot(), QStringLiteral("2"));
+        QVERIFY(game.openPage("pcSaved", "tabSoldiers"));
+        auto *soldiers = game.get<QListWidget>("lbSoldiers");
+        QVERIFY(game.tabTo(soldiers));
+        game.key(Qt::Key_Down);
+        QCOMPARE(soldiers->currentRow(), 1);
+        auto *firing = game.get<ValidatedEdit>("veSoldierInitFiringAcc");
+        QVERIFY(game.tabTo(firing));
+        game.key(Qt::Key_A, Qt::ControlModifier);
+        for (Qt::Key digit : {Qt::Key_7, Qt::Key_7})
+            game.key(digit);
+        game.key(Qt::Key_S, Qt::ControlModifier);
+        // A button's shortcut clicks it as the mouse would, a moment later.
+        QTRY_COMPARE(int(quint8(game.dir.read(QStringLiteral("game_2/soldier.dat"))[68 + 0x2F])), 77);
+        QCOMPARE(game.boxes.texts(), QStringList());
+    }
+
+    // Every command button but the hidden one has a shortcut, shown in its tooltip, and
+    // the shortcut works while the button is on show.
+    void everyCommandHasAShortcut()
+    {
+        Game game;
+        const QRegularExpression command(QStringLiteral("^sb(?!Hint)"));
+        int buttons = 0;
+        for (QToolButton *button : game.w->findChildren<QToolButton *>(command)) {
+            if (button->objectName() == QLatin1String("sbFixedLoad"))
+                continue;
+            ++buttons;
+            QVERIFY2(!button->shortcut().isEmpty(), qPrintable(button->objectName()));
+            QVERIFY2(button->toolTip().contains(button->shortcut().toString(QKeySequence::NativeText)),
+                     qPrintable(button->objectName()));
+        }
+        QVERIFY(buttons > 0);
+        // Ctrl+L loads the chosen slot again from the saved game side.
+        testing::chooseSlot(*game.w, 1);
+        testing::showPageOf(game.get<QWidget>("lbSoldiers"));
+        testing::clickRow(game.get<QListWidget>("lbSoldiers"), 3);
+        game.key(Qt::Key_L, Qt::ControlModifier);
+        QTRY_COMPARE(game.get<QListWidget>("lbSoldiers")->selectedItems().size(), 0);
+    }
+
+    // F1 in a field with a hint shows the hint, which the keyboard cannot reach otherwise.
+    void f1ShowsTheHintOfTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("date") << "veDateHours"
+                              << "Wrong combinations here can crash the game.";
+        QTest::newRow("bravery") << "veSoldierImpBravery"
+                                 << "0 - 11, lower is better. Multiplied by 10.";
+        QTest::newRow("armor") << "cbSoldierArmor"
+                               << "Alien armor will crash the game on equip screen, so\r\nbe sure not to give alien "
+                                  "armor to your first soldier\r\nand 'OK' the equipment screen immediately.";
+    }
+    void f1ShowsTheHintOfTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, hint);
+        Game game;
+        testing::chooseSlot(*game.w, 1);
+        auto *control = testing::child<QWidget>(game.w.get(), field);
+        testing::showPageOf(control);
+        control->setFocus();
+        game.key(Qt::Key_F1);
+        QCOMPARE(game.boxes.texts(), QStringList{hint});
+        QCOMPARE(game.boxes.seen[0].title, QStringLiteral("Warning"));
+    }
+
+    // Ctrl+G takes the keyboard to the grid, which shows it has it; the arrows then
+    // choose the square, framed.
+    void gridByKeyboard()
+    {
+        Game game;
+        testing::chooseSlot(*game.w, 1);
+        auto *grid = game.get<QTableWidget>("sgFacilities");
+        testing::showPageOf(grid);
+        game.get<QListWidget>("lbBasesBase")->setFocus();
+        const QImage before = grid->viewport()->grab().toImage();
+        game.key(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QVERIFY(grid->viewport()->grab().toImage() != before);
+        game.key(Qt::Key_Down);
+        game.key(Qt::Key_Right);
+        QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), QPoint(1, 1));
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+        QCOMPARE(shot.pixelColor(cell.left() + 1, cell.center().y()), QColor(255, 214, 0));
+    }
+
+    // The title tells of changes a write would put into the files: an edit typed back
+    // by hand is none, and a write takes it away and says what it did.
+    void titleAndWordAfterAWrite()
+    {
+        Game game;
+        QCOMPARE(game.title(), QStringLiteral("Skelvane 1.2"));
+        testing::chooseSlot(*game.w, 1);
+        auto *kills = game.get<ValidatedEdit>("veSoldierKills");
+        const QString shown = kills->text();
+        testing::showPageOf(kills);
+        testing::retype(kills, QStringLiteral("39"));
+        QCOMPARE(game.title(), QStringLiteral("Skelvane 1.2 *"));
+        testing::retype(kills, shown);
+        QCOMPARE(game.title(), QStringLiteral("Skelvane 1.2"));
+
+        // The funds count too, though they are stored only when written.
+        auto *funds = game.get<ValidatedEdit>("veFunds");
+        testing::showPageOf(funds);
+        testing::retype(funds, QStringLiteral("1234"));
+        QCOMPARE(game.title(), QStringLiteral("Skelvane 1.2 *"));
+        auto *line = game.get<QLabel>("lSavedWritten");
+        QCOMPARE(line->text(), QString());
+        game.key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(game.title(), QStringLiteral("Skelvane 1.2"));
+        const QStringList runs =
+            QDir(game.dir.file(QStringLiteral("skelvane-backups"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(runs.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Written \\d\\d:\\d\\d:\\d\\d, backup in skelvane-backups/%1$")
+                                        .arg(QRegularExpression::escape(runs[0])))
+                     .match(line->text())
+                     .hasMatch(),
+                 qPrintable(line->text()));
+
+        // The fixed side tells of its own changes and writes.
+        testing::showPageOf(game.get<QWidget>("lbArmor"));
+        testing::clickRow(game.get<QListWidget>("lbArmor"), 1);
+        testing::retype(game.get<ValidatedEdit>("veArmorRear"), QStringLiteral("31"));
+        QCOMPARE(game.title(), QStringLiteral("Skelvane 1.2 *"));
+        game.key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(game.title(), QStringLiteral("Skelvane 1.2"));
+        QVERIFY(game.get<QLabel>("lFixedWritten")->text().startsWith(QLatin1String("Written ")));
+    }
+
+    // The folder the window edits is on the welcome page and in the edition line.
+    void gameFolderOnShow()
+    {
+        Game game;
+        const QString folder = QDir::toNativeSeparators(game.dir.path());
+        QCOMPARE(game.get<QLabel>("lGameFolder")->text(), QStringLiteral("Game folder: ") + folder);
+        QCOMPARE(game.get<QLabel>("lExeEdition")->toolTip(), folder);
+        QVERIFY(game.get<QLabel>("lExeEdition")->text().startsWith(folder.toHtmlEscaped() + QStringLiteral("<br>")));
+    }
+};
+
+QTEST_MAIN(TestComfort)
+#include "tst_comfort.moc"
