@@ -693,7 +693,7 @@ private slots:
         const QImage withDays = cellImage(0);
         const QImage workshop = picturePart(3);
         const QRect text = QFontMetrics(grid->font())
-                               .boundingRect(QRect(0, 0, 29, 29), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("12"));
+                               .boundingRect(QRect(2, 2, 27, 27), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("12"));
         int white = 0;
         int black = 0;
         for (int y = 0; y < 29; ++y) {
@@ -712,7 +712,7 @@ private slots:
             }
         }
         QVERIFY2(white >= 6 && black >= 20, qPrintable(QStringLiteral("%1 white, %2 black").arg(white).arg(black)));
-        QCOMPARE(withDays.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(withDays.pixel(2, 2), qRgb(0, 0, 0));
 
         // A number without a picture leaves the cell's own text.
         const QImage unknown = cellImage(3);

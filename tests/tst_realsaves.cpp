@@ -156,7 +156,7 @@ private slots:
         QVERIFY(cellImage(2) != cellImage(3));
         // The badge is black behind white digits, in the square's top-left corner.
         const QImage building = cellImage(2);
-        QCOMPARE(building.pixelColor(1, 1), QColor(Qt::black));
+        QCOMPARE(building.pixelColor(3, 3), QColor(Qt::black));
         testing::press(save.w.get(), "sbSavedWrite");
         QCOMPARE(save.dir.read(slotFile(QStringLiteral("BASE.DAT"))), bases);
     }

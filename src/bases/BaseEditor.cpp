@@ -327,7 +327,9 @@ void BaseEditor::sgFacilitiesDrawCell(QPainter &painter, const QRect &rect, cons
         painter.drawPixmap(rect.topLeft(), m_context.ilFacilities.picture(picture));
     // Empty squares carry 255 days in the game's saves: nothing is being built there.
     if (cell.days.toInt() > 0 && !(read && picture == kEmptyItem)) {
-        const QRect textRect = painter.boundingRect(rect, Qt::AlignLeft | Qt::AlignTop, cell.days);
+        // Inside the tile's own frame, so that it reads as this square's and not as the
+        // neighbour's.
+        const QRect textRect = painter.boundingRect(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, cell.days);
         painter.fillRect(textRect, Qt::black);
         painter.setPen(Qt::white);
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, cell.days);

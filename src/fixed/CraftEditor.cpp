@@ -61,7 +61,7 @@ void CraftEditor::buildCrafts()
     veCraftCargoCap = column.number(QStringLiteral("veCraftCargoCap"), QStringLiteral("Cargo space:"));
     veCraftHWPCap = column.number(QStringLiteral("veCraftHWPCap"), QStringLiteral("HWP capacity:"));
     veCraftPoints = column.number(QStringLiteral("veCraftPoints"), QStringLiteral("Points:"));
-    cbCraftSize = column.dropDown(QStringLiteral("cbCraftSize"), QStringLiteral("Size class:"), kSizeClasses, 88);
+    cbCraftSize = column.dropDown(QStringLiteral("cbCraftSize"), QStringLiteral("Size class:"), kSizeClasses, 80);
     column.heading(QStringLiteral("UFOs only:"));
     veCraftUfoFiring = column.number(QStringLiteral("veCraftUfoFiring"), QStringLiteral("Firing interval?:"));
     veCraftUfoScore = column.number(QStringLiteral("veCraftUfoScore"), QStringLiteral("Score worth?:"));
