@@ -388,10 +388,19 @@ private slots:
         QCOMPARE(unnamed, QStringList());
         QStringList orphans;
         for (QLabel *caption : w->findChildren<QLabel *>()) {
+            // A bold heading over a column of fields names none of them.
+            if (caption->font().bold())
+                continue;
             if (caption->text().endsWith(QLatin1Char(':')) && !caption->buddy())
                 orphans << caption->text();
+            // Each caption names its own field, which is known by the caption's words.
+            QString words = caption->text();
+            while (words.endsWith(QLatin1Char(':')) || words.endsWith(QLatin1Char('?')))
+                words.chop(1);
+            if (caption->buddy() && !caption->buddy()->accessibleName().contains(words))
+                orphans << caption->text() + QStringLiteral(" -> ") + caption->buddy()->objectName();
         }
-        QCOMPARE(orphans, QStringList());
+        QCOMPARE(orphans.join(QLatin1Char(';')), QString());
         QCOMPARE(testing::child<QWidget>(w.get(), "veFacilPrice")->accessibleName(), QStringLiteral("Price"));
         QCOMPARE(testing::child<QWidget>(w.get(), "lbSoldiers")->accessibleName().isEmpty(), false);
     }

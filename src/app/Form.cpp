@@ -28,10 +28,35 @@ QList<int> wordCentres(const QLabel *caption)
     return centres;
 }
 
-QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry)
+QString accessibleNameOf(const QString &objectName)
+{
+    static const QLatin1String prefixes[] = {QLatin1String("img"), QLatin1String("lb"), QLatin1String("cb"),
+                                             QLatin1String("ve"),  QLatin1String("tw"), QLatin1String("sg"),
+                                             QLatin1String("rg"),  QLatin1String("e")};
+    for (QLatin1String prefix : prefixes) {
+        if (!objectName.startsWith(prefix) || objectName.size() == prefix.size())
+            continue;
+        const QChar first = objectName.at(prefix.size());
+        if (!first.isUpper() && !first.isDigit())
+            continue;
+        QString words;
+        for (qsizetype i = prefix.size(); i < objectName.size(); ++i) {
+            const QChar c = objectName.at(i);
+            if (i > prefix.size() && (c.isUpper() || c.isDigit()) && objectName.at(i - 1).isLower())
+                words += QLatin1Char(' ');
+            words += c;
+        }
+        return prefix == QLatin1String("img") ? words + QStringLiteral(" picture") : words;
+    }
+    return QString();
+}
+
+QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry, QWidget *buddy)
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(geometry);
+    if (buddy)
+        label->setBuddy(buddy);
     return label;
 }
 
@@ -85,10 +110,10 @@ template <typename Field> Field *FormColumn::add(Field *field, const QString &ca
     constexpr int CaptionHeight = 14;
     const int fieldWidth = width > 0 ? width : m_fieldWidth;
     if (m_captionWidth > 0) {
-        makeCaption(m_parent, caption, QRect(m_x, m_y + 3, m_captionWidth - 2, CaptionHeight));
+        makeCaption(m_parent, caption, QRect(m_x, m_y + 3, m_captionWidth - 2, CaptionHeight), field);
         m_last = QRect(m_x + m_captionWidth, m_y - (height - 20) / 2, fieldWidth, height);
     } else {
-        makeCaption(m_parent, caption, QRect(m_x, m_y, qMax(fieldWidth, m_fieldWidth), CaptionHeight));
+        makeCaption(m_parent, caption, QRect(m_x, m_y, qMax(fieldWidth, m_fieldWidth), CaptionHeight), field);
         m_last = QRect(m_x, m_y + CaptionHeight + 1, fieldWidth, height);
     }
     field->setGeometry(m_last);

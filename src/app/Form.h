@@ -16,10 +16,17 @@ class QLineEdit;
 class QListWidget;
 class ValidatedEdit;
 
+// The name a control is known by to screen readers, made from its control name:
+// "lbSoldiers" gives "Soldiers", "imgSmallScout" "Small Scout picture"; empty for a
+// name without a field's or picture's prefix.
+QString accessibleNameOf(const QString &objectName);
+
 template <typename T, typename... Args> T *makeNamed(QWidget *parent, const QString &name, Args &&...args)
 {
     auto *w = new T(std::forward<Args>(args)..., parent);
     w->setObjectName(name);
+    // A caption or a call of the editor may give a better name later.
+    w->setAccessibleName(accessibleNameOf(name));
     return w;
 }
 
@@ -38,8 +45,9 @@ template <std::size_t N> QStringList textsOf(const char *const (&rows)[N])
 // the words of a one-line legend.
 QList<int> wordCentres(const QLabel *caption);
 
-// A plain caption label.
-QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry);
+// A plain caption label; the field it names, if any, is its buddy, so that keyboard
+// and screen-reader users reach the field by it.
+QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry, QWidget *buddy = nullptr);
 
 // A page control whose tabs all have one fixed size.
 class FixedTabWidget : public QTabWidget {

@@ -80,8 +80,8 @@ int facilityItem(const QString &facilityText)
 BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("tabBases"));
-    makeCaption(this, QStringLiteral("Bases:"), QRect(6, 4, 120, 14));
     lbBasesBase = makeNamed<ChoiceList>(this, QStringLiteral("lbBasesBase"));
+    makeCaption(this, QStringLiteral("Bases:"), QRect(6, 4, 120, 14), lbBasesBase);
     lbBasesBase->setGeometry(4, 20, 150, 122);
     lbBasesBase->setAccessibleName(QStringLiteral("Bases"));
     connect(lbBasesBase, &ChoiceList::rowChosen, this, &BaseEditor::lbBasesBaseClick);

@@ -95,8 +95,8 @@ ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(pa
 
 void ObjectEditor::buildFields()
 {
-    makeCaption(gbObject, QStringLiteral("Name:"), QRect(8, 23, 40, 14));
     eName = makeNamed<QLineEdit>(gbObject, QStringLiteral("eName"));
+    makeCaption(gbObject, QStringLiteral("Name:"), QRect(8, 23, 40, 14), eName);
     eName->setGeometry(48, 20, 150, 20);
     eName->setReadOnly(true);
     eName->setMaxLength(19);

@@ -126,14 +126,16 @@ void SoldierEditor::buildStatistics()
     for (const Row &row : rows) {
         const QString caption = QString::fromLatin1(row.caption);
         const QString suffix = QString::fromLatin1(row.suffix);
-        makeCaption(this, caption, QRect(kCaptionX, y + 3, initX - kCaptionX - 2, 14));
+        QLabel *captionLabel = makeCaption(this, caption, QRect(kCaptionX, y + 3, initX - kCaptionX - 2, 14));
         if (!row.imp) {
             *row.init = makeField(QStringLiteral("veSoldier") + suffix, caption.chopped(1), row.initMax, initX, y);
+            captionLabel->setBuddy(*row.init);
             y += kRowStep;
             continue;
         }
         *row.init = makeField(QStringLiteral("veSoldierInit") + suffix, QStringLiteral("Initial ") + caption.chopped(1),
                               row.initMax, initX, y);
+        captionLabel->setBuddy(*row.init);
         makeCaption(this, QStringLiteral("+"), QRect(plusX, y + 3, 10, 14))->setAlignment(Qt::AlignCenter);
         *row.imp = makeField(QStringLiteral("veSoldierImp") + suffix, QStringLiteral("Improved ") + caption.chopped(1),
                              row.impMax, impX, y);

@@ -1,6 +1,5 @@
 #include "window/TAMain.h"
 
-#include "app/Accessibility.h"
 #include "app/Buttons.h"
 #include "app/Form.h"
 #include "app/Messages.h"
@@ -105,7 +104,6 @@ TAMain::TAMain(QWidget *parent)
     buildFixedPage(addPage(pcMain, QStringLiteral("tabFixed"), QStringLiteral("Fixed game values")));
     buildSavedPage(addPage(pcMain, QStringLiteral("tabSaved"), QStringLiteral("Saved game values")));
 
-    nameControlsForAccessibility(this);
     qApp->installEventFilter(this);
     FormCreate();
 }
