@@ -1,10 +1,9 @@
 // "Max this soldier!" and "Max ALL soldiers!": which soldiers are raised, which
 // bytes change, what the page shows afterwards, and that nothing reaches the file.
 
-#include "TestSupport.h"
+#include "SoldierTesting.h"
 
 #include "app/ValidatedEdit.h"
-#include "core/SoldierRecords.h"
 #include "window/TAMain.h"
 
 #include <QCheckBox>
@@ -21,7 +20,7 @@
 
 namespace {
 
-using Roster = std::array<skel::SoldierRecord, 250>;
+using soldiers::Roster;
 
 // A recruit whose bytes differ from one soldier to the next, uninterpreted bytes included.
 skel::SoldierRecord recruit(int n)
@@ -92,30 +91,9 @@ skel::SoldierRecord maxed(skel::SoldierRecord s)
     return s;
 }
 
-struct SoldierGame {
-    explicit SoldierGame(const std::function<void(Roster &)> &prepare)
-    {
-        dir.makeSample();
-        for (int n = 0; n < 250; ++n)
-            roster[std::size_t(n)] = recruit(n + 1);
-        prepare(roster);
-        dir.write(QStringLiteral("game_1/soldier.dat"), testing::bytesOf(roster));
-        w = testing::makeWindow();
-        w->show();
-        testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentIndex(2);
-        w->cbSavedGameSelect(0);
-        testing::child<QTabWidget>(w.get(), "pcSaved")
-            ->setCurrentWidget(testing::child<QWidget>(w.get(), "tabSoldiers"));
-    }
-
-    template <typename T> T *get(const char *name) { return testing::child<T>(w.get(), QString::fromLatin1(name)); }
-    QListWidget *list() { return get<QListWidget>("lbSoldiers"); }
-    const skel::SoldierRecord &table(int n) const { return w->slotTables().SoldierTable[std::size_t(n - 1)]; }
-    QByteArray tableBytes() const { return testing::bytesOf(w->slotTables().SoldierTable); }
-    QByteArray fileBytes() const { return dir.read(QStringLiteral("game_1/soldier.dat")); }
-
-    void choose(int n) { testing::clickRow(list(), n - 1); }
-    void press(const char *button) { QTest::mouseClick(get<QToolButton>(button), Qt::LeftButton); }
+// The "Soldiers" page on a roster of recruits as `prepare` changed them.
+struct SoldierGame : soldiers::SoldierGame {
+    explicit SoldierGame(const std::function<void(Roster &)> &prepare) : soldiers::SoldierGame(recruit, prepare) {}
 
     // Compares the table with the roster raised up to soldier `last` (from 1) and
     // unchanged after it; names the first record that differs.
@@ -131,10 +109,6 @@ struct SoldierGame {
                                          QString::fromLatin1(expected.toHex(' ')))));
         }
     }
-
-    testing::GameDir dir;
-    Roster roster;
-    std::unique_ptr<TAMain> w;
 };
 
 const char *const kTotals[] = {"lSoldierTU",          "lSoldierHealth",   "lSoldierEnergy",
@@ -287,7 +261,7 @@ private slots:
         SoldierGame game([](Roster &) {});
         game.press("sbMaxAllSoldiers");
         QVERIFY(game.tableBytes() != game.fileBytes());
-        game.w->cbSavedGameSelect(0);
+        game.chooseSlot(1);
         QCOMPARE(game.tableBytes(), game.fileBytes());
         QCOMPARE(game.fileBytes(), testing::bytesOf(game.roster));
         QCOMPARE(game.list()->currentRow(), 0);
