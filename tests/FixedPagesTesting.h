@@ -29,6 +29,28 @@ inline void clickTab(QTabWidget *tabs, int index)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
+// The bytes a file is expected to hold after a write: offset -> value.
+using Expected = std::map<int, std::uint8_t>;
+
+// Checks that `after` is `before` with exactly the expected bytes in place.
+inline void verifyOnly(const QByteArray &before, const QByteArray &after, const Expected &expected)
+{
+    QCOMPARE(after.size(), before.size());
+    for (const auto &[offset, value] : expected)
+        QVERIFY2(
+            quint8(after[offset]) == value,
+            qPrintable(QStringLiteral("byte %1 is %2, expected %3").arg(offset).arg(quint8(after[offset])).arg(value)));
+    for (int offset : testing::changedOffsets(before, after))
+        QVERIFY2(expected.count(offset), qPrintable(QStringLiteral("byte %1 changed").arg(offset)));
+}
+
+// A 16-bit value expected little-endian at `offset`.
+inline void expect16(Expected &expected, int offset, std::uint16_t value)
+{
+    expected[offset] = std::uint8_t(value & 0xFF);
+    expected[offset + 1] = std::uint8_t(value >> 8);
+}
+
 // The window on the sample game, or with a seed on a game of random bytes, whose
 // files `prepare` changed first; `page` of "Fixed game values" is open.
 class FixedGame : public testing::GameWindow {
@@ -57,28 +79,21 @@ public:
     QByteArray objectsBefore() const { return before(Objects); }
 
     QListWidget *list(const QString &name) const { return get<QListWidget>(name); }
+
+    // Retypes the field `name`, which shows the byte at `offset` of `file`, writes, and
+    // checks that this byte alone changed, to `stored`, and the other file not at all.
+    void retypeByte(const QString &name, const QString &file, int offset, const QString &typed,
+                    std::uint8_t stored) const
+    {
+        const QByteArray old = before(file);
+        ValidatedEdit *edit = field(name);
+        QCOMPARE(edit->text(), QString::number(quint8(old[offset])));
+        testing::retype(edit, typed);
+        write();
+        verifyOnly(old, dir.read(file), {{offset, stored}});
+        const QString other = file == Exe ? Objects : Exe;
+        QVERIFY(dir.read(other) == before(other));
+    }
 };
-
-// The bytes a file is expected to hold after a write: offset -> value.
-using Expected = std::map<int, std::uint8_t>;
-
-// Checks that `after` is `before` with exactly the expected bytes in place.
-inline void verifyOnly(const QByteArray &before, const QByteArray &after, const Expected &expected)
-{
-    QCOMPARE(after.size(), before.size());
-    for (const auto &[offset, value] : expected)
-        QVERIFY2(
-            quint8(after[offset]) == value,
-            qPrintable(QStringLiteral("byte %1 is %2, expected %3").arg(offset).arg(quint8(after[offset])).arg(value)));
-    for (int offset : testing::changedOffsets(before, after))
-        QVERIFY2(expected.count(offset), qPrintable(QStringLiteral("byte %1 changed").arg(offset)));
-}
-
-// A 16-bit value expected little-endian at `offset`.
-inline void expect16(Expected &expected, int offset, std::uint16_t value)
-{
-    expected[offset] = std::uint8_t(value & 0xFF);
-    expected[offset + 1] = std::uint8_t(value >> 8);
-}
 
 } // namespace fixedpages

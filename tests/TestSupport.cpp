@@ -207,6 +207,24 @@ void chooseItem(QComboBox *box, int row)
         box->hidePopup();
 }
 
+QStringList rowTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList shownOf(QWidget *page, const QStringList &names)
+{
+    QStringList shown;
+    for (const QString &name : names) {
+        if (child<QWidget>(page, name)->isVisibleTo(page))
+            shown << name;
+    }
+    return shown;
+}
+
 QPoint cellCentre(QTableWidget *grid, int column, int row)
 {
     return grid->visualRect(grid->model()->index(row, column)).center();

@@ -147,6 +147,12 @@ void chooseItem(QComboBox *box, int row);
 // Clicks row `row` of a list box.
 void clickRow(QListWidget *list, int row);
 
+// The texts of a list box's rows.
+QStringList rowTexts(const QListWidget *list);
+
+// Those of the controls named `names` below `page` that are shown while the page is.
+QStringList shownOf(QWidget *page, const QStringList &names);
+
 // Clicks a square of a grid.
 void clickCell(QTableWidget *grid, int column, int row);
 // The centre of a square of a grid, in its viewport.

@@ -97,14 +97,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, stored);
         FixedGame game(AlienStatsPage);
-        const QByteArray exe = game.exeBefore();
         game.clickRow("lbAlienStats", row);
-        auto *edit = game.field(fieldName);
-        QCOMPARE(edit->text(), QString::number(quint8(exe[alienByte(row, offset)])));
-        testing::retype(edit, typed);
-        game.write();
-        verifyOnly(exe, game.exe(), {{alienByte(row, offset), std::uint8_t(stored)}});
-        QVERIFY(game.objects() == game.objectsBefore());
+        game.retypeByte(fieldName, Exe, alienByte(row, offset), typed, std::uint8_t(stored));
     }
 
     void flyingByte_data()
@@ -296,12 +290,8 @@ private slots:
         FixedGame game(OtherPage);
         for (int row : {2, 0, 3, 1, 2}) {
             game.clickRow("lbArmor", row);
-            QStringList shown;
-            for (const QString &name : kArmorPictures) {
-                if (game.get<QLabel>(name)->isVisible())
-                    shown << name;
-            }
-            QCOMPARE(shown, QStringList{kArmorPictures.at(row)});
+            QCOMPARE(testing::shownOf(game.get<QWidget>("tabOther"), kArmorPictures),
+                     QStringList{kArmorPictures.at(row)});
         }
         QCOMPARE(game.get<QLabel>("imgPowerSuit")->size(), QSize(65, 100));
     }

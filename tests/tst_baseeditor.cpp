@@ -101,14 +101,6 @@ struct BaseGame : testing::SavedGame {
     }
 };
 
-QStringList listRows(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 } // namespace
 
 class TestBaseEditor : public QObject {
@@ -143,7 +135,7 @@ private slots:
             b[3].bytes[1] = 'Q';
             b[4].setInactive(1);
         });
-        QCOMPARE(listRows(game.baseList()),
+        QCOMPARE(testing::rowTexts(game.baseList()),
                  (QStringList{"Base 1", "Fifteen chars!!", "Alpha", "", "Base 5", "Base 6", "Base 7", "Base 8"}));
         // Choosing the slot selected and showed base 1.
         QCOMPARE(game.baseList()->currentRow(), 0);
@@ -654,7 +646,7 @@ private slots:
     void storesRowTexts()
     {
         BaseGame game;
-        const QStringList rows = listRows(game.get<QListWidget>("lbBaseStores"));
+        const QStringList rows = testing::rowTexts(game.get<QListWidget>("lbBaseStores"));
         QCOMPARE(rows.size(), 98);
         const QList<QPair<int, QString>> expected = {
             {0, "Engineer"},

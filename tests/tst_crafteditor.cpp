@@ -38,12 +38,7 @@ int craftWeaponByte(int row, int offset)
 // The names of the pictures of a group that are shown.
 QStringList shownPictures(const FixedGame &game, const QStringList &group)
 {
-    QStringList shown;
-    for (const QString &name : group) {
-        if (game.get<QLabel>(name)->isVisible())
-            shown << name;
-    }
-    return shown;
+    return testing::shownOf(game.get<QWidget>("tabCrafts"), group);
 }
 
 } // namespace

@@ -134,14 +134,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, stored);
         FixedGame game(ObjectsPage);
-        const QByteArray objects = game.objectsBefore();
         chooseObjectRow(game, page, row);
-        auto *edit = game.field(field);
-        QCOMPARE(edit->text(), QString::number(quint8(objects[byteOf(object, offset)])));
-        testing::retype(edit, typed);
-        game.write();
-        verifyOnly(objects, game.objects(), {{byteOf(object, offset), std::uint8_t(stored)}});
-        QVERIFY(game.exe() == game.exeBefore());
+        game.retypeByte(field, Objects, byteOf(object, offset), typed, std::uint8_t(stored));
     }
 
     void dropDownsAndCheckBoxes_data()

@@ -72,13 +72,7 @@ struct SoldierGame : soldiers::SoldierGame {
 
     QStringList visiblePictures() const
     {
-        QStringList out;
-        QWidget *page = get<QWidget>(QStringLiteral("tabSoldiers"));
-        for (const QString &name : kPictures) {
-            if (testing::child<QLabel>(page, name)->isVisibleTo(page))
-                out << name;
-        }
-        return out;
+        return testing::shownOf(get<QWidget>(QStringLiteral("tabSoldiers")), kPictures);
     }
 };
 

@@ -91,25 +91,22 @@ skel::SoldierRecord maxed(skel::SoldierRecord s)
     return s;
 }
 
-// The "Soldiers" page on a roster of recruits as `prepare` changed them.
-struct SoldierGame : soldiers::SoldierGame {
-    explicit SoldierGame(const std::function<void(Roster &)> &prepare) : soldiers::SoldierGame(recruit, prepare) {}
+using soldiers::SoldierGame;
 
-    // Compares the table with the roster raised up to soldier `last` (from 1) and
-    // unchanged after it; names the first record that differs.
-    void expectMaxedUpTo(int last, const std::function<bool(int)> &raised)
-    {
-        for (int n = 1; n <= 250; ++n) {
-            const skel::SoldierRecord &before = roster[std::size_t(n - 1)];
-            const QByteArray expected = testing::bytesOf(n <= last && raised(n) ? maxed(before) : before);
-            QVERIFY2(testing::bytesOf(table(n)) == expected,
-                     qPrintable(QStringLiteral("soldier %1: %2 instead of %3")
-                                    .arg(n)
-                                    .arg(QString::fromLatin1(testing::bytesOf(table(n)).toHex(' ')),
-                                         QString::fromLatin1(expected.toHex(' ')))));
-        }
+// Compares the table with the roster raised up to soldier `last` (from 1) and
+// unchanged after it; names the first record that differs.
+void expectMaxedUpTo(const SoldierGame &game, int last, const std::function<bool(int)> &raised)
+{
+    for (int n = 1; n <= 250; ++n) {
+        const skel::SoldierRecord &before = game.roster[std::size_t(n - 1)];
+        const QByteArray expected = testing::bytesOf(n <= last && raised(n) ? maxed(before) : before);
+        QVERIFY2(testing::bytesOf(game.table(n)) == expected,
+                 qPrintable(QStringLiteral("soldier %1: %2 instead of %3")
+                                .arg(n)
+                                .arg(QString::fromLatin1(testing::bytesOf(game.table(n)).toHex(' ')),
+                                     QString::fromLatin1(expected.toHex(' ')))));
     }
-};
+}
 
 const char *const kTotals[] = {"lSoldierTU",          "lSoldierHealth",   "lSoldierEnergy",
                                "lSoldierReactions",   "lSoldierStrength", "lSoldierFiringAcc",
@@ -123,7 +120,7 @@ class TestSoldierMax : public QObject {
 private slots:
     void maxThisSoldierRaisesOnlyItsFields()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             r[3].setInitStrength(30);
             r[3].setImpStrength(40);
             r[3].setRank(skel::SoldierRecord::NoRank);
@@ -136,7 +133,7 @@ private slots:
         QCOMPARE(game.get<QCheckBox>("cSoldierPsiTraining")->isChecked(), true);
         game.press("sbMaxSoldier");
 
-        game.expectMaxedUpTo(4, [](int n) { return n == 4; });
+        expectMaxedUpTo(game, 4, [](int n) { return n == 4; });
         QCOMPARE(int(game.table(4).rank()), 5);
         QCOMPARE(int(game.table(4).inPsiTraining()), 0);
         QCOMPARE(int(game.table(4).gender()), 1);
@@ -170,7 +167,7 @@ private slots:
 
     void maxThisSoldierFromRedTotals()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             r[0].setInitTU(250);
             r[0].setImpTU(30);
             r[0].setInitBravery(10);
@@ -178,7 +175,7 @@ private slots:
         });
         QCOMPARE(game.get<QLabel>("lSoldierTU")->palette().color(QPalette::WindowText), QColor(Qt::red));
         game.press("sbMaxSoldier");
-        game.expectMaxedUpTo(1, [](int) { return true; });
+        expectMaxedUpTo(game, 1, [](int) { return true; });
         QCOMPARE(game.get<QLabel>("lSoldierTU")->text(), QStringLiteral("250"));
         QCOMPARE(game.get<QLabel>("lSoldierTU")->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(game.get<QLabel>("lSoldierBravery")->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -201,7 +198,7 @@ private slots:
         QFETCH(int, firstEmpty);
         QFETCH(int, shownBefore);
         QFETCH(int, lastMaxed);
-        SoldierGame game([&](Roster &r) {
+        SoldierGame game(recruit, [&](Roster &r) {
             if (firstEmpty > 0)
                 testing::setRecordText(r[std::size_t(firstEmpty - 1)], skel::SoldierRecord::NameOffset,
                                        skel::SoldierRecord::NameLength, QByteArray());
@@ -213,7 +210,7 @@ private slots:
         game.choose(shownBefore);
         game.press("sbMaxAllSoldiers");
 
-        game.expectMaxedUpTo(lastMaxed, [](int) { return true; });
+        expectMaxedUpTo(game, lastMaxed, [](int) { return true; });
         QCOMPARE(game.list()->currentRow(), lastMaxed - 1);
         QCOMPARE(game.get<QLineEdit>("eSoldierName")->text(), QStringLiteral("Recruit %1").arg(lastMaxed));
         QCOMPARE(game.get<ValidatedEdit>("veSoldierInitTU")->text(), QStringLiteral("250"));
@@ -229,7 +226,7 @@ private slots:
 
     void maxAllStopsAtAnEmptyFirstName()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             testing::setRecordText(r[0], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
                                    QByteArray("\0Hidden", 7));
             r[4].setRank(skel::SoldierRecord::NoRank);
@@ -245,7 +242,7 @@ private slots:
 
     void maxAllTwiceChangesNothingMore()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             testing::setRecordText(r[30], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
                                    QByteArray());
         });
@@ -253,12 +250,12 @@ private slots:
         const QByteArray once = game.tableBytes();
         game.press("sbMaxAllSoldiers");
         QCOMPARE(game.tableBytes(), once);
-        game.expectMaxedUpTo(30, [](int) { return true; });
+        expectMaxedUpTo(game, 30, [](int) { return true; });
     }
 
     void choosingTheSlotAgainDiscardsMaximising()
     {
-        SoldierGame game([](Roster &) {});
+        SoldierGame game(recruit, [](Roster &) {});
         game.press("sbMaxAllSoldiers");
         QVERIFY(game.tableBytes() != game.fileBytes());
         game.chooseSlot(1);
@@ -269,7 +266,7 @@ private slots:
 
     void afterReloadMaxThisDoesNothingAndMaxAllStartsAtOne()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             testing::setRecordText(r[5], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
                                    QByteArray());
         });
@@ -284,13 +281,13 @@ private slots:
         QCOMPARE(game.get<QLabel>("lSoldierTU")->text(), QStringLiteral("56"));
 
         game.press("sbMaxAllSoldiers");
-        game.expectMaxedUpTo(5, [](int) { return true; });
+        expectMaxedUpTo(game, 5, [](int) { return true; });
         QCOMPARE(game.list()->currentRow(), 4);
     }
 
     void writeAfterMaxAllPutsTheRosterInTheFile()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             testing::setRecordText(r[100], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
                                    QByteArray());
         });

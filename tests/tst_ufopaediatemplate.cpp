@@ -37,11 +37,8 @@ QString upFile(int slot)
 void failNthStep(FileStep step, const QString &fileEnd, int nth, int err)
 {
     auto seen = std::make_shared<int>(0);
-    skel::setFaultHook([=](FileStep s, const std::filesystem::path &path) {
-        if (s != step || !QString::fromStdString(path.string()).endsWith(fileEnd))
-            return 0;
-        return ++*seen == nth ? err : 0;
-    });
+    testing::failStep(
+        [=](int s, const QString &path) { return s == int(step) && path.endsWith(fileEnd) && ++*seen == nth; }, err);
 }
 
 // The sample game with no slot chosen yet, the saved game in front; every question is
