@@ -298,7 +298,6 @@ public:
 
     // Chooses another slot in the slot list.
     void chooseSlot(int slot);
-    int slot() const { return m_slot; }
 
     // "Write changes!" of the saved game.
     void write() const;

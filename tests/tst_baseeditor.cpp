@@ -707,8 +707,7 @@ private slots:
                  game.unedited(7).left(offset) + game.unedited(7).mid(offset + bytes.size()));
         // Selecting the row again shows what was stored.
         testing::clickRow(game.get<QListWidget>("lbBaseStores"), row);
-        QCOMPARE(amount->text(),
-                 QString::number(row < 2 ? quint8(bytes[0]) : qint16(quint8(bytes[0]) | quint8(bytes[1]) << 8)));
+        QCOMPARE(amount->text(), QString::number(row < 2 ? quint8(bytes[0]) : qint16(testing::le16(bytes, 0))));
     }
 
     void aNegativeCountShowsAs0AndIsKeptUntilChanged()
