@@ -1,21 +1,16 @@
 #pragma once
-// Helpers of the suites that drive the pages of the fixed game values: opening a
-// page as a user does, retyping a field, writing, and finding the bytes that a
-// write changed.
+// The window on a game with a page of the fixed game values opened as a user does,
+// and checks of the bytes that a write changed.
 
 #include "TestSupport.h"
 
-#include "app/ValidatedEdit.h"
 #include "window/TAMain.h"
 
 #include <QByteArray>
-#include <QLineEdit>
-#include <QList>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 
 #include <cstdint>
 #include <map>
@@ -25,43 +20,13 @@ namespace fixedpages {
 inline const QString Exe = QStringLiteral("UFO Defense.exe");
 inline const QString Objects = QStringLiteral("geodata/obdata.dat");
 
-enum Page { ObjectsPage = 0, CraftsPage = 1, AlienStatsPage = 2, OtherPage = 3 };
+enum Page { NoPage = -1, ObjectsPage = 0, CraftsPage = 1, AlienStatsPage = 2, OtherPage = 3 };
 
 // Clicks the tab of page `index` of a page control.
 inline void clickTab(QTabWidget *tabs, int index)
 {
     QTabBar *bar = tabs->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
-// Shows the window and opens one page of "Fixed game values", as a user does.
-inline void openFixedPage(TAMain &w, Page page)
-{
-    if (!w.isVisible()) {
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-    }
-    clickTab(testing::child<QTabWidget>(&w, "pcMain"), 1);
-    clickTab(testing::child<QTabWidget>(&w, "pcFixed"), page);
-}
-
-using testing::retype;
-
-inline void pressWrite(TAMain &w)
-{
-    testing::child<QToolButton>(&w, "sbFixedWrite")->click();
-}
-
-// The offsets at which two files of the same length differ (all of `after`
-// beyond the shorter length counts as changed).
-inline QList<int> changedOffsets(const QByteArray &before, const QByteArray &after)
-{
-    QList<int> changed;
-    for (int i = 0; i < qMax(before.size(), after.size()); ++i) {
-        if (i >= before.size() || i >= after.size() || before[i] != after[i])
-            changed << i;
-    }
-    return changed;
 }
 
 // The bytes a file is expected to hold after a write: offset -> value.
@@ -75,7 +40,7 @@ inline void verifyOnly(const QByteArray &before, const QByteArray &after, const 
         QVERIFY2(
             quint8(after[offset]) == value,
             qPrintable(QStringLiteral("byte %1 is %2, expected %3").arg(offset).arg(quint8(after[offset])).arg(value)));
-    for (int offset : changedOffsets(before, after))
+    for (int offset : testing::changedOffsets(before, after))
         QVERIFY2(expected.count(offset), qPrintable(QStringLiteral("byte %1 changed").arg(offset)));
 }
 
@@ -86,20 +51,49 @@ inline void expect16(Expected &expected, int offset, std::uint16_t value)
     expected[offset + 1] = std::uint8_t(value >> 8);
 }
 
-inline void put16(QByteArray &bytes, int offset, std::uint16_t value)
-{
-    bytes[offset] = char(value & 0xFF);
-    bytes[offset + 1] = char(value >> 8);
-}
+// The window on the sample game, or with a seed on a game of random bytes, whose
+// files `prepare` changed first; `page` of "Fixed game values" is open.
+class FixedGame : public testing::GameWindow {
+public:
+    explicit FixedGame(Page page = NoPage, const testing::Prepare &prepare = {}, quint32 randomSeed = 0)
+        : GameWindow(prepare, randomSeed)
+    {
+        if (page != NoPage)
+            open(page);
+    }
 
-inline QListWidget *list(TAMain &w, const char *name)
-{
-    return testing::child<QListWidget>(&w, QString::fromLatin1(name));
-}
+    // Opens a page of "Fixed game values" with clicks on the tabs.
+    void open(Page page) const
+    {
+        clickTab(get<QTabWidget>(QStringLiteral("pcMain")), 1);
+        clickTab(get<QTabWidget>(QStringLiteral("pcFixed")), page);
+    }
 
-inline ValidatedEdit *field(TAMain &w, const char *name)
-{
-    return testing::child<ValidatedEdit>(&w, QString::fromLatin1(name));
-}
+    // "Write changes!" of the fixed game values.
+    void write() const { press(QStringLiteral("sbFixedWrite")); }
+
+    // The two files as they lie on disk now, and as they were when the window was built.
+    QByteArray exe() const { return dir.read(Exe); }
+    QByteArray objects() const { return dir.read(Objects); }
+    QByteArray exeBefore() const { return before(Exe); }
+    QByteArray objectsBefore() const { return before(Objects); }
+
+    QListWidget *list(const QString &name) const { return get<QListWidget>(name); }
+
+    // Retypes the field `name`, which shows the byte at `offset` of `file`, writes, and
+    // checks that this byte alone changed, to `stored`, and the other file not at all.
+    void retypeByte(const QString &name, const QString &file, int offset, const QString &typed,
+                    std::uint8_t stored) const
+    {
+        const QByteArray old = before(file);
+        ValidatedEdit *edit = field(name);
+        QCOMPARE(edit->text(), QString::number(quint8(old[offset])));
+        testing::retype(edit, typed);
+        write();
+        verifyOnly(old, dir.read(file), {{offset, stored}});
+        const QString other = file == Exe ? Objects : Exe;
+        QVERIFY(dir.read(other) == before(other));
+    }
+};
 
 } // namespace fixedpages

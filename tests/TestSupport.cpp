@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "app/ValidatedEdit.h"
 #include "core/FileLayer.h"
 #include "window/TAMain.h"
 
@@ -10,13 +11,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +104,9 @@ QByteArray randomBytes(int size, quint32 seed)
     return bytes;
 }
 
+const QStringList SlotFiles = {"liglob.dat", "iglob.dat",   "base.dat",   "facil.dat",
+                               "up.dat",     "soldier.dat", "astore.dat", "saveinfo.dat"};
+
 void GameDir::makeRandomGame(quint32 seed) const
 {
     write(QStringLiteral("UFO Defense.exe"), randomBytes(495616, seed));
@@ -144,6 +152,9 @@ void BoxAnswerer::poll()
     record.icon = box->icon();
     for (QAbstractButton *button : box->buttons())
         record.buttons << box->standardButton(button);
+    if (box->defaultButton())
+        record.defaultButton = box->standardButton(box->defaultButton());
+    record.centre = box->frameGeometry().center();
     seen << record;
     QAbstractButton *button = box->button(m_answer);
     if (!button)
@@ -160,6 +171,30 @@ std::unique_ptr<TAMain> makeWindow(BoxAnswerer *answerer)
     return std::make_unique<TAMain>();
 }
 
+namespace detail {
+
+QWidget *missingControl(QWidget *root, const QString &name, const char *className, const std::source_location &where)
+{
+    const QByteArray message =
+        QStringLiteral("no control named %1 (%2)").arg(name, QLatin1String(className)).toLocal8Bit();
+    if (!QTest::currentTestFunction()) {
+        // Not inside a test (a benchmark, a tool): nothing can go on without it.
+        qFatal("%s:%u: %s", where.file_name(), unsigned(where.line()), message.constData());
+    }
+    QTest::qFail(message.constData(), where.file_name(), int(where.line()));
+    // The stand-ins live as long as the window they stand in, out of sight.
+    const QString holderName = QStringLiteral("testing-stand-ins");
+    auto *holder = root->findChild<QWidget *>(holderName, Qt::FindDirectChildrenOnly);
+    if (!holder) {
+        holder = new QWidget(root);
+        holder->setObjectName(holderName);
+        holder->hide();
+    }
+    return holder;
+}
+
+} // namespace detail
+
 void chooseItem(QComboBox *box, int row)
 {
     box->showPopup();
@@ -170,6 +205,59 @@ void chooseItem(QComboBox *box, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     if (view->isVisible())
         box->hidePopup();
+}
+
+QStringList rowTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList shownOf(QWidget *page, const QStringList &names)
+{
+    QStringList shown;
+    for (const QString &name : names) {
+        if (child<QWidget>(page, name)->isVisibleTo(page))
+            shown << name;
+    }
+    return shown;
+}
+
+QPoint cellCentre(QTableWidget *grid, int column, int row)
+{
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+void clickCell(QTableWidget *grid, int column, int row)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, column, row));
+}
+
+QString clickTreeNode(QTreeWidget *tree, int category, int entry)
+{
+    QTreeWidgetItem *node = tree->topLevelItem(category);
+    if (!node || entry >= node->childCount())
+        return QStringLiteral("%1 has no node %2 in category %3").arg(tree->objectName()).arg(entry).arg(category);
+    if (entry >= 0) {
+        if (!node->isExpanded()) {
+            const QRect row = tree->visualItemRect(node);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+            if (!node->isExpanded())
+                return QStringLiteral("category %1 of %2 did not open").arg(category).arg(tree->objectName());
+        }
+        node = node->child(entry);
+    }
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    if (tree->currentItem() != node)
+        return QStringLiteral("node %1 of category %2 of %3 was not chosen")
+            .arg(entry)
+            .arg(category)
+            .arg(tree->objectName());
+    return QString();
 }
 
 void chooseSlot(TAMain &w, int slot)
@@ -205,11 +293,50 @@ void clickRow(QListWidget *list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
+void typeOver(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    typeInto(edit, text);
+}
+
 void typeInto(QWidget *field, const QString &text)
 {
     field->setFocus();
-    for (QChar c : text)
-        QTest::keyClick(field, c.toLatin1());
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(field, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+quint32 readLe(const QByteArray &bytes, int offset, int width)
+{
+    quint32 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+}
+
+void writeLe(QByteArray &bytes, int offset, int width, quint32 value)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[offset + i] = char(quint8(value >> (8 * i)));
+}
+
+QList<int> changedOffsets(const QByteArray &before, const QByteArray &after)
+{
+    QList<int> changed;
+    for (int i = 0; i < qMax(before.size(), after.size()); ++i) {
+        if (i >= before.size() || i >= after.size() || before[i] != after[i])
+            changed << i;
+    }
+    return changed;
 }
 
 QMap<QString, QByteArray> snapshot(const QString &folder)
@@ -264,6 +391,84 @@ void failStep(std::function<bool(int step, const QString &path)> match, int err,
 void clearFaults()
 {
     skel::setFaultHook({});
+}
+
+Prepare changeFile(const QString &relative, const std::function<void(QByteArray &)> &change)
+{
+    return [relative, change](const GameDir &dir) {
+        QByteArray bytes = dir.read(relative);
+        change(bytes);
+        dir.write(relative, bytes);
+    };
+}
+
+GameWindow::GameWindow(const Prepare &prepare, quint32 randomSeed, QMessageBox::StandardButton answer) : boxes(answer)
+{
+    if (randomSeed)
+        dir.makeRandomGame(randomSeed);
+    else
+        dir.makeSample();
+    if (prepare)
+        prepare(dir);
+    m_before = snapshot(dir.path());
+    w = makeWindow(&boxes);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        QTest::qFail("the window was not shown", __FILE__, __LINE__);
+}
+
+ValidatedEdit *GameWindow::field(const QString &name, const std::source_location &where) const
+{
+    return child<ValidatedEdit>(w.get(), name, where);
+}
+
+void GameWindow::press(const QString &button) const
+{
+    testing::press(w.get(), button);
+}
+
+void GameWindow::clickRow(const QString &list, int row) const
+{
+    testing::clickRow(child<QListWidget>(w.get(), list), row);
+}
+
+void GameWindow::chooseItem(const QString &box, int row) const
+{
+    testing::chooseItem(child<QComboBox>(w.get(), box), row);
+}
+
+void GameWindow::retype(const QString &field, const QString &text) const
+{
+    testing::retype(child<QLineEdit>(w.get(), field), text);
+}
+
+SavedGame::SavedGame(const SavedGameSetup &setup) : GameWindow(setup.prepare, 0, setup.answer)
+{
+    if (!setup.page.isEmpty())
+        showPageOf(get<QWidget>(setup.page));
+    if (setup.slot > 0)
+        chooseSlot(setup.slot);
+}
+
+void SavedGame::chooseSlot(int slot)
+{
+    m_slot = slot;
+    testing::chooseSlot(*w, slot);
+}
+
+void SavedGame::write() const
+{
+    press(QStringLiteral("sbSavedWrite"));
+}
+
+QString SavedGame::slotPath(const QString &name) const
+{
+    return QStringLiteral("game_%1/%2").arg(m_slot).arg(name);
+}
+
+skel::SlotTables &SavedGame::tables() const
+{
+    return w->slotTables();
 }
 
 } // namespace testing

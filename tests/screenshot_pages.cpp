@@ -84,8 +84,7 @@ public:
     void clickCell(const char *grid, int column, int row) const
     {
         auto *control = get<QTableWidget>(grid);
-        const QModelIndex index = control->model()->index(row, column);
-        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, control->visualRect(index).center());
+        testing::clickCell(control, column, row);
         if (control->currentRow() != row || control->currentColumn() != column)
             fail(QStringLiteral("cell %1, %2 of %3 was not chosen").arg(column).arg(row).arg(QLatin1String(grid)));
     }
@@ -93,22 +92,9 @@ public:
     // Opens a category of a tree with a click on its arrow, then clicks one of its entries.
     void clickEntry(const char *tree, int category, int entry) const
     {
-        auto *control = get<QTreeWidget>(tree);
-        QTreeWidgetItem *node = control->topLevelItem(category);
-        if (!node || entry >= node->childCount())
-            fail(QStringLiteral("%1 has no entry %2 in category %3").arg(QLatin1String(tree)).arg(entry).arg(category));
-        if (!node->isExpanded()) {
-            const QRect row = control->visualItemRect(node);
-            QTest::mouseClick(control->viewport(), Qt::LeftButton, {},
-                              QPoint(row.left() - control->indentation() / 2, row.center().y()));
-            if (!node->isExpanded())
-                fail(QStringLiteral("category %1 of %2 did not open").arg(category).arg(QLatin1String(tree)));
-        }
-        QTreeWidgetItem *child = node->child(entry);
-        control->scrollToItem(child);
-        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, control->visualItemRect(child).center());
-        if (control->currentItem() != child)
-            fail(QStringLiteral("entry %1 of %2 was not chosen").arg(entry).arg(QLatin1String(tree)));
+        const QString failure = testing::clickTreeNode(get<QTreeWidget>(tree), category, entry);
+        if (!failure.isEmpty())
+            fail(failure);
     }
 
     void chooseItem(const char *box, int row) const

@@ -40,34 +40,31 @@ class TestAlienStatsRadarArmor : public QObject {
 private slots:
     void listsAndStartState()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        openFixedPage(*w, AlienStatsPage);
-        QCOMPARE(list(*w, "lbAlienStats")->count(), 33);
-        QCOMPARE(list(*w, "lbAlienStats")->item(0)->text(), QStringLiteral("Floater Soldier"));
-        QCOMPARE(list(*w, "lbAlienStats")->item(7)->text(), QStringLiteral("Sectoid Soldier"));
-        QCOMPARE(list(*w, "lbAlienStats")->item(32)->text(), QStringLiteral("Hovertank"));
-        QCOMPARE(testing::child<QWidget>(w.get(), "gb7")->findChildren<ValidatedEdit *>().size(), 26);
-        for (auto *edit : testing::child<QWidget>(w.get(), "gb7")->findChildren<ValidatedEdit *>()) {
+        FixedGame game(AlienStatsPage);
+        QCOMPARE(game.list("lbAlienStats")->count(), 33);
+        QCOMPARE(game.list("lbAlienStats")->item(0)->text(), QStringLiteral("Floater Soldier"));
+        QCOMPARE(game.list("lbAlienStats")->item(7)->text(), QStringLiteral("Sectoid Soldier"));
+        QCOMPARE(game.list("lbAlienStats")->item(32)->text(), QStringLiteral("Hovertank"));
+        QCOMPARE(game.get<QWidget>("gb7")->findChildren<ValidatedEdit *>().size(), 26);
+        for (auto *edit : game.get<QWidget>("gb7")->findChildren<ValidatedEdit *>()) {
             QCOMPARE(edit->text(), QStringLiteral("0"));
             QCOMPARE(edit->maxValue(), std::optional<qint64>(255));
             QCOMPARE(edit->minValue(), std::optional<qint64>(0));
         }
-        QVERIFY(!testing::child<QCheckBox>(w.get(), "cAlienStatFlying")->isChecked());
+        QVERIFY(!game.get<QCheckBox>("cAlienStatFlying")->isChecked());
 
-        openFixedPage(*w, OtherPage);
-        QCOMPARE(list(*w, "lbRadars")->count(), 4);
-        QCOMPARE(list(*w, "lbRadars")->item(3)->text(), QStringLiteral("Aircraft"));
-        QCOMPARE(list(*w, "lbArmor")->count(), 4);
-        QCOMPARE(list(*w, "lbArmor")->item(2)->text(), QStringLiteral("Power Suit"));
-        QCOMPARE(field(*w, "veRadarRange")->maxValue(), std::optional<qint64>(32000));
+        game.open(OtherPage);
+        QCOMPARE(game.list("lbRadars")->count(), 4);
+        QCOMPARE(game.list("lbRadars")->item(3)->text(), QStringLiteral("Aircraft"));
+        QCOMPARE(game.list("lbArmor")->count(), 4);
+        QCOMPARE(game.list("lbArmor")->item(2)->text(), QStringLiteral("Power Suit"));
+        QCOMPARE(game.field("veRadarRange")->maxValue(), std::optional<qint64>(32000));
         for (const char *name : {"veArmorFront", "veArmorLeft", "veArmorRight", "veArmorRear", "veArmorUnder"}) {
-            QCOMPARE(field(*w, name)->text(), QStringLiteral("0"));
-            QCOMPARE(field(*w, name)->maxValue(), std::optional<qint64>(32000));
+            QCOMPARE(game.field(name)->text(), QStringLiteral("0"));
+            QCOMPARE(game.field(name)->maxValue(), std::optional<qint64>(32000));
         }
         for (const QString &name : kArmorPictures)
-            QVERIFY(!testing::child<QLabel>(w.get(), name)->isVisible());
+            QVERIFY(!game.get<QLabel>(name)->isVisible());
     }
 
     // A value typed into an alien field lands at its byte of that alien, and nowhere else.
@@ -99,19 +96,9 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QString, typed);
         QFETCH(int, stored);
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, AlienStatsPage);
-        testing::clickRow(list(*w, "lbAlienStats"), row);
-        auto *edit = testing::child<ValidatedEdit>(w.get(), fieldName);
-        QCOMPARE(edit->text(), QString::number(quint8(exe[alienByte(row, offset)])));
-        retype(edit, typed);
-        pressWrite(*w);
-        verifyOnly(exe, dir.read(Exe), {{alienByte(row, offset), std::uint8_t(stored)}});
-        QVERIFY(dir.read(Objects) == objects);
+        FixedGame game(AlienStatsPage);
+        game.clickRow("lbAlienStats", row);
+        game.retypeByte(fieldName, Exe, alienByte(row, offset), typed, std::uint8_t(stored));
     }
 
     void flyingByte_data()
@@ -128,56 +115,51 @@ private slots:
         QFETCH(int, stored);
         QFETCH(bool, shown);
         QFETCH(int, after);
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray exe = dir.read(Exe);
-        exe[alienByte(5, 3)] = char(stored);
-        dir.write(Exe, exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, AlienStatsPage);
-        testing::clickRow(list(*w, "lbAlienStats"), 5);
-        auto *flying = testing::child<QCheckBox>(w.get(), "cAlienStatFlying");
+        FixedGame game(AlienStatsPage,
+                       testing::changeFile(Exe, [&](QByteArray &exe) { exe[alienByte(5, 3)] = char(stored); }));
+        const QByteArray exe = game.exeBefore();
+        game.clickRow("lbAlienStats", 5);
+        auto *flying = game.get<QCheckBox>("cAlienStatFlying");
         QCOMPARE(flying->isChecked(), shown);
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
+        game.write();
+        QVERIFY(game.exe() == exe);
 
-        retype(field(*w, "veAlienStatMelee"), QStringLiteral("88"));
-        pressWrite(*w);
-        verifyOnly(exe, dir.read(Exe), {{alienByte(5, 11), 88}, {alienByte(5, 3), std::uint8_t(after)}});
+        game.retype("veAlienStatMelee", QStringLiteral("88"));
+        game.write();
+        verifyOnly(exe, game.exe(), {{alienByte(5, 11), 88}, {alienByte(5, 3), std::uint8_t(after)}});
 
         flying->setFocus();
         QTest::keyClick(flying, Qt::Key_Space);
-        pressWrite(*w);
-        verifyOnly(exe, dir.read(Exe), {{alienByte(5, 11), 88}, {alienByte(5, 3), std::uint8_t(shown ? 0 : 1)}});
+        game.write();
+        verifyOnly(exe, game.exe(), {{alienByte(5, 11), 88}, {alienByte(5, 3), std::uint8_t(shown ? 0 : 1)}});
     }
 
     // Choosing every row of every list on a game of random bytes changes nothing.
     void showingChangesNothing()
     {
-        testing::GameDir dir;
-        dir.makeRandomGame(27);
-        QByteArray exe = dir.read(Exe);
-        // At least one range and one armor value above the fields' maximum.
-        put16(exe, RadarOffsets[0], 40000);
-        put16(exe, armorByte(1, 6), 65535);
-        dir.write(Exe, exe);
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, AlienStatsPage);
+        FixedGame game(AlienStatsPage,
+                       testing::changeFile(Exe,
+                                           [](QByteArray &exe) {
+                                               // At least one range and one armor value above the fields' maximum.
+                                               testing::put16(exe, RadarOffsets[0], 40000);
+                                               testing::put16(exe, armorByte(1, 6), 65535);
+                                           }),
+                       27);
+        const QByteArray exe = game.exeBefore();
         for (int row = 0; row < 33; ++row)
-            testing::clickRow(list(*w, "lbAlienStats"), row);
+            game.clickRow("lbAlienStats", row);
         // The last row is the last record of the block.
-        QCOMPARE(field(*w, "veAlienStatIntelligence")->value(), quint8(exe[alienByte(32, 38)]));
-        QCOMPARE(field(*w, "veAlienStatRace")->value(), quint8(exe[alienByte(32, 0)]));
-        QCOMPARE(testing::child<QCheckBox>(w.get(), "cAlienStatFlying")->isChecked(), exe[alienByte(32, 3)] == 1);
-        openFixedPage(*w, OtherPage);
+        QCOMPARE(game.field("veAlienStatIntelligence")->value(), quint8(exe[alienByte(32, 38)]));
+        QCOMPARE(game.field("veAlienStatRace")->value(), quint8(exe[alienByte(32, 0)]));
+        QCOMPARE(game.get<QCheckBox>("cAlienStatFlying")->isChecked(), exe[alienByte(32, 3)] == 1);
+        game.open(OtherPage);
         for (int row = 0; row < 4; ++row) {
-            testing::clickRow(list(*w, "lbRadars"), row);
-            testing::clickRow(list(*w, "lbArmor"), row);
+            game.clickRow("lbRadars", row);
+            game.clickRow("lbArmor", row);
         }
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
-        QVERIFY(dir.read(Objects) == objects);
+        game.write();
+        QVERIFY(game.exe() == exe);
+        QVERIFY(game.objects() == game.objectsBefore());
     }
 
     void radarRangeLandsAtItsOffset_data()
@@ -195,20 +177,16 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, typed);
         QFETCH(int, stored);
-        testing::GameDir dir;
-        dir.makeRandomGame(37);
-        const QByteArray exe = dir.read(Exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, OtherPage);
-        testing::clickRow(list(*w, "lbRadars"), row);
-        retype(field(*w, "veRadarRange"), typed);
-        pressWrite(*w);
+        FixedGame game(OtherPage, {}, 37);
+        game.clickRow("lbRadars", row);
+        game.retype("veRadarRange", typed);
+        game.write();
         Expected expected;
         expect16(expected, RadarOffsets[row], std::uint16_t(stored));
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(game.exeBefore(), game.exe(), expected);
         if (row == 3) {
-            QCOMPARE(quint8(dir.read(Exe)[365035]), quint8(138));
-            QCOMPARE(quint8(dir.read(Exe)[365036]), quint8(2));
+            QCOMPARE(quint8(game.exe()[365035]), quint8(138));
+            QCOMPARE(quint8(game.exe()[365036]), quint8(2));
         }
     }
 
@@ -216,40 +194,32 @@ private slots:
     // until the player edits the field.
     void radarRangeAboveTheMaximum()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray exe = dir.read(Exe);
-        put16(exe, RadarOffsets[1], 40000);
-        dir.write(Exe, exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, OtherPage);
-        auto *range = field(*w, "veRadarRange");
-        testing::clickRow(list(*w, "lbRadars"), 1);
+        FixedGame game(OtherPage,
+                       testing::changeFile(Exe, [](QByteArray &exe) { testing::put16(exe, RadarOffsets[1], 40000); }));
+        const QByteArray exe = game.exeBefore();
+        auto *range = game.field("veRadarRange");
+        game.clickRow("lbRadars", 1);
         QCOMPARE(range->text(), QStringLiteral("32000"));
-        testing::clickRow(list(*w, "lbRadars"), 0);
-        testing::clickRow(list(*w, "lbRadars"), 1);
+        game.clickRow("lbRadars", 0);
+        game.clickRow("lbRadars", 1);
         QCOMPARE(range->text(), QStringLiteral("32000"));
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
+        game.write();
+        QVERIFY(game.exe() == exe);
 
-        retype(range, QStringLiteral("31999"));
-        pressWrite(*w);
+        testing::retype(range, QStringLiteral("31999"));
+        game.write();
         Expected expected;
         expect16(expected, RadarOffsets[1], 31999);
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(exe, game.exe(), expected);
     }
 
     void radarFieldWithoutARowStoresNothing()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, OtherPage);
-        testing::clickRow(list(*w, "lbArmor"), 2);
-        retype(field(*w, "veRadarRange"), QStringLiteral("1234"));
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
+        FixedGame game(OtherPage);
+        game.clickRow("lbArmor", 2);
+        game.retype("veRadarRange", QStringLiteral("1234"));
+        game.write();
+        QVERIFY(game.exe() == game.exeBefore());
     }
 
     void armorValueLandsAtItsOffset_data()
@@ -272,110 +242,92 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QString, typed);
         QFETCH(int, stored);
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, OtherPage);
-        testing::clickRow(list(*w, "lbArmor"), row);
-        retype(testing::child<ValidatedEdit>(w.get(), fieldName), typed);
-        pressWrite(*w);
+        FixedGame game(OtherPage);
+        game.clickRow("lbArmor", row);
+        game.retype(fieldName, typed);
+        game.write();
         Expected expected;
         expect16(expected, armorByte(row, offset), std::uint16_t(stored));
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(game.exeBefore(), game.exe(), expected);
     }
 
     // An armor value above the maximum shows as the maximum, stays until another
     // change in the same armor, and is then stored as the maximum.
     void armorAboveTheMaximum()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray exe = dir.read(Exe);
-        put16(exe, armorByte(1, 0), 40000);
-        dir.write(Exe, exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, OtherPage);
-        testing::clickRow(list(*w, "lbArmor"), 1);
-        QCOMPARE(field(*w, "veArmorFront")->text(), QStringLiteral("32000"));
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
+        FixedGame game(OtherPage,
+                       testing::changeFile(Exe, [](QByteArray &exe) { testing::put16(exe, armorByte(1, 0), 40000); }));
+        const QByteArray exe = game.exeBefore();
+        game.clickRow("lbArmor", 1);
+        QCOMPARE(game.field("veArmorFront")->text(), QStringLiteral("32000"));
+        game.write();
+        QVERIFY(game.exe() == exe);
 
-        testing::clickRow(list(*w, "lbArmor"), 2);
-        retype(field(*w, "veArmorLeft"), QStringLiteral("5"));
-        pressWrite(*w);
+        game.clickRow("lbArmor", 2);
+        game.retype("veArmorLeft", QStringLiteral("5"));
+        game.write();
         Expected expected;
         expect16(expected, armorByte(2, 2), 5);
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(exe, game.exe(), expected);
 
         // Another field of the same armor changes: the value the field cannot show
         // stays as stored.
-        testing::clickRow(list(*w, "lbArmor"), 1);
-        retype(field(*w, "veArmorLeft"), QStringLiteral("6"));
-        pressWrite(*w);
+        game.clickRow("lbArmor", 1);
+        game.retype("veArmorLeft", QStringLiteral("6"));
+        game.write();
         expect16(expected, armorByte(1, 2), 6);
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(exe, game.exe(), expected);
 
         // Only an edit of its own field replaces it.
-        retype(field(*w, "veArmorFront"), QStringLiteral("31000"));
-        pressWrite(*w);
+        game.retype("veArmorFront", QStringLiteral("31000"));
+        game.write();
         expect16(expected, armorByte(1, 0), 31000);
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(exe, game.exe(), expected);
     }
 
     void oneArmorPictureAtATime()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        openFixedPage(*w, OtherPage);
+        FixedGame game(OtherPage);
         for (int row : {2, 0, 3, 1, 2}) {
-            testing::clickRow(list(*w, "lbArmor"), row);
-            QStringList shown;
-            for (const QString &name : kArmorPictures) {
-                if (testing::child<QLabel>(w.get(), name)->isVisible())
-                    shown << name;
-            }
-            QCOMPARE(shown, QStringList{kArmorPictures.at(row)});
+            game.clickRow("lbArmor", row);
+            QCOMPARE(testing::shownOf(game.get<QWidget>("tabOther"), kArmorPictures),
+                     QStringList{kArmorPictures.at(row)});
         }
-        QCOMPARE(testing::child<QLabel>(w.get(), "imgPowerSuit")->size(), QSize(65, 100));
+        QCOMPARE(game.get<QLabel>("imgPowerSuit")->size(), QSize(65, 100));
     }
 
     // Each editor writes only to its own current record, and to none before one is chosen.
     void currentRecordsAreTheirOwn()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, ObjectsPage);
-        testing::clickRow(testing::child<QListWidget>(w.get(), "lbWeapons"), 6);
-        openFixedPage(*w, CraftsPage);
-        testing::clickRow(list(*w, "lbCrafts"), 9);
-        openFixedPage(*w, OtherPage);
-        testing::clickRow(list(*w, "lbRadars"), 2);
-        openFixedPage(*w, AlienStatsPage);
-        retype(field(*w, "veAlienStatHealth"), QStringLiteral("99"));
-        openFixedPage(*w, OtherPage);
-        retype(field(*w, "veArmorUnder"), QStringLiteral("99"));
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
-        QVERIFY(dir.read(Objects) == objects);
+        FixedGame game(ObjectsPage);
+        const QByteArray exe = game.exeBefore();
+        const QByteArray objects = game.objectsBefore();
+        game.clickRow("lbWeapons", 6);
+        game.open(CraftsPage);
+        game.clickRow("lbCrafts", 9);
+        game.open(OtherPage);
+        game.clickRow("lbRadars", 2);
+        game.open(AlienStatsPage);
+        game.retype("veAlienStatHealth", QStringLiteral("99"));
+        game.open(OtherPage);
+        game.retype("veArmorUnder", QStringLiteral("99"));
+        game.write();
+        QVERIFY(game.exe() == exe);
+        QVERIFY(game.objects() == objects);
 
-        testing::clickRow(list(*w, "lbArmor"), 3);
-        openFixedPage(*w, AlienStatsPage);
-        testing::clickRow(list(*w, "lbAlienStats"), 4);
-        openFixedPage(*w, OtherPage);
-        retype(field(*w, "veArmorUnder"), QStringLiteral("99"));
-        openFixedPage(*w, AlienStatsPage);
-        retype(field(*w, "veAlienStatHealth"), QStringLiteral("98"));
-        pressWrite(*w);
+        game.clickRow("lbArmor", 3);
+        game.open(AlienStatsPage);
+        game.clickRow("lbAlienStats", 4);
+        game.open(OtherPage);
+        game.retype("veArmorUnder", QStringLiteral("99"));
+        game.open(AlienStatsPage);
+        game.retype("veAlienStatHealth", QStringLiteral("98"));
+        game.write();
         Expected expected;
         expect16(expected, armorByte(3, 8), 99);
         expected[alienByte(4, 5)] = 98;
-        verifyOnly(exe, dir.read(Exe), expected);
-        QVERIFY(dir.read(Objects) == objects);
+        verifyOnly(exe, game.exe(), expected);
+        QVERIFY(game.objects() == objects);
     }
 };
 

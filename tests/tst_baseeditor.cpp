@@ -29,20 +29,11 @@ namespace {
 
 using Bases = std::array<skel::BaseRecord, 8>;
 constexpr int kRecordSize = 292;
-const QString kBaseFile = QStringLiteral("game_1/base.dat");
-
-QByteArray bytesOf(const Bases &bases)
-{
-    QByteArray out;
-    for (const skel::BaseRecord &record : bases)
-        out += QByteArray(reinterpret_cast<const char *>(record.bytes.data()), kRecordSize);
-    return out;
-}
+const QString kBaseFile = QStringLiteral("base.dat");
 
 void setName(skel::BaseRecord &record, const QByteArray &name)
 {
-    for (int i = 0; i < 15; ++i)
-        record.bytes[std::size_t(i)] = i < name.size() ? std::uint8_t(name[i]) : 0;
+    testing::setRecordText(record, 0, 15, name);
 }
 
 // Base n (from 1): every field inside what its control shows, the other bytes a
@@ -70,68 +61,34 @@ skel::BaseRecord patternBase(int n)
     return r;
 }
 
-// Sends each character as typed text, also characters beyond Latin-1.
-void typeText(QWidget *field, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &release);
-    }
-}
-
-// A sample game whose slot 1 holds the given bases, with the window open on the
-// "Bases" page after the player chose slot 1 in the slot list.
-struct BaseGame {
+// A sample game whose slot 1 holds the pattern bases as `prepare` changed them, with
+// the window on the "Bases" page after the player chose slot 1 in the slot list.
+struct BaseGame : testing::SavedGame {
     explicit BaseGame(const std::function<void(Bases &)> &prepare = {})
+        : SavedGame({.page = QStringLiteral("tabBases"), .prepare = [&](const testing::GameDir &folder) {
+                         Bases bases;
+                         for (int n = 1; n <= 8; ++n)
+                             bases[std::size_t(n - 1)] = patternBase(n);
+                         if (prepare)
+                             prepare(bases);
+                         folder.write(QStringLiteral("game_1/base.dat"), testing::bytesOf(bases));
+                     }})
     {
-        dir.makeSample();
-        for (int n = 1; n <= 8; ++n)
-            bases[std::size_t(n - 1)] = patternBase(n);
-        if (prepare)
-            prepare(bases);
-        dir.write(kBaseFile, bytesOf(bases));
-        w = testing::makeWindow();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qFatal("window not exposed");
-        get<QTabWidget>("pcMain")->setCurrentIndex(2);
-        testing::chooseItem(get<QComboBox>("cbSavedGame"), 0);
-        get<QTabWidget>("pcSaved")->setCurrentWidget(get<QWidget>("tabBases"));
     }
 
-    template <typename T> T *get(const char *name) const
-    {
-        return testing::child<T>(w.get(), QString::fromLatin1(name));
-    }
-    QListWidget *baseList() const { return get<QListWidget>("lbBasesBase"); }
-    QTableWidget *grid() const { return get<QTableWidget>("sgFacilities"); }
-    ValidatedEdit *field(const char *name) const { return get<ValidatedEdit>(name); }
+    QListWidget *baseList() const { return get<QListWidget>(QStringLiteral("lbBasesBase")); }
+    QTableWidget *grid() const { return get<QTableWidget>(QStringLiteral("sgFacilities")); }
 
-    void clickBase(int n) const { testing::clickRow(baseList(), n - 1); }
-    void clickCell(int column, int row) const
-    {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
-                          grid()->visualRect(grid()->model()->index(row, column)).center());
-    }
-    void chooseFacility(int item) const { testing::chooseItem(get<QComboBox>("cbBaseFacility"), item); }
-    // Types over the whole text of a field, as a player who selected it first.
-    void typeOver(QLineEdit *edit, const QString &text) const
-    {
-        edit->setFocus();
-        edit->selectAll();
-        typeText(edit, text);
-    }
-    void click(const char *button) const { QTest::mouseClick(get<QToolButton>(button), Qt::LeftButton); }
-    void write() const { click("sbSavedWrite"); }
+    void clickBase(int n) const { clickRow(QStringLiteral("lbBasesBase"), n - 1); }
+    void clickCell(int column, int row) const { testing::clickCell(grid(), column, row); }
+    void chooseFacility(int item) const { chooseItem(QStringLiteral("cbBaseFacility"), item); }
 
-    const skel::BaseRecord &table(int n) const { return w->slotTables().BaseTable[std::size_t(n - 1)]; }
-    QByteArray written(int n) const { return dir.read(kBaseFile).mid((n - 1) * kRecordSize, kRecordSize); }
+    const skel::BaseRecord &table(int n) const { return tables().BaseTable[std::size_t(n - 1)]; }
+    QByteArray written(int n) const { return slotFile(kBaseFile).mid((n - 1) * kRecordSize, kRecordSize); }
     // Base n as "Write changes!" puts it back unedited: byte 15 becomes 0.
     QByteArray unedited(int n) const
     {
-        QByteArray record = bytesOf(bases).mid((n - 1) * kRecordSize, kRecordSize);
+        QByteArray record = slotFileBefore(kBaseFile).mid((n - 1) * kRecordSize, kRecordSize);
         record[15] = 0;
         return record;
     }
@@ -142,30 +99,7 @@ struct BaseGame {
             out += unedited(n);
         return out;
     }
-
-    testing::GameDir dir;
-    Bases bases;
-    std::unique_ptr<TAMain> w;
 };
-
-QStringList listRows(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-// The offsets at which two records differ.
-QList<int> differences(const QByteArray &a, const QByteArray &b)
-{
-    QList<int> out;
-    for (int i = 0; i < qMin(a.size(), b.size()); ++i) {
-        if (a[i] != b[i])
-            out << i;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -188,7 +122,7 @@ private slots:
         const QStringList fields = {"eBaseName",      "veBaseShort", "veBaseLong",         "veBaseHyper",
                                     "cbBaseFacility", "veBaseDays",  "veBaseStoresAmount", "sgFacilities"};
         for (const QString &name : fields)
-            QVERIFY2(!testing::child<QWidget>(game.w.get(), name)->accessibleName().isEmpty(), qPrintable(name));
+            QVERIFY2(!game.get<QWidget>(name)->accessibleName().isEmpty(), qPrintable(name));
     }
 
     void listShowsEveryRecordByName()
@@ -201,7 +135,7 @@ private slots:
             b[3].bytes[1] = 'Q';
             b[4].setInactive(1);
         });
-        QCOMPARE(listRows(game.baseList()),
+        QCOMPARE(testing::rowTexts(game.baseList()),
                  (QStringList{"Base 1", "Fifteen chars!!", "Alpha", "", "Base 5", "Base 6", "Base 7", "Base 8"}));
         // Choosing the slot selected and showed base 1.
         QCOMPARE(game.baseList()->currentRow(), 0);
@@ -252,7 +186,7 @@ private slots:
         game.clickBase(8);
         game.clickCell(0, 5);
         game.write();
-        const QByteArray file = game.dir.read(kBaseFile);
+        const QByteArray file = game.slotFile(kBaseFile);
         QCOMPARE(file.size(), 8 * kRecordSize);
         QCOMPARE(file, game.uneditedFile());
         for (int n = 1; n <= 8; ++n)
@@ -281,10 +215,10 @@ private slots:
         game.clickBase(2);
         game.clickCell(column, row);
         game.chooseFacility(3); // "Workshop"
-        game.typeOver(game.field("veBaseDays"), QStringLiteral("7"));
+        testing::typeOver(game.field("veBaseDays"), QStringLiteral("7"));
         game.write();
         const QByteArray record = game.written(2);
-        QCOMPARE(differences(record, game.unedited(2)), (QList<int>{facilityOffset, daysOffset}));
+        QCOMPARE(testing::changedOffsets(record, game.unedited(2)), (QList<int>{facilityOffset, daysOffset}));
         QCOMPARE(quint8(record[facilityOffset]), quint8(3));
         QCOMPARE(quint8(record[daysOffset]), quint8(7));
         for (int n : {1, 3, 4, 5, 6, 7, 8})
@@ -324,7 +258,7 @@ private slots:
         game.clickBase(1);
         QCOMPARE(game.grid()->item(3, 2)->text(), QStringLiteral("255|255"));
         game.write();
-        QCOMPARE(differences(game.written(1), game.unedited(1)), (QList<int>{42, 78}));
+        QCOMPARE(testing::changedOffsets(game.written(1), game.unedited(1)), (QList<int>{42, 78}));
         QCOMPARE(quint8(game.written(1)[42]), quint8(255));
         QCOMPARE(quint8(game.written(1)[78]), quint8(255));
 
@@ -334,7 +268,7 @@ private slots:
         QCOMPARE(int(game.table(1).bytes[78]), 0);
         QCOMPARE(game.field("veBaseDays")->text(), QStringLiteral("0"));
         QVERIFY(game.field("veBaseDays")->isEnabled());
-        game.typeOver(game.field("veBaseDays"), QStringLiteral("12"));
+        testing::typeOver(game.field("veBaseDays"), QStringLiteral("12"));
         QCOMPARE(int(game.table(1).bytes[42]), 7);
         QCOMPARE(int(game.table(1).bytes[78]), 12);
     }
@@ -354,7 +288,7 @@ private slots:
                  QStringLiteral("%1|15").arg(game.get<QComboBox>("cbBaseFacility")->currentIndex()));
         game.write();
         QCOMPARE(quint8(game.written(1)[65]), quint8(15));
-        QCOMPARE(differences(game.written(1), game.unedited(1)), (QList<int>{65}));
+        QCOMPARE(testing::changedOffsets(game.written(1), game.unedited(1)), (QList<int>{65}));
     }
 
     void clickingAnEmptyCellStoresNothing()
@@ -380,10 +314,10 @@ private slots:
         });
         game.clickCell(4, 0);
         QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentIndex(), -1);
-        game.typeOver(game.field("veBaseDays"), QStringLiteral("9"));
+        testing::typeOver(game.field("veBaseDays"), QStringLiteral("9"));
         QCOMPARE(game.grid()->item(0, 4)->text(), QStringLiteral("30|9"));
         game.write();
-        QCOMPARE(differences(game.written(1), game.unedited(1)), (QList<int>{58 + 4}));
+        QCOMPARE(testing::changedOffsets(game.written(1), game.unedited(1)), (QList<int>{58 + 4}));
         QCOMPARE(quint8(game.written(1)[22 + 4]), quint8(30));
         QCOMPARE(quint8(game.written(1)[58 + 4]), quint8(9));
     }
@@ -407,7 +341,7 @@ private slots:
         QCOMPARE(quint8(game.unedited(3)[58 + 17]), quint8(10));
         game.clickCell(1, 2);
         const int shownItem = game.get<QComboBox>("cbBaseFacility")->currentIndex();
-        QTest::mouseClick(game.get<QToolButton>(qPrintable(button)), Qt::LeftButton);
+        QTest::mouseClick(game.get<QToolButton>(button), Qt::LeftButton);
         // The grid and the cell fields show the base anew.
         QCOMPARE(game.grid()->item(0, 0)->text(), destroys ? QStringLiteral("255|255") : QStringLiteral("3|0"));
         QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentIndex(), destroys ? 20 : shownItem);
@@ -427,7 +361,7 @@ private slots:
             if (destroys ? days != 255 : !empty && days != 0)
                 changed << 58 + cell;
         }
-        QCOMPARE(differences(record, before), changed);
+        QCOMPARE(testing::changedOffsets(record, before), changed);
         for (int cell = 0; cell < 36; ++cell) {
             if (destroys) {
                 QCOMPARE(quint8(record[22 + cell]), quint8(255));
@@ -450,7 +384,7 @@ private slots:
         });
         game.clickCell(2, 2);
         QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentText(), QStringLiteral("Workshop"));
-        game.click("sbBaseDestroy");
+        game.press("sbBaseDestroy");
         QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentText(), QStringLiteral("Empty"));
         QCOMPARE(game.field("veBaseDays")->text(), QStringLiteral("255"));
         QVERIFY(!game.field("veBaseDays")->isEnabled());
@@ -477,9 +411,9 @@ private slots:
         QCOMPARE(game.grid()->currentColumn(), 2);
         QCOMPARE(game.get<QComboBox>("cbBaseFacility")->currentIndex(), 8);
         QCOMPARE(game.field("veBaseDays")->text(), QStringLiteral("2"));
-        game.typeOver(game.field("veBaseDays"), QStringLiteral("11"));
+        testing::typeOver(game.field("veBaseDays"), QStringLiteral("11"));
         game.write();
-        QCOMPARE(differences(game.written(2), game.unedited(2)), (QList<int>{78}));
+        QCOMPARE(testing::changedOffsets(game.written(2), game.unedited(2)), (QList<int>{78}));
         QCOMPARE(quint8(game.written(2)[42]), quint8(8));
         QCOMPARE(quint8(game.written(2)[78]), quint8(11));
         QCOMPARE(game.written(1), game.unedited(1));
@@ -489,10 +423,10 @@ private slots:
     {
         BaseGame game([](Bases &b) { b[0].setShortRange(150); });
         QCOMPARE(game.field("veBaseShort")->text(), QStringLiteral("100"));
-        game.typeOver(game.field("veBaseLong"), QStringLiteral("45"));
+        testing::typeOver(game.field("veBaseLong"), QStringLiteral("45"));
         game.write();
         const QByteArray record = game.written(1);
-        QCOMPARE(differences(record, game.unedited(1)), (QList<int>{16, 18}));
+        QCOMPARE(testing::changedOffsets(record, game.unedited(1)), (QList<int>{16, 18}));
         QCOMPARE(record.mid(16, 6), QByteArray::fromHex("64002d00") + game.unedited(1).mid(20, 2));
     }
 
@@ -518,7 +452,7 @@ private slots:
         BaseGame game;
         game.clickBase(4);
         auto *name = game.get<QLineEdit>("eBaseName");
-        game.typeOver(name, typed);
+        testing::typeOver(name, typed);
         QCOMPARE(name->text(), shown);
         QCOMPARE(game.baseList()->item(3)->text(), shown);
         game.write();
@@ -533,10 +467,10 @@ private slots:
             setName(b[0], "Abc");
             b[0].bytes[6] = 'x';
         });
-        game.typeOver(game.field("veBaseHyper"), QStringLiteral("3"));
+        testing::typeOver(game.field("veBaseHyper"), QStringLiteral("3"));
         game.write();
         QCOMPARE(game.written(1).left(15), game.unedited(1).left(15));
-        game.typeOver(game.get<QLineEdit>("eBaseName"), QStringLiteral("Abd"));
+        testing::typeOver(game.get<QLineEdit>("eBaseName"), QStringLiteral("Abd"));
         game.write();
         QCOMPARE(game.written(1).left(16), QByteArray("Abd", 3) + QByteArray(13, '\0'));
     }
@@ -567,13 +501,13 @@ private slots:
         for (int i = 0; i < clicks; ++i)
             QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(8, active->height() / 2));
         if (editOther)
-            game.typeOver(game.field("veBaseShort"), QStringLiteral("16"));
+            testing::typeOver(game.field("veBaseShort"), QStringLiteral("16"));
         game.write();
         QCOMPARE(quint8(game.written(6)[288]), quint8(written));
         QList<int> changed;
         if (written != stored)
             changed << 288;
-        QCOMPARE(differences(game.written(6), game.unedited(6)), changed);
+        QCOMPARE(testing::changedOffsets(game.written(6), game.unedited(6)), changed);
     }
 
     void nothingReachesARecordWithoutASelectedBase()
@@ -582,44 +516,35 @@ private slots:
         game.clickCell(3, 3);
         game.clickBase(2);
         // "Load saved game" refills the list without selecting a line.
-        game.click("sbSavedLoad");
+        game.press("sbSavedLoad");
         QVERIFY(game.baseList()->selectedItems().isEmpty());
         QCOMPARE(game.get<QLineEdit>("eBaseName")->text(), QStringLiteral("Base 2"));
-        game.typeOver(game.field("veBaseDays"), QStringLiteral("77"));
+        testing::typeOver(game.field("veBaseDays"), QStringLiteral("77"));
         game.chooseFacility(4);
-        game.typeOver(game.get<QLineEdit>("eBaseName"), QStringLiteral("Nope"));
-        game.typeOver(game.field("veBaseShort"), QStringLiteral("1"));
+        testing::typeOver(game.get<QLineEdit>("eBaseName"), QStringLiteral("Nope"));
+        testing::typeOver(game.field("veBaseShort"), QStringLiteral("1"));
         QTest::mouseClick(game.get<QCheckBox>("cBaseActive"), Qt::LeftButton);
-        game.click("sbBaseFinish");
-        game.click("sbBaseDestroy");
+        game.press("sbBaseFinish");
+        game.press("sbBaseDestroy");
         testing::clickRow(game.get<QListWidget>("lbBaseStores"), 5);
-        game.typeOver(game.field("veBaseStoresAmount"), QStringLiteral("123"));
+        testing::typeOver(game.field("veBaseStoresAmount"), QStringLiteral("123"));
         // The list taking the focus makes a line current, not selected.
         game.baseList()->setFocus();
-        game.typeOver(game.field("veBaseDays"), QStringLiteral("78"));
+        testing::typeOver(game.field("veBaseDays"), QStringLiteral("78"));
         game.write();
-        QCOMPARE(game.dir.read(kBaseFile), game.uneditedFile());
+        QCOMPARE(game.slotFile(kBaseFile), game.uneditedFile());
     }
 
     void anEmptySlotLeavesNothingToEdit()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        testing::BoxAnswerer answerer;
-        auto w = testing::makeWindow(&answerer);
-        w->show();
-        testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentIndex(2);
-        testing::chooseItem(testing::child<QComboBox>(w.get(), "cbSavedGame"), 6); // game_7 has no saveinfo.dat
-        QCOMPARE(answerer.texts(), QStringList{"Selected saved game slot is empty."});
-        QCOMPARE(testing::child<QListWidget>(w.get(), "lbBasesBase")->count(), 0);
-        auto *days = testing::child<ValidatedEdit>(w.get(), "veBaseDays");
-        days->selectAll();
-        typeText(days, QStringLiteral("5"));
-        QTest::mouseClick(testing::child<QToolButton>(w.get(), "sbBaseDestroy"), Qt::LeftButton);
-        auto *stores = testing::child<QListWidget>(w.get(), "lbBaseStores");
-        testing::clickRow(stores, 3);
-        typeText(testing::child<ValidatedEdit>(w.get(), "veBaseStoresAmount"), QStringLiteral("9"));
-        for (const skel::BaseRecord &record : w->slotTables().BaseTable)
+        testing::SavedGame game({.slot = 7, .page = QStringLiteral("tabBases")}); // game_7 has no saveinfo.dat
+        QCOMPARE(game.boxes.texts(), QStringList{"Selected saved game slot is empty."});
+        QCOMPARE(game.get<QListWidget>("lbBasesBase")->count(), 0);
+        testing::typeOver(game.field("veBaseDays"), QStringLiteral("5"));
+        QTest::mouseClick(game.get<QToolButton>("sbBaseDestroy"), Qt::LeftButton);
+        game.clickRow("lbBaseStores", 3);
+        testing::typeInto(game.field("veBaseStoresAmount"), QStringLiteral("9"));
+        for (const skel::BaseRecord &record : game.tables().BaseTable)
             QVERIFY(record.bytes == skel::BaseRecord().bytes);
     }
 
@@ -728,7 +653,7 @@ private slots:
     void storesRowTexts()
     {
         BaseGame game;
-        const QStringList rows = listRows(game.get<QListWidget>("lbBaseStores"));
+        const QStringList rows = testing::rowTexts(game.get<QListWidget>("lbBaseStores"));
         QCOMPARE(rows.size(), 98);
         const QList<QPair<int, QString>> expected = {
             {0, "Engineer"},
@@ -781,7 +706,7 @@ private slots:
         auto *amount = game.field("veBaseStoresAmount");
         const qint64 shown = row == 0 ? 17 : row == 1 ? 27 : (row - 2) * 7;
         QCOMPARE(amount->value(), qMin<qint64>(shown, 9999));
-        game.typeOver(amount, typed);
+        testing::typeOver(amount, typed);
         game.write();
         const QByteArray record = game.written(7);
         QCOMPARE(record.mid(offset, bytes.size()).toHex(), bytes.toHex());
@@ -789,8 +714,7 @@ private slots:
                  game.unedited(7).left(offset) + game.unedited(7).mid(offset + bytes.size()));
         // Selecting the row again shows what was stored.
         testing::clickRow(game.get<QListWidget>("lbBaseStores"), row);
-        QCOMPARE(amount->text(),
-                 QString::number(row < 2 ? quint8(bytes[0]) : qint16(quint8(bytes[0]) | quint8(bytes[1]) << 8)));
+        QCOMPARE(amount->text(), QString::number(row < 2 ? quint8(bytes[0]) : qint16(testing::le16(bytes, 0))));
     }
 
     void aNegativeCountShowsAs0AndIsKeptUntilChanged()
@@ -808,7 +732,7 @@ private slots:
         game.write();
         QCOMPARE(game.written(1).mid(96 + 16, 2), QByteArray("\xFF\xFF", 2));
         QCOMPARE(game.written(1), game.unedited(1));
-        game.typeOver(amount, QStringLiteral("3"));
+        testing::typeOver(amount, QStringLiteral("3"));
         game.write();
         QCOMPARE(game.written(1).mid(96 + 16, 2), QByteArray("\x03\x00", 2));
     }
@@ -822,9 +746,9 @@ private slots:
         QCOMPARE(amount->text(), QStringLiteral("10"));
         game.clickBase(3);
         QCOMPARE(amount->text(), QStringLiteral("10")); // not refreshed by showing a base
-        game.typeOver(amount, QStringLiteral("55"));
+        testing::typeOver(amount, QStringLiteral("55"));
         game.write();
-        QCOMPARE(differences(game.written(3), game.unedited(3)), (QList<int>{96 + 20}));
+        QCOMPARE(testing::changedOffsets(game.written(3), game.unedited(3)), (QList<int>{96 + 20}));
         QCOMPARE(quint8(game.written(3)[96 + 20]), quint8(55));
         QCOMPARE(game.written(1), game.unedited(1));
     }

@@ -51,81 +51,28 @@ QByteArray baseFile()
     return bytes;
 }
 
-// What a message box looked like when it was answered.
-struct BoxLook {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QMessageBox::StandardButton> buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QPoint centre;
-};
-
-// Answers every message box that opens while it lives with `answer` (or the box's
-// only button), remembering how each box looked.
-class Answerer : public QObject {
-public:
-    explicit Answerer(QMessageBox::StandardButton answer) : m_answer(answer)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(5);
-    }
-    QList<BoxLook> seen;
-
-private:
-    void poll()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        BoxLook look;
-        look.title = box->windowTitle();
-        look.text = box->text();
-        look.icon = box->icon();
-        for (QAbstractButton *button : box->buttons())
-            look.buttons << box->standardButton(button);
-        if (box->defaultButton())
-            look.defaultButton = box->standardButton(box->defaultButton());
-        look.centre = box->frameGeometry().center();
-        seen << look;
-        QAbstractButton *button = box->button(m_answer);
-        (button ? button : box->buttons().value(0))->click();
-    }
-    QMessageBox::StandardButton m_answer;
-    QTimer m_timer;
-};
-
-struct TemplateGame {
+// The sample game whose slot 1 holds the pattern bases, with the window on the
+// "Bases" page after the player chose slot 1.
+struct TemplateGame : testing::SavedGame {
     TemplateGame()
+        : SavedGame({.page = QStringLiteral("tabBases"),
+                     .prepare = [](const testing::GameDir &folder) { folder.write(kBaseFile, baseFile()); }})
     {
-        dir.makeSample();
-        dir.write(kBaseFile, baseFile());
-        w = testing::makeWindow();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qFatal("window not exposed");
-        get<QTabWidget>("pcMain")->setCurrentIndex(2);
-        testing::chooseItem(get<QComboBox>("cbSavedGame"), 0);
-        get<QTabWidget>("pcSaved")->setCurrentWidget(get<QWidget>("tabBases"));
-        exeBefore = dir.read(kExe);
-        baseBefore = dir.read(kBaseFile);
     }
 
-    template <typename T> T *get(const char *name) const
-    {
-        return testing::child<T>(w.get(), QString::fromLatin1(name));
-    }
     // Changes the days of cell 0 of base n in the window, without writing.
     void editDays(int n, const QString &days) const
     {
-        testing::clickRow(get<QListWidget>("lbBasesBase"), n - 1);
-        auto *grid = get<QTableWidget>("sgFacilities");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
-        auto *field = get<ValidatedEdit>("veBaseDays");
+        clickRow(QStringLiteral("lbBasesBase"), n - 1);
+        testing::clickCell(get<QTableWidget>(QStringLiteral("sgFacilities")), 0, 0);
+        auto *field = get<ValidatedEdit>(QStringLiteral("veBaseDays"));
         field->selectAll();
         QTest::keyClicks(field, days);
     }
-    void saveTemplate() const { QTest::mouseClick(get<QToolButton>("sbSaveTemplateBase"), Qt::LeftButton); }
+    void saveTemplate() const
+    {
+        QTest::mouseClick(get<QToolButton>(QStringLiteral("sbSaveTemplateBase")), Qt::LeftButton);
+    }
 
     QByteArray exeTemplate() const { return dir.read(kExe).mid(kTemplateOffset, kRecordSize); }
     // The executable without its template region.
@@ -134,10 +81,8 @@ struct TemplateGame {
         return exe.left(kTemplateOffset) + exe.mid(kTemplateOffset + kRecordSize);
     }
 
-    testing::GameDir dir;
-    std::unique_ptr<TAMain> w;
-    QByteArray exeBefore;
-    QByteArray baseBefore;
+    const QByteArray exeBefore = before(kExe);
+    const QByteArray baseBefore = before(kBaseFile);
 };
 
 } // namespace
@@ -156,10 +101,10 @@ private slots:
         game.editDays(3, QStringLiteral("99"));
         game.editDays(1, QStringLiteral("98"));
         {
-            Answerer answerer(QMessageBox::Yes);
+            game.boxes.answerWith(QMessageBox::Yes);
             game.saveTemplate();
-            QCOMPARE(answerer.seen.size(), 1);
-            const BoxLook &box = answerer.seen.first();
+            QCOMPARE(game.boxes.seen.size(), 1);
+            const testing::SeenBox &box = game.boxes.seen.first();
             QCOMPARE(box.title, QStringLiteral("Warning"));
             QCOMPARE(box.icon, QMessageBox::Warning);
             QCOMPARE(box.text, kQuestion);
@@ -183,7 +128,6 @@ private slots:
         QCOMPARE(game.dir.read(kBaseFile), game.baseBefore);
 
         // A second Yes writes the same bytes again.
-        Answerer again(QMessageBox::Yes);
         game.saveTemplate();
         QCOMPARE(game.dir.read(kExe), exe);
     }
@@ -193,7 +137,7 @@ private slots:
         TemplateGame game;
         game.editDays(1, QStringLiteral("42"));
         QTest::mouseClick(game.get<QToolButton>("sbSavedWrite"), Qt::LeftButton);
-        Answerer answerer(QMessageBox::Yes);
+        game.boxes.answerWith(QMessageBox::Yes);
         game.saveTemplate();
         QByteArray expected = game.baseBefore.left(kRecordSize);
         expected[15] = 0; // the slot write puts 0 there
@@ -205,9 +149,9 @@ private slots:
     void noLeavesBothFilesUntouched()
     {
         TemplateGame game;
-        Answerer answerer(QMessageBox::No);
+        game.boxes.answerWith(QMessageBox::No);
         game.saveTemplate();
-        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(game.boxes.seen.size(), 1);
         QCOMPARE(game.dir.read(kExe), game.exeBefore);
         QCOMPARE(game.dir.read(kBaseFile), game.baseBefore);
     }
@@ -255,10 +199,10 @@ private slots:
                 return s == step && (!afterWrite || *wrote);
             },
             err);
-        Answerer answerer(QMessageBox::Yes);
+        game.boxes.answerWith(QMessageBox::Yes);
         game.saveTemplate();
-        QCOMPARE(answerer.seen.size(), 2);
-        const BoxLook &box = answerer.seen.at(1);
+        QCOMPARE(game.boxes.seen.size(), 2);
+        const testing::SeenBox &box = game.boxes.seen.at(1);
         QCOMPARE(box.title, QStringLiteral("Skelvane"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.text, message);
@@ -278,10 +222,10 @@ private slots:
         TemplateGame game;
         // The file was cut after the slot was loaded.
         game.dir.write(kBaseFile, game.baseBefore.left(kRecordSize - 1));
-        Answerer answerer(QMessageBox::Yes);
+        game.boxes.answerWith(QMessageBox::Yes);
         game.saveTemplate();
-        QCOMPARE(answerer.seen.size(), 2);
-        QCOMPARE(answerer.seen.at(1).text, QStringLiteral("Read beyond end of file."));
+        QCOMPARE(game.boxes.seen.size(), 2);
+        QCOMPARE(game.boxes.seen.at(1).text, QStringLiteral("Read beyond end of file."));
         QCOMPARE(game.dir.read(kExe), game.exeBefore);
     }
 };

@@ -36,14 +36,9 @@ int craftWeaponByte(int row, int offset)
 }
 
 // The names of the pictures of a group that are shown.
-QStringList shownPictures(TAMain &w, const QStringList &group)
+QStringList shownPictures(const FixedGame &game, const QStringList &group)
 {
-    QStringList shown;
-    for (const QString &name : group) {
-        if (testing::child<QLabel>(&w, name)->isVisible())
-            shown << name;
-    }
-    return shown;
+    return testing::shownOf(game.get<QWidget>("tabCrafts"), group);
 }
 
 } // namespace
@@ -54,21 +49,18 @@ class TestCraftEditor : public QObject {
 private slots:
     void listsAndStartState()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        openFixedPage(*w, CraftsPage);
-        QCOMPARE(list(*w, "lbCrafts")->count(), 13);
-        QCOMPARE(list(*w, "lbCrafts")->item(5)->text(), QStringLiteral("Small Scout"));
-        QCOMPARE(list(*w, "lbCrafts")->item(12)->text(), QStringLiteral("Supply Ship"));
-        QCOMPARE(list(*w, "lbCraftWeapons")->count(), 6);
-        QCOMPARE(list(*w, "lbCraftWeapons")->item(3)->text(), QStringLiteral("Fusion-Ball"));
-        QCOMPARE(list(*w, "lbCrafts")->currentRow(), -1);
-        QCOMPARE(list(*w, "lbCraftWeapons")->currentRow(), -1);
-        QCOMPARE(shownPictures(*w, kCraftPictures + kCraftWeaponPictures), QStringList());
-        for (auto *field : testing::child<QWidget>(w.get(), "tabCrafts")->findChildren<ValidatedEdit *>())
+        FixedGame game(CraftsPage);
+        QCOMPARE(game.list("lbCrafts")->count(), 13);
+        QCOMPARE(game.list("lbCrafts")->item(5)->text(), QStringLiteral("Small Scout"));
+        QCOMPARE(game.list("lbCrafts")->item(12)->text(), QStringLiteral("Supply Ship"));
+        QCOMPARE(game.list("lbCraftWeapons")->count(), 6);
+        QCOMPARE(game.list("lbCraftWeapons")->item(3)->text(), QStringLiteral("Fusion-Ball"));
+        QCOMPARE(game.list("lbCrafts")->currentRow(), -1);
+        QCOMPARE(game.list("lbCraftWeapons")->currentRow(), -1);
+        QCOMPARE(shownPictures(game, kCraftPictures + kCraftWeaponPictures), QStringList());
+        for (auto *field : game.get<QWidget>("tabCrafts")->findChildren<ValidatedEdit *>())
             QCOMPARE(field->text(), QStringLiteral("0"));
-        auto *size = testing::child<QComboBox>(w.get(), "cbCraftSize");
+        auto *size = game.get<QComboBox>("cbCraftSize");
         QCOMPARE(size->currentIndex(), -1);
         QCOMPARE(size->itemText(0), QStringLiteral("Very Large"));
         QCOMPARE(size->itemText(4), QStringLiteral("Very Small"));
@@ -77,7 +69,7 @@ private slots:
               "veCraftCargoCap", "veCraftHWPCap", "veCraftPoints", "veCraftUfoFiring", "veCraftUfoScore",
               "veCraftUfoRange", "veCraftUfoDamage", "veCraftWeaponRange", "veCraftWeaponHitRatio",
               "veCraftWeaponReload", "veCraftWeaponDamage", "veCraftWeaponAmmo", "veCraftWeaponAmmoType"})
-            QVERIFY2(w->findChildren<ValidatedEdit *>(QString::fromLatin1(name)).size() == 1, name);
+            QVERIFY2(game.w->findChildren<ValidatedEdit *>(QString::fromLatin1(name)).size() == 1, name);
     }
 
     // A value typed into a field lands as its low 16 bits at its offset, and nowhere else.
@@ -117,32 +109,22 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QString, typed);
         QFETCH(int, stored);
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, CraftsPage);
-        testing::clickRow(list(*w, weapon ? "lbCraftWeapons" : "lbCrafts"), row);
-        retype(testing::child<ValidatedEdit>(w.get(), field), typed);
-        pressWrite(*w);
+        FixedGame game(CraftsPage);
+        game.clickRow(weapon ? "lbCraftWeapons" : "lbCrafts", row);
+        game.retype(field, typed);
+        game.write();
         Expected expected;
         expect16(expected, weapon ? craftWeaponByte(row, offset) : craftByte(row, offset), std::uint16_t(stored));
-        verifyOnly(exe, dir.read(Exe), expected);
-        QVERIFY(dir.read(Objects) == objects);
+        verifyOnly(game.exeBefore(), game.exe(), expected);
+        QVERIFY(game.objects() == game.objectsBefore());
     }
 
     void pointsShowTheirSign()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray exe = dir.read(Exe);
-        put16(exe, craftByte(5, 2), 65535);
-        dir.write(Exe, exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, CraftsPage);
-        testing::clickRow(list(*w, "lbCrafts"), 5);
-        QCOMPARE(testing::child<ValidatedEdit>(w.get(), "veCraftPoints")->text(), QStringLiteral("-1"));
+        FixedGame game(CraftsPage,
+                       testing::changeFile(Exe, [](QByteArray &exe) { testing::put16(exe, craftByte(5, 2), 65535); }));
+        game.clickRow("lbCrafts", 5);
+        QCOMPARE(game.field("veCraftPoints")->text(), QStringLiteral("-1"));
     }
 
     // A size class without an item shows none and is stored as 0 at the craft's next change.
@@ -162,100 +144,83 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, shown);
         QFETCH(int, after);
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray exe = dir.read(Exe);
-        put16(exe, craftByte(8, 14), std::uint16_t(stored));
-        dir.write(Exe, exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, CraftsPage);
-        testing::clickRow(list(*w, "lbCrafts"), 8);
-        QCOMPARE(testing::child<QComboBox>(w.get(), "cbCraftSize")->currentIndex(), shown);
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
+        FixedGame game(CraftsPage, testing::changeFile(Exe, [&](QByteArray &exe) {
+                           testing::put16(exe, craftByte(8, 14), std::uint16_t(stored));
+                       }));
+        const QByteArray exe = game.exeBefore();
+        game.clickRow("lbCrafts", 8);
+        QCOMPARE(game.get<QComboBox>("cbCraftSize")->currentIndex(), shown);
+        game.write();
+        QVERIFY(game.exe() == exe);
 
-        retype(testing::child<ValidatedEdit>(w.get(), "veCraftAcceleration"), QStringLiteral("12"));
-        pressWrite(*w);
+        game.retype("veCraftAcceleration", QStringLiteral("12"));
+        game.write();
         Expected expected;
         expect16(expected, craftByte(8, 8), 12);
         expect16(expected, craftByte(8, 14), std::uint16_t(after));
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(exe, game.exe(), expected);
 
-        testing::chooseItem(testing::child<QComboBox>(w.get(), "cbCraftSize"), 2);
-        pressWrite(*w);
+        game.chooseItem("cbCraftSize", 2);
+        game.write();
         expect16(expected, craftByte(8, 14), 3);
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(exe, game.exe(), expected);
     }
 
     void oneCraftPictureAtATime()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        openFixedPage(*w, CraftsPage);
-        testing::clickRow(list(*w, "lbCrafts"), 5);
-        QCOMPARE(shownPictures(*w, kCraftPictures), QStringList{"imgSmallScout"});
-        testing::clickRow(list(*w, "lbCrafts"), 2);
-        QCOMPARE(shownPictures(*w, kCraftPictures), QStringList{"imgAvenger"});
-        QCOMPARE(shownPictures(*w, kCraftWeaponPictures), QStringList());
-        testing::clickRow(list(*w, "lbCraftWeapons"), 3);
-        QCOMPARE(shownPictures(*w, kCraftWeaponPictures), QStringList{"imgFusionBall"});
-        testing::clickRow(list(*w, "lbCraftWeapons"), 5);
-        QCOMPARE(shownPictures(*w, kCraftWeaponPictures), QStringList{"imgPlasma"});
-        QCOMPARE(shownPictures(*w, kCraftPictures), QStringList{"imgAvenger"});
+        FixedGame game(CraftsPage);
+        game.clickRow("lbCrafts", 5);
+        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgSmallScout"});
+        game.clickRow("lbCrafts", 2);
+        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgAvenger"});
+        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList());
+        game.clickRow("lbCraftWeapons", 3);
+        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList{"imgFusionBall"});
+        game.clickRow("lbCraftWeapons", 5);
+        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList{"imgPlasma"});
+        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgAvenger"});
         for (int row = 0; row < 13; ++row) {
-            testing::clickRow(list(*w, "lbCrafts"), row);
-            QCOMPARE(shownPictures(*w, kCraftPictures), QStringList{kCraftPictures.at(row)});
+            game.clickRow("lbCrafts", row);
+            QCOMPARE(shownPictures(game, kCraftPictures), QStringList{kCraftPictures.at(row)});
         }
     }
 
     // Choosing every row of both lists on a game of random bytes changes nothing.
     void showingChangesNothing()
     {
-        testing::GameDir dir;
-        dir.makeRandomGame(17);
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, CraftsPage);
+        FixedGame game(CraftsPage, {}, 17);
+        const QByteArray exe = game.exeBefore();
         for (int row = 0; row < 13; ++row) {
-            testing::clickRow(list(*w, "lbCrafts"), row);
-            const auto stored = [&](int offset) {
-                return quint8(exe[craftByte(row, offset)]) | quint8(exe[craftByte(row, offset + 1)]) << 8;
-            };
-            QCOMPARE(testing::child<ValidatedEdit>(w.get(), "veCraftMaximumSpeed")->value(), stored(6));
-            QCOMPARE(testing::child<ValidatedEdit>(w.get(), "veCraftPoints")->value(), qint16(stored(2)));
+            game.clickRow("lbCrafts", row);
+            QCOMPARE(game.field("veCraftMaximumSpeed")->value(), testing::le16(exe, craftByte(row, 6)));
+            QCOMPARE(game.field("veCraftPoints")->value(), qint16(testing::le16(exe, craftByte(row, 2))));
         }
         for (int row = 0; row < 6; ++row)
-            testing::clickRow(list(*w, "lbCraftWeapons"), row);
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
-        QVERIFY(dir.read(Objects) == objects);
+            game.clickRow("lbCraftWeapons", row);
+        game.write();
+        QVERIFY(game.exe() == exe);
+        QVERIFY(game.objects() == game.objectsBefore());
     }
 
     // Each group writes only to its own current record, and to none before one is chosen.
     void currentRecordsAreTheirOwn()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, CraftsPage);
-        testing::clickRow(list(*w, "lbCraftWeapons"), 1);
-        retype(testing::child<ValidatedEdit>(w.get(), "veCraftFuel"), QStringLiteral("777"));
-        testing::chooseItem(testing::child<QComboBox>(w.get(), "cbCraftSize"), 3);
-        pressWrite(*w);
-        QVERIFY(dir.read(Exe) == exe);
+        FixedGame game(CraftsPage);
+        game.clickRow("lbCraftWeapons", 1);
+        game.retype("veCraftFuel", QStringLiteral("777"));
+        game.chooseItem("cbCraftSize", 3);
+        game.write();
+        QVERIFY(game.exe() == game.exeBefore());
 
-        testing::clickRow(list(*w, "lbCrafts"), 3);
-        testing::clickRow(list(*w, "lbCraftWeapons"), 4);
-        retype(testing::child<ValidatedEdit>(w.get(), "veCraftFuel"), QStringLiteral("777"));
-        retype(testing::child<ValidatedEdit>(w.get(), "veCraftWeaponAmmo"), QStringLiteral("44"));
-        pressWrite(*w);
+        game.clickRow("lbCrafts", 3);
+        game.clickRow("lbCraftWeapons", 4);
+        game.retype("veCraftFuel", QStringLiteral("777"));
+        game.retype("veCraftWeaponAmmo", QStringLiteral("44"));
+        game.write();
         Expected expected;
         expect16(expected, craftByte(3, 10), 777);
         expect16(expected, craftWeaponByte(4, 12), 44);
-        verifyOnly(exe, dir.read(Exe), expected);
+        verifyOnly(game.exeBefore(), game.exe(), expected);
     }
 };
 

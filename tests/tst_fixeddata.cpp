@@ -1,11 +1,10 @@
 // The fixed game values: load at start-up, "Write changes!", and every failing
 // step of both with its message and what it leaves behind.
 
-#include "TestSupport.h"
+#include "FixedPagesTesting.h"
 
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
-#include "window/TAMain.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -13,23 +12,16 @@
 
 #include <cerrno>
 
+using namespace fixedpages;
 using skel::FileStep;
 
 namespace {
-
-const QString Exe = QStringLiteral("UFO Defense.exe");
-const QString Objects = QStringLiteral("geodata/obdata.dat");
 
 // True for a step on the executable (onExe) or on the object file (!onExe).
 bool targets(const QString &path, bool onExe)
 {
     return path.endsWith(onExe ? QStringLiteral("UFO Defense.exe") : QStringLiteral("obdata.dat")) &&
            !path.contains(QStringLiteral("skelvane-backups"));
-}
-
-void pressWrite(TAMain &w)
-{
-    testing::child<QToolButton>(&w, "sbFixedWrite")->click();
 }
 
 } // namespace
@@ -52,55 +44,42 @@ private slots:
     {
         QFETCH(bool, sample);
         QFETCH(quint32, seed);
-        testing::GameDir dir;
-        sample ? dir.makeSample() : dir.makeRandomGame(seed);
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        testing::BoxAnswerer boxes;
-        auto w = testing::makeWindow(&boxes);
-        pressWrite(*w);
-        pressWrite(*w);
-        QCOMPARE(boxes.texts(), QStringList());
-        QVERIFY(dir.read(Exe) == exe);
-        QVERIFY(dir.read(Objects) == objects);
-        QCOMPARE(dir.strayFiles("geodata", {"obdata.dat"}), QStringList());
+        FixedGame game(NoPage, {}, sample ? 0 : seed);
+        game.write();
+        game.write();
+        QCOMPARE(game.boxes.texts(), QStringList());
+        QVERIFY(game.exe() == game.exeBefore());
+        QVERIFY(game.objects() == game.objectsBefore());
+        QCOMPARE(game.dir.strayFiles("geodata", {"obdata.dat"}), QStringList());
     }
 
     void tablesHoldTheRegions()
     {
-        testing::GameDir dir;
-        dir.makeRandomGame(21);
-        const QByteArray exe = dir.read(Exe);
-        auto w = testing::makeWindow();
-        const auto &t = w->fixedTables();
+        FixedGame game(NoPage, {}, 21);
+        const QByteArray exe = game.exeBefore();
+        const auto &t = game.w->fixedTables();
         const auto at = [&](int offset) { return quint8(exe[offset]); };
         QCOMPARE(t.CraftTable[0].bytes[0], at(457128));
         QCOMPARE(t.CraftTable[12].bytes[27], at(457128 + 13 * 28 - 1));
         QCOMPARE(t.CraftWeaponTable[6].bytes[17], at(457496 + 7 * 18 - 1));
         QCOMPARE(t.ArmorTable[3].bytes[9], at(473276 + 39));
-        QCOMPARE(t.RadarRanges[skel::RadarSmall].range(), quint16(at(365177) | at(365178) << 8));
-        QCOMPARE(t.RadarRanges[skel::RadarAircraft].range(), quint16(at(365035) | at(365036) << 8));
+        QCOMPARE(t.RadarRanges[skel::RadarSmall].range(), testing::le16(exe, 365177));
+        QCOMPARE(t.RadarRanges[skel::RadarAircraft].range(), testing::le16(exe, 365035));
         QCOMPARE(t.AlienStatsTable[32].bytes[38], at(480144 + 33 * 39 - 1));
-        QCOMPARE(t.ObjectTable[79].bytes[53], quint8(dir.read(Objects)[4319]));
+        QCOMPARE(t.ObjectTable[79].bytes[53], quint8(game.objectsBefore()[4319]));
     }
 
     void changedValueLandsAtItsOffsetOnly()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray before = dir.read(Exe);
-        auto w = testing::makeWindow();
-        auto &t = w->fixedTables();
+        FixedGame game;
+        const QByteArray before = game.exeBefore();
+        auto &t = game.w->fixedTables();
         t.AlienStatsTable[4].setTimeUnits(t.AlienStatsTable[4].timeUnits() + 1);
         t.RadarRanges[skel::RadarAircraft].setRange(650);
-        pressWrite(*w);
-        const QByteArray after = dir.read(Exe);
+        game.write();
+        const QByteArray after = game.exe();
         QCOMPARE(after.size(), before.size());
-        QList<int> changed;
-        for (int i = 0; i < after.size(); ++i) {
-            if (after[i] != before[i])
-                changed << i;
-        }
+        const QList<int> changed = testing::changedOffsets(before, after);
         const int alienByte = 480144 + 4 * 39 + 4;
         QVERIFY(changed.contains(alienByte));
         for (int offset : changed)
@@ -111,14 +90,12 @@ private slots:
 
     void longerObjectFileIsCutOnWrite()
     {
-        testing::GameDir dir;
-        dir.makeRandomGame(31);
         const QByteArray objects = testing::randomBytes(4400, 5);
-        dir.write(Objects, objects);
-        auto w = testing::makeWindow();
-        QCOMPARE(testing::child<QListWidget>(w.get(), "lbMisc")->count(), 40);
-        pressWrite(*w);
-        QVERIFY(dir.read(Objects) == objects.left(4320));
+        FixedGame game(
+            NoPage, [&](const testing::GameDir &dir) { dir.write(Objects, objects); }, 31);
+        QCOMPARE(game.list("lbMisc")->count(), 40);
+        game.write();
+        QVERIFY(game.objects() == objects.left(4320));
     }
 
     void shortFilesFailTheLoad_data()
@@ -132,14 +109,10 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(int, size);
-        testing::GameDir dir;
-        dir.makeRandomGame(41);
-        dir.write(file, dir.read(file).left(size));
-        testing::BoxAnswerer boxes;
-        auto w = testing::makeWindow(&boxes);
-        QCOMPARE(boxes.texts(), QStringList{"Read beyond end of file."});
-        QCOMPARE(testing::child<QListWidget>(w.get(), "lbWeapons")->count(), 0);
-        QVERIFY(!testing::child<QToolButton>(w.get(), "sbFixedWrite")->isEnabled());
+        FixedGame game(NoPage, testing::changeFile(file, [size](QByteArray &bytes) { bytes.truncate(size); }), 41);
+        QCOMPARE(game.boxes.texts(), QStringList{"Read beyond end of file."});
+        QCOMPARE(game.list("lbWeapons")->count(), 0);
+        QVERIFY(!game.get<QToolButton>("sbFixedWrite")->isEnabled());
     }
 
     void missingGeodataFolder()
@@ -178,20 +151,18 @@ private slots:
         QFETCH(int, err);
         QFETCH(QString, message);
         QFETCH(bool, craftsLoaded);
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        testing::failStep([=](int s, const QString &path) { return s == step && targets(path, onExe); }, err);
-        testing::BoxAnswerer boxes;
-        auto w = testing::makeWindow(&boxes);
-        QCOMPARE(boxes.texts(), QStringList{message});
-        QCOMPARE(boxes.seen[0].title, QStringLiteral("Skelvane"));
-        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        FixedGame game(NoPage, [=](const testing::GameDir &) {
+            testing::failStep([=](int s, const QString &path) { return s == step && targets(path, onExe); }, err);
+        });
+        const QByteArray exe = game.exeBefore();
+        QCOMPARE(game.boxes.texts(), QStringList{message});
+        QCOMPARE(game.boxes.seen[0].title, QStringLiteral("Skelvane"));
+        QCOMPARE(game.boxes.seen[0].icon, QMessageBox::Critical);
         for (const char *name : {"lbWeapons", "lbAmmo", "lbGrenades", "lbMisc"})
-            QCOMPARE(testing::child<QListWidget>(w.get(), name)->count(), 0);
-        QVERIFY(!testing::child<QToolButton>(w.get(), "sbFixedWrite")->isEnabled());
-        QCOMPARE(w->fixedTables().CraftTable[0].bytes[0] == quint8(exe[457128]), craftsLoaded);
-        QVERIFY(dir.read(Exe) == exe);
+            QCOMPARE(game.list(name)->count(), 0);
+        QVERIFY(!game.get<QToolButton>("sbFixedWrite")->isEnabled());
+        QCOMPARE(game.w->fixedTables().CraftTable[0].bytes[0] == quint8(exe[457128]), craftsLoaded);
+        QVERIFY(game.exe() == exe);
     }
 
     // Each step of the write fails in turn: one message; the executable holds what
@@ -222,32 +193,29 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, exeWritten);
         QFETCH(bool, objectsWritten);
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        testing::BoxAnswerer boxes;
-        auto w = testing::makeWindow(&boxes);
-        pressWrite(*w); // the run's backups are made by this first write
-        auto &t = w->fixedTables();
+        FixedGame game;
+        const QByteArray exe = game.exeBefore();
+        const QByteArray objects = game.objectsBefore();
+        game.write(); // the run's backups are made by this first write
+        auto &t = game.w->fixedTables();
         t.CraftTable[0].setMaximumSpeed(4464);
         t.ObjectTable[2].setWeight(44);
         testing::failStep([=](int s, const QString &path) { return s == step && targets(path, onExe); }, EACCES);
-        pressWrite(*w);
-        QCOMPARE(boxes.texts(), QStringList{message});
-        const QByteArray exeNow = dir.read(Exe);
+        game.write();
+        QCOMPARE(game.boxes.texts(), QStringList{message});
+        const QByteArray exeNow = game.exe();
         QCOMPARE(exeNow.size(), exe.size());
         QCOMPARE(exeNow != exe, exeWritten);
-        const QByteArray objectsNow = dir.read(Objects);
+        const QByteArray objectsNow = game.objects();
         QCOMPARE(objectsNow.size(), 4320);
         QCOMPARE(objectsNow != objects, objectsWritten);
-        QCOMPARE(dir.strayFiles("geodata", {"obdata.dat"}), QStringList());
+        QCOMPARE(game.dir.strayFiles("geodata", {"obdata.dat"}), QStringList());
 
         // The write can be repeated once the fault is gone.
         testing::clearFaults();
-        pressWrite(*w);
-        QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(quint8(dir.read(Objects)[2 * 54 + 43]), quint8(44));
+        game.write();
+        QCOMPARE(game.boxes.seen.size(), 1);
+        QCOMPARE(quint8(game.objects()[2 * 54 + 43]), quint8(44));
     }
 
 private:

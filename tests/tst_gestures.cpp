@@ -151,56 +151,27 @@ int highlightedRow(QListWidget *list)
     return chosen.size() == 1 ? list->row(chosen.first()) : -2;
 }
 
-quint32 readLe(const QByteArray &bytes, int offset, int width)
-{
-    quint32 v = 0;
-    for (int i = width - 1; i >= 0; --i)
-        v = (v << 8) | quint8(bytes[offset + i]);
-    return v;
-}
-
-// The window on the sample game with the page of `control` open; for the lists of
-// the saved game, slot 3 chosen as a player does.
-struct Game {
-    explicit Game(bool saved)
-    {
-        dir.makeSample();
-        w = testing::makeWindow();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qFatal("window not exposed");
-        if (saved)
-            testing::chooseSlot(*w, kSlot);
-    }
-    void write(bool saved) const { testing::press(w.get(), saved ? "sbSavedWrite" : "sbFixedWrite"); }
-
-    testing::GameDir dir;
-    std::unique_ptr<TAMain> w;
-};
-
 // Types a new value into `field`, writes, and checks that the file changed exactly
 // in the field at `offset`: the bytes of the record the player sees highlighted.
-void editAndCheck(Game &game, ValidatedEdit *field, const QString &file, int offset, int width, bool saved,
-                  const QString &what)
+void editAndCheck(const testing::SavedGame &game, ValidatedEdit *field, const QString &file, int offset, int width,
+                  bool saved, const QString &what)
 {
     const QByteArray before = game.dir.read(file);
-    const quint32 old = readLe(before, offset, width);
+    const quint32 old = testing::readLe(before, offset, width);
     const quint32 top = quint32(field->maxValue().value_or(255));
     const quint32 value = old == 88 ? 89 : qMin<quint32>(88, top);
     testing::retype(field, QString::number(value));
-    game.write(saved);
+    game.press(saved ? QStringLiteral("sbSavedWrite") : QStringLiteral("sbFixedWrite"));
     const QByteArray after = game.dir.read(file);
     QVERIFY2(after.size() == before.size(), qPrintable(what));
-    QVERIFY2(readLe(after, offset, width) == value,
+    QVERIFY2(testing::readLe(after, offset, width) == value,
              qPrintable(QStringLiteral("%1: the highlighted record holds %2, not %3")
                             .arg(what)
-                            .arg(readLe(after, offset, width))
+                            .arg(testing::readLe(after, offset, width))
                             .arg(value)));
-    for (int i = 0; i < after.size(); ++i) {
-        if (after[i] != before[i])
-            QVERIFY2(i >= offset && i < offset + width,
-                     qPrintable(QStringLiteral("%1: byte %2 of %3 changed").arg(what).arg(i).arg(file)));
-    }
+    for (int i : testing::changedOffsets(before, after))
+        QVERIFY2(i >= offset && i < offset + width,
+                 qPrintable(QStringLiteral("%1: byte %2 of %3 changed").arg(what).arg(i).arg(file)));
 }
 
 } // namespace
@@ -220,9 +191,9 @@ private slots:
     {
         QFETCH(int, index);
         const ListCase c = listCases().at(index);
-        Game game(c.saved);
-        auto *list = testing::child<QListWidget>(game.w.get(), c.list);
-        auto *field = testing::child<ValidatedEdit>(game.w.get(), c.field);
+        testing::SavedGame game({.slot = c.saved ? kSlot : 0}); // slot 3 for the saved game's lists
+        auto *list = game.get<QListWidget>(c.list);
+        auto *field = game.field(c.field);
         testing::showPageOf(list);
         for (const Gesture &gesture : gestures()) {
             const QString what = c.list + QStringLiteral(", ") + QLatin1String(gesture.name);
@@ -266,10 +237,10 @@ private slots:
         const QList<ListCase> cases = listCases();
         const ListCase c =
             *std::find_if(cases.begin(), cases.end(), [&](const ListCase &lc) { return lc.list == list; });
-        Game game(c.saved);
-        auto *view = testing::child<QListWidget>(game.w.get(), list);
+        testing::SavedGame game({.slot = c.saved ? kSlot : 0}); // slot 3 for the saved game's lists
+        auto *view = game.get<QListWidget>(list);
         if (c.saved)
-            testing::press(game.w.get(), "sbSavedLoad");
+            game.press("sbSavedLoad");
         testing::showPageOf(view);
         QCOMPARE(view->selectedItems().size(), 0);
         // Tabbing into the list makes a row current without choosing it.
@@ -277,20 +248,17 @@ private slots:
         QTest::keyClick(view, Qt::Key(key));
         const int row = last ? view->count() - 1 : 0;
         QCOMPARE(highlightedRow(view), row);
-        editAndCheck(game, testing::child<ValidatedEdit>(game.w.get(), c.field), c.file, c.offsetOf(row),
-                     storesWidth(c, row), c.saved, list);
+        editAndCheck(game, game.field(c.field), c.file, c.offsetOf(row), storesWidth(c, row), c.saved, list);
     }
 
     // The facility grid: the current cell is the square the fields edit.
     void everyGestureEditsTheCurrentSquare()
     {
-        Game game(true);
-        auto *grid = testing::child<QTableWidget>(game.w.get(), "sgFacilities");
-        auto *days = testing::child<ValidatedEdit>(game.w.get(), "veBaseDays");
+        testing::SavedGame game({.slot = kSlot});
+        auto *grid = game.get<QTableWidget>("sgFacilities");
+        auto *days = game.field("veBaseDays");
         testing::showPageOf(grid);
-        auto point = [grid](int column, int row) {
-            return grid->visualRect(grid->model()->index(row, column)).center();
-        };
+        auto point = [grid](int column, int row) { return testing::cellCentre(grid, column, row); };
         struct CellGesture {
             const char *name;
             std::function<void()> perform;

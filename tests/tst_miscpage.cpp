@@ -12,35 +12,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QtEndian>
+
+using testing::le32;
+using testing::put32;
 
 namespace {
 
-void pressWrite(TAMain &w)
-{
-    testing::child<QToolButton>(&w, "sbSavedWrite")->click();
-}
-
-QLineEdit *field(TAMain &w, const char *name)
-{
-    return testing::child<QLineEdit>(&w, QString::fromLatin1(name));
-}
-
-void showMiscPage(TAMain &w)
-{
-    w.show();
-    testing::child<QTabWidget>(&w, "pcMain")->setCurrentIndex(2);
-}
-
-quint32 le32(const QByteArray &bytes, int offset)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
-
-void put32(QByteArray &bytes, int offset, quint32 value)
-{
-    qToLittleEndian(value, bytes.data() + offset);
-}
+const QString kMiscPage = QStringLiteral("tabSaveMisc");
 
 } // namespace
 
@@ -68,47 +46,43 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, typed);
         QFETCH(quint32, written);
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray liglob = dir.read("game_1/liglob.dat");
-        put32(liglob, 0, stored);
-        dir.write("game_1/liglob.dat", liglob);
-        auto w = testing::makeWindow();
-        testing::chooseSlot(*w, 1);
-        QCOMPARE(field(*w, "veFunds")->text(), shown);
+        testing::SavedGame game(
+            {.page = kMiscPage, .prepare = testing::changeFile("game_1/liglob.dat", [&](QByteArray &liglob) {
+                                    put32(liglob, 0, stored);
+                                })});
+        const QByteArray liglob = game.slotFileBefore("liglob.dat");
+        QCOMPARE(game.field("veFunds")->text(), shown);
         if (!typed.isEmpty())
-            testing::retype(field(*w, "veFunds"), typed);
-        pressWrite(*w);
-        const QByteArray after = dir.read("game_1/liglob.dat");
+            game.retype("veFunds", typed);
+        game.write();
+        const QByteArray after = game.slotFile("liglob.dat");
         QCOMPARE(le32(after, 0), written);
         QVERIFY(after.mid(4) == liglob.mid(4));
     }
 
     void dateAndDifficulty()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray iglob = dir.read("game_1/iglob.dat");
-        put32(iglob, 16, 75); // minute
-        put32(iglob, 60, 7);  // a difficulty the list cannot show
-        dir.write("game_1/iglob.dat", iglob);
-        auto w = testing::makeWindow();
-        testing::chooseSlot(*w, 1);
-        QCOMPARE(field(*w, "veDateMin")->text(), QStringLiteral("60"));
-        auto *difficulty = testing::child<QComboBox>(w.get(), "cbSaveGameDifficulty");
+        testing::SavedGame game(
+            {.page = kMiscPage, .prepare = testing::changeFile("game_1/iglob.dat", [](QByteArray &iglob) {
+                                    put32(iglob, 16, 75); // minute
+                                    put32(iglob, 60, 7);  // a difficulty the list cannot show
+                                })});
+        const QByteArray iglob = game.slotFileBefore("iglob.dat");
+        QCOMPARE(game.field("veDateMin")->text(), QStringLiteral("60"));
+        auto *difficulty = game.get<QComboBox>("cbSaveGameDifficulty");
         QCOMPARE(difficulty->currentIndex(), -1);
         // Showing the date stored nothing: the minute and difficulty go back as read.
-        pressWrite(*w);
-        QVERIFY(dir.read("game_1/iglob.dat") == iglob);
+        game.write();
+        QVERIFY(game.slotFile("iglob.dat") == iglob);
 
-        testing::retype(field(*w, "veDateHours"), QStringLiteral("9"));
-        testing::retype(field(*w, "veDateMonth"), QStringLiteral("13"));
-        QCOMPARE(field(*w, "veDateMonth")->text(), QStringLiteral("13"));
-        testing::retype(field(*w, "veDateWeekday"), QStringLiteral("-1"));
+        game.retype("veDateHours", QStringLiteral("9"));
+        game.retype("veDateMonth", QStringLiteral("13"));
+        QCOMPARE(game.field("veDateMonth")->text(), QStringLiteral("13"));
+        game.retype("veDateWeekday", QStringLiteral("-1"));
         testing::chooseItem(difficulty, 3);
         QCOMPARE(difficulty->currentText(), QStringLiteral("Genius"));
-        pressWrite(*w);
-        const QByteArray after = dir.read("game_1/iglob.dat");
+        game.write();
+        const QByteArray after = game.slotFile("iglob.dat");
         QCOMPARE(le32(after, 0), 12u);
         QCOMPARE(le32(after, 4), 0xFFFFFFFFu);
         QCOMPARE(le32(after, 12), 9u);
@@ -117,56 +91,49 @@ private slots:
         QVERIFY(after.mid(20, 40) == iglob.mid(20, 40));
 
         // The weekday stored as FF FF FF FF shows as the field's maximum.
-        testing::chooseSlot(*w, 1);
-        QCOMPARE(field(*w, "veDateWeekday")->text(), QStringLiteral("6"));
+        game.chooseSlot(1);
+        QCOMPARE(game.field("veDateWeekday")->text(), QStringLiteral("6"));
     }
 
     void dateHint()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        testing::chooseSlot(*w, 1);
-        testing::BoxAnswerer boxes;
-        testing::child<QToolButton>(w.get(), "sbHintMiscDate")->click();
-        QCOMPARE(boxes.texts(), QStringList{"Wrong combinations here can crash the game."});
-        QCOMPARE(boxes.seen[0].title, QStringLiteral("Warning"));
+        testing::SavedGame game({.page = kMiscPage});
+        game.press("sbHintMiscDate");
+        QCOMPARE(game.boxes.texts(), QStringList{"Wrong combinations here can crash the game."});
+        QCOMPARE(game.boxes.seen[0].title, QStringLiteral("Warning"));
     }
 
     void facilityTypes()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray facil = dir.read("game_1/facil.dat");
-        facil[16 * 16 + 2] = char(0x40); // Hangar price 40000
-        facil[16 * 16 + 3] = char(0x9C);
-        facil[16 * 3 + 10] = char(150); // Workshop hit ratio 150
-        dir.write("game_1/facil.dat", facil);
-        auto w = testing::makeWindow();
-        QCOMPARE(field(*w, "veFacilDaysToBuild")->text(), QStringLiteral("1"));
-        testing::chooseSlot(*w, 1);
-        auto *list = testing::child<QListWidget>(w.get(), "lbFacil");
+        testing::SavedGame game(
+            {.slot = 0, .page = kMiscPage, .prepare = testing::changeFile("game_1/facil.dat", [](QByteArray &facil) {
+                                               testing::put16(facil, 16 * 16 + 2, 40000); // Hangar price 40000
+                                               facil[16 * 3 + 10] = char(150);            // Workshop hit ratio 150
+                                           })});
+        const QByteArray facil = game.before("game_1/facil.dat");
+        QCOMPARE(game.field("veFacilDaysToBuild")->text(), QStringLiteral("1"));
+        game.chooseSlot(1);
+        auto *list = game.get<QListWidget>("lbFacil");
         QCOMPARE(list->count(), 17);
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(list->item(16)->text(), QStringLiteral("Hangar"));
-        QCOMPARE(field(*w, "veFacilPrice")->text(), QString::number(quint8(facil[2]) | quint8(facil[3]) << 8));
+        QCOMPARE(game.field("veFacilPrice")->text(), QString::number(testing::le16(facil, 2)));
 
-        showMiscPage(*w);
         testing::clickRow(list, 16);
-        QCOMPARE(field(*w, "veFacilPrice")->text(), QStringLiteral("32767"));
-        auto *picture = testing::child<QLabel>(w.get(), "imgFacility");
+        QCOMPARE(game.field("veFacilPrice")->text(), QStringLiteral("32767"));
+        auto *picture = game.get<QLabel>("imgFacility");
         QCOMPARE(picture->size(), QSize(60, 60));
-        pressWrite(*w);
-        QVERIFY(dir.read("game_1/facil.dat") == facil); // showing stores nothing
+        game.write();
+        QVERIFY(game.slotFile("facil.dat") == facil); // showing stores nothing
 
-        testing::retype(field(*w, "veFacilUpkeep"), QStringLiteral("-1"));
+        game.retype("veFacilUpkeep", QStringLiteral("-1"));
         testing::clickRow(list, 3);
-        testing::retype(field(*w, "veFacilDefHitRatio"), QStringLiteral("150"));
-        QCOMPARE(field(*w, "veFacilDefHitRatio")->text(), QStringLiteral("150"));
-        pressWrite(*w);
-        const QByteArray after = dir.read("game_1/facil.dat");
+        game.retype("veFacilDefHitRatio", QStringLiteral("150"));
+        QCOMPARE(game.field("veFacilDefHitRatio")->text(), QStringLiteral("150"));
+        game.write();
+        const QByteArray after = game.slotFile("facil.dat");
         QCOMPARE(quint8(after[16 * 16 + 5]), quint8(255));
-        QCOMPARE(quint8(after[16 * 16 + 2]) | quint8(after[16 * 16 + 3]) << 8, 32767);
+        QCOMPARE(testing::le16(after, 16 * 16 + 2), quint16(32767));
         QCOMPARE(quint8(after[16 * 3 + 10]), quint8(100));
         for (int record = 0; record < 17; ++record) {
             for (int b : {0, 1, 7, 11, 13, 14, 15})
@@ -178,58 +145,45 @@ private slots:
     // from it, and an edit stores one field into the reloaded record.
     void reloadShowsTheFacilityTypeAgain()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        testing::chooseSlot(*w, 1);
-        showMiscPage(*w);
-        testing::clickRow(testing::child<QListWidget>(w.get(), "lbFacil"), 5);
-        QByteArray facil = dir.read("game_1/facil.dat");
-        facil[16 * 5 + 2] = char(0x34); // price 0x1234 on disk, as another program left it
-        facil[16 * 5 + 3] = char(0x12);
+        testing::SavedGame game({.page = kMiscPage});
+        game.clickRow("lbFacil", 5);
+        QByteArray facil = game.slotFile("facil.dat");
+        testing::put16(facil, 16 * 5 + 2, 0x1234); // price 0x1234 on disk, as another program left it
         facil[16 * 5 + 4] = char(77);
-        dir.write("game_1/facil.dat", facil);
-        testing::press(w.get(), "sbSavedLoad");
-        QCOMPARE(field(*w, "veFacilPrice")->text(), QStringLiteral("4660"));
-        QCOMPARE(field(*w, "veFacilDaysToBuild")->text(), QStringLiteral("77"));
-        testing::retype(field(*w, "veFacilUpkeep"), QStringLiteral("9"));
-        pressWrite(*w);
+        game.dir.write(game.slotPath("facil.dat"), facil);
+        game.press("sbSavedLoad");
+        QCOMPARE(game.field("veFacilPrice")->text(), QStringLiteral("4660"));
+        QCOMPARE(game.field("veFacilDaysToBuild")->text(), QStringLiteral("77"));
+        game.retype("veFacilUpkeep", QStringLiteral("9"));
+        game.write();
         QByteArray expected = facil;
         expected[16 * 5 + 5] = char(9);
-        QCOMPARE(dir.read("game_1/facil.dat"), expected);
+        QCOMPARE(game.slotFile("facil.dat"), expected);
     }
 
     // Escape back to the shown funds takes the edit back: a stored amount the field
     // cannot show is written back unchanged.
     void escapeKeepsFundsTheFieldCannotShow()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray liglob = dir.read("game_1/liglob.dat");
-        put32(liglob, 0, 2100000000u);
-        dir.write("game_1/liglob.dat", liglob);
-        auto w = testing::makeWindow();
-        testing::chooseSlot(*w, 1);
-        showMiscPage(*w);
-        QLineEdit *funds = field(*w, "veFunds");
+        testing::SavedGame game(
+            {.page = kMiscPage, .prepare = testing::changeFile("game_1/liglob.dat", [](QByteArray &liglob) {
+                                    put32(liglob, 0, 2100000000u);
+                                })});
+        QLineEdit *funds = game.field("veFunds");
         funds->setFocus();
         funds->end(false);
         testing::typeInto(funds, QStringLiteral("1"));
         QTest::keyClick(funds, Qt::Key_Escape);
         QCOMPARE(funds->text(), QStringLiteral("$2,000,000,000"));
-        pressWrite(*w);
-        QCOMPARE(le32(dir.read("game_1/liglob.dat"), 0), 2100000000u);
+        game.write();
+        QCOMPARE(le32(game.slotFile("liglob.dat"), 0), 2100000000u);
     }
 
     void facilityPictureFollowsTheRow()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        testing::chooseSlot(*w, 1);
-        showMiscPage(*w);
-        auto *list = testing::child<QListWidget>(w.get(), "lbFacil");
-        auto *picture = testing::child<QLabel>(w.get(), "imgFacility");
+        testing::SavedGame game({.page = kMiscPage});
+        auto *list = game.get<QListWidget>("lbFacil");
+        auto *picture = game.get<QLabel>("imgFacility");
         testing::clickRow(list, 16);
         const QImage hangar = picture->pixmap().toImage();
         testing::clickRow(list, 0);
@@ -241,8 +195,6 @@ private slots:
 
     void containmentEntries()
     {
-        testing::GameDir dir;
-        dir.makeSample();
         QByteArray astore(50 * 12, '\0');
         const auto entry = [&](int n, int race, int rank, int base) {
             astore[n * 12] = char(race);
@@ -257,28 +209,27 @@ private slots:
         entry(3, 4, 0, 3);
         entry(4, 2, 9, 0);
         entry(5, 0, 5, 7);
-        dir.write("game_1/astore.dat", astore);
-        auto w = testing::makeWindow();
-        testing::chooseSlot(*w, 1);
-        showMiscPage(*w);
-        auto *list = testing::child<QListWidget>(w.get(), "lbAliens");
+        testing::SavedGame game({.page = kMiscPage, .prepare = [&](const testing::GameDir &dir) {
+                                     dir.write("game_1/astore.dat", astore);
+                                 }});
+        auto *list = game.get<QListWidget>("lbAliens");
         QStringList texts;
         for (int i = 0; i < 7; ++i)
             texts << list->item(i)->text();
         QCOMPARE(texts, (QStringList{"Cellatid Medic", "Etherial Commander", "Unknown race 14 Soldier",
                                      "Muton (no rank)", "Snakeman rank 9", "Empty", "Empty"}));
 
-        auto *race = testing::child<QComboBox>(w.get(), "cbAlienRace");
-        auto *rank = testing::child<QComboBox>(w.get(), "cbAlienRank");
+        auto *race = game.get<QComboBox>("cbAlienRace");
+        auto *rank = game.get<QComboBox>("cbAlienRank");
         // Picking before any entry is chosen stores nothing.
         testing::chooseItem(race, 9);
-        pressWrite(*w);
-        QVERIFY(dir.read("game_1/astore.dat") == astore);
+        game.write();
+        QVERIFY(game.slotFile("astore.dat") == astore);
 
         testing::clickRow(list, 0);
         QCOMPARE(list->item(0)->text(), QStringLiteral("Celatid Medic"));
-        QVERIFY(testing::child<QWidget>(w.get(), "imgCelatid")->isVisible());
-        QVERIFY(testing::child<QWidget>(w.get(), "imgMuton")->isHidden());
+        QVERIFY(game.get<QWidget>("imgCelatid")->isVisible());
+        QVERIFY(game.get<QWidget>("imgMuton")->isHidden());
         testing::clickRow(list, 2); // a race without an item: shown, nothing stored
         QCOMPARE(race->currentIndex(), -1);
         QCOMPARE(rank->currentText(), QStringLiteral("Soldier"));
@@ -288,8 +239,8 @@ private slots:
         testing::clickRow(list, 5);
         QCOMPARE(race->currentText(), QStringLiteral("-"));
         QCOMPARE(list->item(5)->text(), QStringLiteral("Empty"));
-        pressWrite(*w);
-        QVERIFY(dir.read("game_1/astore.dat") == astore);
+        game.write();
+        QVERIFY(game.slotFile("astore.dat") == astore);
 
         testing::clickRow(list, 1);
         testing::chooseItem(race, 0); // "-": the entry empties, rank and base stay
@@ -297,9 +248,9 @@ private slots:
         testing::clickRow(list, 3);
         testing::chooseItem(race, 9);
         QCOMPARE(list->item(3)->text(), QStringLiteral("Reaper -"));
-        testing::retype(field(*w, "veAliensBase"), QStringLiteral("300"));
-        pressWrite(*w);
-        const QByteArray after = dir.read("game_1/astore.dat");
+        game.retype("veAliensBase", QStringLiteral("300"));
+        game.write();
+        const QByteArray after = game.slotFile("astore.dat");
         QCOMPARE(QByteArray(after.constData() + 12, 3), QByteArray("\x00\x01\x02", 3));
         QCOMPARE(QByteArray(after.constData() + 36, 3), QByteArray("\x09\x00\x2C", 3));
         for (int n = 0; n < 50; ++n)

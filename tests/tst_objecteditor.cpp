@@ -20,18 +20,18 @@ constexpr int ObjectSize = 54;
 // Page of pcObjects and its list.
 const char *const kLists[] = {"lbWeapons", "lbAmmo", "lbGrenades", "lbMisc"};
 
-QListWidget *objectList(TAMain &w, int page)
+QListWidget *objectList(const FixedGame &game, int page)
 {
-    return testing::child<QListWidget>(&w, QString::fromLatin1(kLists[page]));
+    return game.list(QString::fromLatin1(kLists[page]));
 }
 
 // Opens the object page `page` (Weapons 0 to Misc 3) and chooses row `row` of its list.
-void chooseObjectRow(TAMain &w, int page, int row)
+void chooseObjectRow(const FixedGame &game, int page, int row)
 {
-    auto *tabs = testing::child<QTabWidget>(&w, "pcObjects");
+    auto *tabs = game.get<QTabWidget>("pcObjects");
     if (tabs->currentIndex() != page)
         clickTab(tabs, page);
-    testing::clickRow(objectList(w, page), row);
+    testing::clickRow(objectList(game, page), row);
 }
 
 int byteOf(int object, int offset)
@@ -39,9 +39,9 @@ int byteOf(int object, int offset)
     return (object - 1) * ObjectSize + offset;
 }
 
-QImage shownPicture(TAMain &w)
+QImage shownPicture(const FixedGame &game)
 {
-    return testing::child<QLabel>(&w, "imgObject")->pixmap().toImage();
+    return game.get<QLabel>("imgObject")->pixmap().toImage();
 }
 
 } // namespace
@@ -52,21 +52,18 @@ class TestObjectEditor : public QObject {
 private slots:
     void listsAndStartState()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        openFixedPage(*w, ObjectsPage);
+        FixedGame game(ObjectsPage);
         const int rows[] = {18, 16, 6, 40};
         for (int page = 0; page < 4; ++page) {
-            QCOMPARE(objectList(*w, page)->count(), rows[page]);
-            QCOMPARE(objectList(*w, page)->currentRow(), -1);
+            QCOMPARE(objectList(game, page)->count(), rows[page]);
+            QCOMPARE(objectList(game, page)->currentRow(), -1);
         }
-        QCOMPARE(objectList(*w, 0)->item(3)->text().section(QLatin1Char('|'), 0, 0), QStringLiteral("9"));
+        QCOMPARE(objectList(game, 0)->item(3)->text().section(QLatin1Char('|'), 0, 0), QStringLiteral("9"));
         QStringList misc;
         for (int row = 0; row < 9; ++row)
-            misc << objectList(*w, 3)->item(row)->text().section(QLatin1Char('|'), 0, 0);
+            misc << objectList(game, 3)->item(row)->text().section(QLatin1Char('|'), 0, 0);
         QCOMPARE(misc, QStringList({"29", "30", "31", "32", "33", "34", "46", "48", "49"}));
-        QVERIFY(objectList(*w, 1)->item(0)->text().startsWith(QStringLiteral("2|  ")));
+        QVERIFY(objectList(game, 1)->item(0)->text().startsWith(QStringLiteral("2|  ")));
 
         const QStringList names = {"eName",
                                    "cbAmmoDamageType",
@@ -99,14 +96,14 @@ private slots:
                                    "cAlien",
                                    "imgObject"};
         for (const QString &name : names)
-            QVERIFY2(w->findChildren<QWidget *>(name).size() == 1, qPrintable(name));
-        for (auto *field : testing::child<QWidget>(w.get(), "gbObject")->findChildren<ValidatedEdit *>())
+            QVERIFY2(game.w->findChildren<QWidget *>(name).size() == 1, qPrintable(name));
+        for (auto *field : game.get<QWidget>("gbObject")->findChildren<ValidatedEdit *>())
             QCOMPARE(field->text(), QStringLiteral("0"));
-        QCOMPARE(testing::child<QComboBox>(w.get(), "cbAmmoDamageType")->currentIndex(), -1);
-        QCOMPARE(testing::child<QComboBox>(w.get(), "cbGrenadeType")->currentIndex(), -1);
-        QCOMPARE(testing::child<QComboBox>(w.get(), "cbAmmoDamageType")->count(), 9);
-        QVERIFY(testing::child<QLineEdit>(w.get(), "eName")->isReadOnly());
-        QVERIFY(testing::child<QLabel>(w.get(), "imgObject")->pixmap().isNull());
+        QCOMPARE(game.get<QComboBox>("cbAmmoDamageType")->currentIndex(), -1);
+        QCOMPARE(game.get<QComboBox>("cbGrenadeType")->currentIndex(), -1);
+        QCOMPARE(game.get<QComboBox>("cbAmmoDamageType")->count(), 9);
+        QVERIFY(game.get<QLineEdit>("eName")->isReadOnly());
+        QVERIFY(game.get<QLabel>("imgObject")->pixmap().isNull());
     }
 
     // A value typed into a field lands in the chosen object's byte, and nowhere else.
@@ -136,19 +133,9 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QString, typed);
         QFETCH(int, stored);
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, ObjectsPage);
-        chooseObjectRow(*w, page, row);
-        auto *edit = testing::child<ValidatedEdit>(w.get(), field);
-        QCOMPARE(edit->text(), QString::number(quint8(objects[byteOf(object, offset)])));
-        retype(edit, typed);
-        pressWrite(*w);
-        verifyOnly(objects, dir.read(Objects), {{byteOf(object, offset), std::uint8_t(stored)}});
-        QVERIFY(dir.read(Exe) == exe);
+        FixedGame game(ObjectsPage);
+        chooseObjectRow(game, page, row);
+        game.retypeByte(field, Objects, byteOf(object, offset), typed, std::uint8_t(stored));
     }
 
     void dropDownsAndCheckBoxes_data()
@@ -172,21 +159,17 @@ private slots:
         QFETCH(int, item);
         QFETCH(int, offset);
         QFETCH(int, stored);
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, ObjectsPage);
-        chooseObjectRow(*w, 0, 3); // object 9, a weapon
+        FixedGame game(ObjectsPage);
+        chooseObjectRow(game, 0, 3); // object 9, a weapon
         if (item >= 0) {
-            testing::chooseItem(testing::child<QComboBox>(w.get(), control), item);
+            game.chooseItem(control, item);
         } else {
-            auto *box = testing::child<QCheckBox>(w.get(), control);
+            auto *box = game.get<QCheckBox>(control);
             box->setFocus();
             QTest::keyClick(box, Qt::Key_Space);
         }
-        pressWrite(*w);
-        verifyOnly(objects, dir.read(Objects), {{byteOf(9, offset), std::uint8_t(stored)}});
+        game.write();
+        verifyOnly(game.objectsBefore(), game.objects(), {{byteOf(9, offset), std::uint8_t(stored)}});
     }
 
     // Stored values without an item or tick show as the table says and are put
@@ -217,108 +200,92 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, shown);
         QFETCH(int, after);
-        testing::GameDir dir;
-        dir.makeSample();
-        QByteArray objects = dir.read(Objects);
-        objects[byteOf(9, offset)] = char(stored);
-        dir.write(Objects, objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, ObjectsPage);
-        chooseObjectRow(*w, 0, 3);
+        FixedGame game(ObjectsPage, testing::changeFile(Objects, [&](QByteArray &objects) {
+                           objects[byteOf(9, offset)] = char(stored);
+                       }));
+        const QByteArray objects = game.objectsBefore();
+        chooseObjectRow(game, 0, 3);
         if (control.startsWith(QStringLiteral("cb")))
-            QCOMPARE(testing::child<QComboBox>(w.get(), control)->currentIndex(), shown);
+            QCOMPARE(game.get<QComboBox>(control)->currentIndex(), shown);
         else
-            QCOMPARE(int(testing::child<QCheckBox>(w.get(), control)->isChecked()), shown);
+            QCOMPARE(int(game.get<QCheckBox>(control)->isChecked()), shown);
 
         // Showing stores nothing, whatever the values.
-        pressWrite(*w);
-        QVERIFY(dir.read(Objects) == objects);
+        game.write();
+        QVERIFY(game.objects() == objects);
 
-        retype(testing::child<ValidatedEdit>(w.get(), "veWeight"), QStringLiteral("33"));
-        pressWrite(*w);
-        verifyOnly(objects, dir.read(Objects), {{byteOf(9, 43), 33}, {byteOf(9, offset), std::uint8_t(after)}});
+        game.retype("veWeight", QStringLiteral("33"));
+        game.write();
+        verifyOnly(objects, game.objects(), {{byteOf(9, 43), 33}, {byteOf(9, offset), std::uint8_t(after)}});
     }
 
     // Choosing every row of every list on a game of random bytes changes nothing.
     void showingChangesNothing()
     {
-        testing::GameDir dir;
-        dir.makeRandomGame(7);
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
-        openFixedPage(*w, ObjectsPage);
+        FixedGame game(ObjectsPage, {}, 7);
         for (int page = 0; page < 4; ++page) {
-            for (int row = 0; row < objectList(*w, page)->count(); ++row)
-                chooseObjectRow(*w, page, row);
+            for (int row = 0; row < objectList(game, page)->count(); ++row)
+                chooseObjectRow(game, page, row);
         }
         // The last object shown is object 80.
-        QCOMPARE(testing::child<ValidatedEdit>(w.get(), "veWeight")->value(), quint8(objects[byteOf(80, 43)]));
+        QCOMPARE(game.field("veWeight")->value(), quint8(game.objectsBefore()[byteOf(80, 43)]));
         // The name field holds at most 19 of the 20 name characters.
-        QCOMPARE(testing::child<QLineEdit>(w.get(), "eName")->text(),
-                 objectList(*w, 3)->item(39)->text().section(QStringLiteral("|  "), 1).left(19));
-        pressWrite(*w);
-        QVERIFY(dir.read(Objects) == objects);
-        QVERIFY(dir.read(Exe) == exe);
+        QCOMPARE(game.get<QLineEdit>("eName")->text(),
+                 objectList(game, 3)->item(39)->text().section(QStringLiteral("|  "), 1).left(19));
+        game.write();
+        QVERIFY(game.objects() == game.objectsBefore());
+        QVERIFY(game.exe() == game.exeBefore());
     }
 
     void weaponPicture()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        auto w = testing::makeWindow();
-        openFixedPage(*w, ObjectsPage);
+        FixedGame game(ObjectsPage);
         const ImageList weapons = makeWeaponImageList();
 
-        chooseObjectRow(*w, 0, 3);
-        QCOMPARE(testing::child<QLineEdit>(w.get(), "eName")->text(), QStringLiteral("Auto-Cannon"));
-        QCOMPARE(shownPicture(*w), weapons.picture(3).toImage());
-        chooseObjectRow(*w, 0, 17);
-        QCOMPARE(shownPicture(*w), weapons.picture(17).toImage());
-        chooseObjectRow(*w, 0, 3);
-        QCOMPARE(shownPicture(*w), weapons.picture(3).toImage());
+        chooseObjectRow(game, 0, 3);
+        QCOMPARE(game.get<QLineEdit>("eName")->text(), QStringLiteral("Auto-Cannon"));
+        QCOMPARE(shownPicture(game), weapons.picture(3).toImage());
+        chooseObjectRow(game, 0, 17);
+        QCOMPARE(shownPicture(game), weapons.picture(17).toImage());
+        chooseObjectRow(game, 0, 3);
+        QCOMPARE(shownPicture(game), weapons.picture(3).toImage());
 
         // Another list page empties the picture; its rows show none.
-        chooseObjectRow(*w, 1, 2);
-        QVERIFY(testing::child<QLabel>(w.get(), "imgObject")->pixmap().isNull());
-        clickTab(testing::child<QTabWidget>(w.get(), "pcObjects"), 0);
-        QVERIFY(testing::child<QLabel>(w.get(), "imgObject")->pixmap().isNull());
+        chooseObjectRow(game, 1, 2);
+        QVERIFY(game.get<QLabel>("imgObject")->pixmap().isNull());
+        clickTab(game.get<QTabWidget>("pcObjects"), 0);
+        QVERIFY(game.get<QLabel>("imgObject")->pixmap().isNull());
         // The fields keep showing the ammo object.
-        QCOMPARE(testing::child<QLineEdit>(w.get(), "eName")->text(),
-                 objectList(*w, 1)->item(2)->text().section(QStringLiteral("|  "), 1));
+        QCOMPARE(game.get<QLineEdit>("eName")->text(),
+                 objectList(game, 1)->item(2)->text().section(QStringLiteral("|  "), 1));
     }
 
     // Rows chosen in the other editors of the page neither give the object editor a
     // record nor change which object it writes.
     void currentObjectIsItsOwn()
     {
-        testing::GameDir dir;
-        dir.makeSample();
-        const QByteArray exe = dir.read(Exe);
-        const QByteArray objects = dir.read(Objects);
-        auto w = testing::makeWindow();
+        FixedGame game;
+        game.open(CraftsPage);
+        game.clickRow("lbCrafts", 4);
+        game.open(AlienStatsPage);
+        game.clickRow("lbAlienStats", 1);
+        game.open(ObjectsPage);
+        game.retype("veWeight", QStringLiteral("123"));
+        game.chooseItem("cbGrenadeType", 1);
+        game.write();
+        QVERIFY(game.objects() == game.objectsBefore());
+        QVERIFY(game.exe() == game.exeBefore());
 
-        openFixedPage(*w, CraftsPage);
-        testing::clickRow(testing::child<QListWidget>(w.get(), "lbCrafts"), 4);
-        openFixedPage(*w, AlienStatsPage);
-        testing::clickRow(testing::child<QListWidget>(w.get(), "lbAlienStats"), 1);
-        openFixedPage(*w, ObjectsPage);
-        retype(testing::child<ValidatedEdit>(w.get(), "veWeight"), QStringLiteral("123"));
-        testing::chooseItem(testing::child<QComboBox>(w.get(), "cbGrenadeType"), 1);
-        pressWrite(*w);
-        QVERIFY(dir.read(Objects) == objects);
-        QVERIFY(dir.read(Exe) == exe);
-
-        chooseObjectRow(*w, 0, 3);
-        openFixedPage(*w, OtherPage);
-        testing::clickRow(testing::child<QListWidget>(w.get(), "lbArmor"), 0);
-        openFixedPage(*w, CraftsPage);
-        testing::clickRow(testing::child<QListWidget>(w.get(), "lbCraftWeapons"), 5);
-        openFixedPage(*w, ObjectsPage);
-        retype(testing::child<ValidatedEdit>(w.get(), "veWeight"), QStringLiteral("123"));
-        pressWrite(*w);
-        verifyOnly(objects, dir.read(Objects), {{byteOf(9, 43), 123}});
-        QVERIFY(dir.read(Exe) == exe);
+        chooseObjectRow(game, 0, 3);
+        game.open(OtherPage);
+        game.clickRow("lbArmor", 0);
+        game.open(CraftsPage);
+        game.clickRow("lbCraftWeapons", 5);
+        game.open(ObjectsPage);
+        game.retype("veWeight", QStringLiteral("123"));
+        game.write();
+        verifyOnly(game.objectsBefore(), game.objects(), {{byteOf(9, 43), 123}});
+        QVERIFY(game.exe() == game.exeBefore());
     }
 };
 

@@ -28,34 +28,6 @@ QString slotFile(const QString &name)
     return kSlotFolder + QLatin1Char('/') + name;
 }
 
-// Every file of a folder below the game folder, name to bytes.
-QMap<QString, QByteArray> filesOf(const testing::GameDir &dir, const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString &name : QDir(dir.file(folder)).entryList(QDir::Files | QDir::Hidden))
-        files.insert(name, dir.read(folder + QLatin1Char('/') + name));
-    return files;
-}
-
-struct RealSave {
-    RealSave()
-    {
-        dir.makeSample();
-        w = testing::makeWindow(&boxes);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qFatal("window not exposed");
-    }
-    template <typename T> T *get(const char *name) const
-    {
-        return testing::child<T>(w.get(), QString::fromLatin1(name));
-    }
-
-    testing::GameDir dir;
-    testing::BoxAnswerer boxes;
-    std::unique_ptr<TAMain> w;
-};
-
 } // namespace
 
 class TestRealSaves : public QObject {
@@ -66,14 +38,14 @@ private slots:
     // every file, under the names the files have (no lower-case twins appear).
     void writingUnchangedReproducesEveryFile()
     {
-        RealSave save;
-        const QMap<QString, QByteArray> before = filesOf(save.dir, kSlotFolder);
+        testing::SavedGame save({.slot = 0}); // the window on the sample game, no slot chosen yet
+        const QMap<QString, QByteArray> before = testing::filesBelow(save.dir.file(kSlotFolder));
         QCOMPARE(before.value(QStringLiteral("IGLOB.DAT")).size(), 60);
-        testing::chooseSlot(*save.w, kRealSlot);
+        save.chooseSlot(kRealSlot);
         QCOMPARE(save.boxes.texts(), QStringList());
-        testing::press(save.w.get(), "sbSavedWrite");
+        save.write();
         QCOMPARE(save.boxes.texts(), QStringList());
-        const QMap<QString, QByteArray> after = filesOf(save.dir, kSlotFolder);
+        const QMap<QString, QByteArray> after = testing::filesBelow(save.dir.file(kSlotFolder));
         QCOMPARE(after.keys(), before.keys());
         for (const QString &name : before.keys())
             QVERIFY2(after.value(name) == before.value(name), qPrintable(name + QStringLiteral(" changed")));
@@ -84,23 +56,23 @@ private slots:
     // be used, and "iglob.dat" keeps its 60 bytes through an edit of the clock.
     void dosSaveHasNoDifficulty()
     {
-        RealSave save;
+        testing::SavedGame save({.slot = 0});
         const QByteArray iglob = save.dir.read(slotFile(QStringLiteral("IGLOB.DAT")));
         auto *difficulty = save.get<QComboBox>("cbSaveGameDifficulty");
-        testing::chooseSlot(*save.w, 1);
+        save.chooseSlot(1);
         QVERIFY(difficulty->isEnabled());
         QVERIFY(difficulty->currentIndex() >= 0);
-        testing::chooseSlot(*save.w, kRealSlot);
+        save.chooseSlot(kRealSlot);
         QCOMPARE(difficulty->currentIndex(), -1);
         QVERIFY(!difficulty->isEnabled());
-        testing::retype(save.get<ValidatedEdit>("veDateHours"), QStringLiteral("7"));
-        testing::press(save.w.get(), "sbSavedWrite");
+        save.retype("veDateHours", QStringLiteral("7"));
+        save.write();
         QByteArray expected = iglob;
         expected[12] = 7;
         expected[13] = expected[14] = expected[15] = 0;
         QCOMPARE(save.dir.read(slotFile(QStringLiteral("IGLOB.DAT"))), expected);
         // A save with a difficulty gets its list back.
-        testing::chooseSlot(*save.w, 2);
+        save.chooseSlot(2);
         QVERIFY(difficulty->isEnabled());
     }
 
@@ -120,13 +92,13 @@ private slots:
         QFETCH(int, length);
         QFETCH(bool, loads);
         QFETCH(int, written);
-        RealSave save;
+        testing::SavedGame save({.slot = 0});
         const QString path = QStringLiteral("game_2/iglob.dat");
         const QByteArray iglob = testing::randomBytes(length, 60);
         save.dir.write(path, iglob);
-        testing::chooseSlot(*save.w, 2);
+        save.chooseSlot(2);
         QCOMPARE(save.boxes.texts(), loads ? QStringList() : QStringList{QStringLiteral("Read beyond end of file.")});
-        testing::press(save.w.get(), "sbSavedWrite");
+        save.write();
         QCOMPARE(save.dir.read(path), iglob.left(written));
     }
 
@@ -135,7 +107,7 @@ private slots:
     // charges upkeep for it) is shown and written as it is.
     void gridDrawsDaysOnlyWhereSomethingIsBuilt()
     {
-        RealSave save;
+        testing::SavedGame save({.slot = 0});
         QByteArray bases = save.dir.read(slotFile(QStringLiteral("BASE.DAT")));
         // Row 1 of base 1: empty with 255 days, empty with 0 days, a workshop under
         // construction, a finished workshop.
@@ -145,7 +117,7 @@ private slots:
             bases[58 + 6 + i] = char(cells[i].second);
         }
         save.dir.write(slotFile(QStringLiteral("BASE.DAT")), bases);
-        testing::chooseSlot(*save.w, kRealSlot);
+        save.chooseSlot(kRealSlot);
         auto *grid = save.get<QTableWidget>("sgFacilities");
         testing::showPageOf(grid);
         const QImage shot = grid->viewport()->grab().toImage();
@@ -157,7 +129,7 @@ private slots:
         // The badge is black behind white digits, in the square's top-left corner.
         const QImage building = cellImage(2);
         QCOMPARE(building.pixelColor(3, 3), QColor(Qt::black));
-        testing::press(save.w.get(), "sbSavedWrite");
+        save.write();
         QCOMPARE(save.dir.read(slotFile(QStringLiteral("BASE.DAT"))), bases);
     }
 
@@ -165,17 +137,17 @@ private slots:
     // the base template, which copies the slot's file, waits for a complete load too.
     void failedLoadDisablesThePages()
     {
-        RealSave save;
+        testing::SavedGame save({.slot = 0});
         auto *pages = save.get<QTabWidget>("pcSaved");
         auto *baseTemplate = save.get<QToolButton>("sbSaveTemplateBase");
         QVERIFY(!baseTemplate->isEnabled());
-        testing::chooseSlot(*save.w, kRealSlot);
+        save.chooseSlot(kRealSlot);
         QVERIFY(pages->isEnabled());
         QVERIFY(baseTemplate->isEnabled());
 
         const QByteArray soldiers = save.dir.read(QStringLiteral("game_2/soldier.dat"));
         save.dir.write(QStringLiteral("game_2/soldier.dat"), soldiers.left(100));
-        testing::chooseSlot(*save.w, 2);
+        save.chooseSlot(2);
         QCOMPARE(save.boxes.texts(), QStringList{QStringLiteral("Read beyond end of file.")});
         QVERIFY(!pages->isEnabled());
         QVERIFY(!baseTemplate->isEnabled());
@@ -187,7 +159,7 @@ private slots:
         QCOMPARE(save.boxes.texts().size(), 1);
 
         save.dir.write(QStringLiteral("game_2/soldier.dat"), soldiers);
-        testing::press(save.w.get(), "sbSavedLoad");
+        save.press("sbSavedLoad");
         QVERIFY(pages->isEnabled());
         QVERIFY(baseTemplate->isEnabled());
     }

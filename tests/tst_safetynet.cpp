@@ -29,11 +29,6 @@ namespace {
 const QStringList kWritten = {"liglob.dat",  "iglob.dat", "facil.dat", "astore.dat",
                               "soldier.dat", "base.dat",  "up.dat"};
 
-void press(TAMain &w, const char *button)
-{
-    testing::child<QToolButton>(&w, QString::fromLatin1(button))->click();
-}
-
 QStringList backupFolders(const testing::GameDir &dir)
 {
     return QDir(dir.file("skelvane-backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -60,9 +55,9 @@ private slots:
         auto w = testing::makeWindow();
         testing::chooseSlot(*w, 3);
         testing::editEverySlotFile(*w);
-        press(*w, "sbSavedWrite");
+        testing::press(w.get(), "sbSavedWrite");
         w->fixedTables().ObjectTable[0].setWeight(9);
-        press(*w, "sbFixedWrite");
+        testing::press(w.get(), "sbFixedWrite");
 
         QCOMPARE(backupFolders(dir).size(), 1);
         const QString backup = "skelvane-backups/" + backupFolders(dir).first();
@@ -83,8 +78,8 @@ private slots:
 
         // A second write of the run copies nothing again: the backups stay the originals.
         testing::editEverySlotFile(*w);
-        press(*w, "sbSavedWrite");
-        press(*w, "sbFixedWrite");
+        testing::press(w.get(), "sbSavedWrite");
+        testing::press(w.get(), "sbFixedWrite");
         QCOMPARE(backupFolders(dir).size(), 1);
         for (const QString &file : expected)
             QVERIFY2(dir.read(backup + "/" + file) == before[file], qPrintable(file));
@@ -104,8 +99,8 @@ private slots:
         auto w = testing::makeWindow();
         testing::chooseSlot(*w, 1);
         testing::editEverySlotFile(*w);
-        press(*w, "sbSavedWrite");
-        press(*w, "sbFixedWrite");
+        testing::press(w.get(), "sbSavedWrite");
+        testing::press(w.get(), "sbFixedWrite");
         const QString backup = "skelvane-backups/" + backupFolders(dir).value(0) + "/";
         for (auto it = modes.begin(); it != modes.end(); ++it) {
             struct stat st {};
@@ -171,7 +166,7 @@ private slots:
         skel::GameFolder::setClock([] { return std::time_t(1765572185); });
         for (int run = 0; run < 3; ++run) {
             auto w = testing::makeWindow();
-            press(*w, "sbFixedWrite");
+            testing::press(w.get(), "sbFixedWrite");
         }
         const QStringList folders = backupFolders(dir);
         QCOMPARE(folders.size(), 3);
@@ -209,7 +204,7 @@ private slots:
                 return s == step && path.contains("skelvane-backups") == inBackupFolder && path.endsWith("liglob.dat");
             },
             err);
-        press(*w, "sbSavedWrite");
+        testing::press(w.get(), "sbSavedWrite");
         QCOMPARE(boxes.texts(), QStringList{message});
         QCOMPARE(boxes.seen[0].title, QStringLiteral("Skelvane"));
         QVERIFY(dir.read("game_1/liglob.dat") == liglob);
@@ -219,7 +214,7 @@ private slots:
         testing::failStep(
             [](int s, const QString &path) { return s == int(FileStep::Create) && path.contains("skelvane-backups"); },
             ENOSPC);
-        press(*w, "sbFixedWrite");
+        testing::press(w.get(), "sbFixedWrite");
         QCOMPARE(boxes.texts().last(), QStringLiteral("Disk full."));
         QVERIFY(dir.read("UFO Defense.exe") == exe);
     }
@@ -274,7 +269,7 @@ private slots:
                 old[file] = reference.read(file);
             auto w = testing::makeWindow();
             edit(*w);
-            press(*w, button);
+            testing::press(w.get(), button);
             for (const QString &file : targets)
                 fresh[file] = reference.read(file);
         }
@@ -287,7 +282,7 @@ private slots:
             int count = 0;
             skel::setFaultHook(
                 [&](skel::FileStep, const std::filesystem::path &) { return ++count == failing ? EIO : 0; });
-            press(*w, button);
+            testing::press(w.get(), button);
             testing::clearFaults();
             for (const QString &file : targets) {
                 const QByteArray now = dir.read(file);
@@ -325,8 +320,8 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList());
         testing::editEverySlotFile(*w);
         w->fixedTables().ObjectTable[0].setWeight(9);
-        press(*w, "sbSavedWrite");
-        press(*w, "sbFixedWrite");
+        testing::press(w.get(), "sbSavedWrite");
+        testing::press(w.get(), "sbFixedWrite");
         QCOMPARE(boxes.texts(), QStringList());
 
         const auto after = testing::snapshot(dir.path());

@@ -20,8 +20,11 @@ template <typename Record> Record recordAt(const QByteArray &file, int index)
 {
     Record r;
     const qsizetype offset = qsizetype(index) * qsizetype(Record::Size);
-    if (offset + qsizetype(Record::Size) > file.size())
-        qFatal("record %d lies past the end of its file", index);
+    if (offset + qsizetype(Record::Size) > file.size()) {
+        QTest::qFail(qPrintable(QStringLiteral("record %1 lies past the end of its file").arg(index)), __FILE__,
+                     __LINE__);
+        return r;
+    }
     std::copy_n(file.constData() + offset, Record::Size, reinterpret_cast<char *>(r.bytes.data()));
     return r;
 }

@@ -75,6 +75,17 @@ private:
     QByteArray m_old;
 };
 
+// The sample game and a runtime folder of the user's own, in which copies start.
+struct Place {
+    Place()
+    {
+        game.makeSample();
+        ::chmod(local(runtime.path()).constData(), 0700);
+    }
+    testing::GameDir game;
+    QTemporaryDir runtime;
+};
+
 bool waitForListening(const QString &runtime)
 {
     for (int i = 0; i < 200; ++i) {
@@ -97,17 +108,14 @@ class TestSingleInstance : public QObject {
 private slots:
     void secondCopyEndsWithZero()
     {
-        testing::GameDir game;
-        game.makeSample();
-        QTemporaryDir runtime;
-        ::chmod(runtime.path().toLocal8Bit().constData(), 0700);
+        const Place place;
 
-        Copy first(runtime.path(), game.path());
+        Copy first(place.runtime.path(), place.game.path());
         first.process.start();
         QVERIFY(first.process.waitForStarted());
-        QVERIFY(waitForListening(runtime.path()));
+        QVERIFY(waitForListening(place.runtime.path()));
 
-        Copy second(runtime.path(), game.path());
+        Copy second(place.runtime.path(), place.game.path());
         second.process.start();
         QVERIFY(second.process.waitForFinished(10000));
         QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
@@ -117,12 +125,9 @@ private slots:
 
     void twoCopiesStartingTogetherLeaveOne()
     {
-        testing::GameDir game;
-        game.makeSample();
-        QTemporaryDir runtime;
-        ::chmod(runtime.path().toLocal8Bit().constData(), 0700);
-        Copy a(runtime.path(), game.path());
-        Copy b(runtime.path(), game.path());
+        const Place place;
+        Copy a(place.runtime.path(), place.game.path());
+        Copy b(place.runtime.path(), place.game.path());
         a.process.start();
         b.process.start();
         QVERIFY(a.process.waitForStarted() && b.process.waitForStarted());
@@ -138,22 +143,19 @@ private slots:
 
     void runningCopyIgnoresOtherRequests()
     {
-        testing::GameDir game;
-        game.makeSample();
-        QTemporaryDir runtime;
-        ::chmod(runtime.path().toLocal8Bit().constData(), 0700);
-        Copy first(runtime.path(), game.path());
+        const Place place;
+        Copy first(place.runtime.path(), place.game.path());
         first.process.start();
-        QVERIFY(waitForListening(runtime.path()));
+        QVERIFY(waitForListening(place.runtime.path()));
         QLocalSocket socket;
-        socket.connectToServer(socketPath(runtime.path()));
+        socket.connectToServer(socketPath(place.runtime.path()));
         QVERIFY(socket.waitForConnected(2000));
         socket.write("quit now please\n");
         socket.waitForBytesWritten(1000);
         // The running copy closes the line and goes on.
         QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QLocalSocket::UnconnectedState, 5000);
         QCOMPARE(first.process.state(), QProcess::Running);
-        QFileInfo socketFile(socketPath(runtime.path()));
+        QFileInfo socketFile(socketPath(place.runtime.path()));
         QCOMPARE(socketFile.permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
     }
 

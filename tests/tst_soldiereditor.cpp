@@ -1,10 +1,9 @@
 // The "Soldiers" page: the list, showing and storing a soldier, the totals and their
 // colours, the soldier picture, the hints, and what a reload leaves editable.
 
-#include "TestSupport.h"
+#include "SoldierTesting.h"
 
 #include "app/ValidatedEdit.h"
-#include "core/SoldierRecords.h"
 #include "window/TAMain.h"
 
 #include <QAbstractItemView>
@@ -22,20 +21,21 @@
 
 namespace {
 
-using Roster = std::array<skel::SoldierRecord, 250>;
+using soldiers::Roster;
 
 const QStringList kPictures = {"imgSoldier1",  "imgSoldier2",   "imgSoldier3",  "imgSoldier4",  "imgSoldier5",
                                "imgSoldier6",  "imgSoldier7",   "imgSoldier8",  "imgSoldierP1", "imgSoldierP2",
                                "imgSoldierP3", "imgSoldierP4",  "imgSoldierP5", "imgSoldierP6", "imgSoldierP7",
                                "imgSoldierP8", "imgSoldierPow", "imgSoldierFly"};
 
-// A soldier with every interpreted field distinct and inside what the fields show.
-skel::SoldierRecord plainSoldier(const QByteArray &name)
+// Soldier n, with every interpreted field distinct and inside what the fields show.
+skel::SoldierRecord plainSoldier(int n)
 {
     skel::SoldierRecord s;
     for (std::size_t i = 0; i < s.bytes.size(); ++i)
         s.bytes[i] = std::uint8_t(0xA0 + i); // the bytes no field covers keep these
-    testing::setRecordText(s, skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength, name);
+    testing::setRecordText(s, skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
+                           "Soldier " + QByteArray::number(n));
     s.setRank(2);
     s.setKills(17);
     s.setRecovery(4);
@@ -66,53 +66,14 @@ skel::SoldierRecord plainSoldier(const QByteArray &name)
     return s;
 }
 
-// A sample game whose slot 1 holds a given roster, with the window open on the
-// "Soldiers" page after the slot was chosen.
-struct SoldierGame {
-    explicit SoldierGame(const std::function<void(Roster &)> &prepare)
+// The "Soldiers" page on a roster of plain soldiers as `prepare` changed them.
+struct SoldierGame : soldiers::SoldierGame {
+    explicit SoldierGame(const std::function<void(Roster &)> &prepare) : soldiers::SoldierGame(plainSoldier, prepare) {}
+
+    QStringList visiblePictures() const
     {
-        dir.makeSample();
-        for (int n = 0; n < 250; ++n)
-            roster[std::size_t(n)] = plainSoldier("Soldier " + QByteArray::number(n + 1));
-        prepare(roster);
-        dir.write(QStringLiteral("game_1/soldier.dat"), testing::bytesOf(roster));
-        w = testing::makeWindow();
-        w->show();
-        testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentIndex(2);
-        w->cbSavedGameSelect(0);
-        auto *pcSaved = testing::child<QTabWidget>(w.get(), "pcSaved");
-        pcSaved->setCurrentWidget(testing::child<QWidget>(w.get(), "tabSoldiers"));
+        return testing::shownOf(get<QWidget>(QStringLiteral("tabSoldiers")), kPictures);
     }
-
-    template <typename T> T *get(const char *name) { return testing::child<T>(w.get(), QString::fromLatin1(name)); }
-    ValidatedEdit *field(const char *name) { return get<ValidatedEdit>(name); }
-    QListWidget *list() { return get<QListWidget>("lbSoldiers"); }
-    const skel::SoldierRecord &table(int n) const { return w->slotTables().SoldierTable[std::size_t(n - 1)]; }
-    QByteArray tableBytes() const { return testing::bytesOf(w->slotTables().SoldierTable); }
-    QByteArray fileBytes() const { return dir.read(QStringLiteral("game_1/soldier.dat")); }
-
-    // Chooses soldier n (from 1) with the mouse.
-    void choose(int n) { testing::clickRow(list(), n - 1); }
-
-    void chooseItem(const char *name, int row) { testing::chooseItem(get<QComboBox>(name), row); }
-
-    // Replaces a field's text by typing, as a user does.
-    void type(const char *name, const QString &text) { testing::retype(field(name), text); }
-
-    QStringList visiblePictures()
-    {
-        QStringList out;
-        QWidget *page = get<QWidget>("tabSoldiers");
-        for (const QString &name : kPictures) {
-            if (testing::child<QLabel>(page, name)->isVisibleTo(page))
-                out << name;
-        }
-        return out;
-    }
-
-    testing::GameDir dir;
-    Roster roster;
-    std::unique_ptr<TAMain> w;
 };
 
 QColor textColour(QLabel *label)
@@ -208,7 +169,7 @@ private slots:
         game.choose(7);
         QCOMPARE(game.get<QLineEdit>("eSoldierName")->text(), shown);
         // Even a soldier without a name can be edited.
-        game.type("veSoldierKills", QStringLiteral("9"));
+        game.retype("veSoldierKills", QStringLiteral("9"));
         QCOMPARE(int(game.table(7).kills()), 9);
         QCOMPARE(game.tableBytes().mid(6 * 68 + 16, 25), game.fileBytes().mid(6 * 68 + 16, 25));
     }
@@ -294,7 +255,7 @@ private slots:
     {
         SoldierGame game([](Roster &r) { r[4].setInPsiTraining(7); });
         game.choose(5);
-        game.type("veSoldierInitFiringAcc", QStringLiteral("93"));
+        game.retype("veSoldierInitFiringAcc", QStringLiteral("93"));
         skel::SoldierRecord expected = game.roster[4];
         expected.setInitFiringAcc(93);
         expected.setInPsiTraining(0); // stored as 1 or 0
@@ -315,28 +276,28 @@ private slots:
     {
         SoldierGame game([](Roster &) {});
         game.choose(9);
-        game.type("veSoldierInitTU", "60");
-        game.type("veSoldierInitHealth", "41");
-        game.type("veSoldierInitEnergy", "42");
-        game.type("veSoldierInitReactions", "43");
-        game.type("veSoldierInitStrength", "44");
-        game.type("veSoldierInitFiringAcc", "45");
-        game.type("veSoldierInitThrowingAcc", "46");
-        game.type("veSoldierInitMeleeAcc", "47");
-        game.type("veSoldierInitBravery", "8");
-        game.type("veSoldierImpTU", "21");
-        game.type("veSoldierImpHealth", "22");
-        game.type("veSoldierImpEnergy", "23");
-        game.type("veSoldierImpReactions", "24");
-        game.type("veSoldierImpStrength", "25");
-        game.type("veSoldierImpFiringAcc", "26");
-        game.type("veSoldierImpThrowingAcc", "27");
-        game.type("veSoldierImpMeleeAcc", "28");
-        game.type("veSoldierImpBravery", "2");
-        game.type("veSoldierPsiStrength", "99");
-        game.type("veSoldierPsiSkill", "98");
-        game.type("veSoldierKills", "31000");
-        game.type("veSoldierRecovery", "300");
+        game.retype("veSoldierInitTU", "60");
+        game.retype("veSoldierInitHealth", "41");
+        game.retype("veSoldierInitEnergy", "42");
+        game.retype("veSoldierInitReactions", "43");
+        game.retype("veSoldierInitStrength", "44");
+        game.retype("veSoldierInitFiringAcc", "45");
+        game.retype("veSoldierInitThrowingAcc", "46");
+        game.retype("veSoldierInitMeleeAcc", "47");
+        game.retype("veSoldierInitBravery", "8");
+        game.retype("veSoldierImpTU", "21");
+        game.retype("veSoldierImpHealth", "22");
+        game.retype("veSoldierImpEnergy", "23");
+        game.retype("veSoldierImpReactions", "24");
+        game.retype("veSoldierImpStrength", "25");
+        game.retype("veSoldierImpFiringAcc", "26");
+        game.retype("veSoldierImpThrowingAcc", "27");
+        game.retype("veSoldierImpMeleeAcc", "28");
+        game.retype("veSoldierImpBravery", "2");
+        game.retype("veSoldierPsiStrength", "99");
+        game.retype("veSoldierPsiSkill", "98");
+        game.retype("veSoldierKills", "31000");
+        game.retype("veSoldierRecovery", "300");
         game.chooseItem("cbSoldierRank", 4);
         game.chooseItem("cbSoldierArmor", 2);
         game.chooseItem("cbSoldierGender", 1);
@@ -381,10 +342,10 @@ private slots:
     {
         SoldierGame game([](Roster &) {});
         game.choose(2);
-        game.type("veSoldierImpTU", "300");
+        game.retype("veSoldierImpTU", "300");
         QCOMPARE(int(game.table(2).impTU()), 250);
         QCOMPARE(game.get<QLabel>("lSoldierTU")->text(), QStringLiteral("305"));
-        game.type("veSoldierInitBravery", "15");
+        game.retype("veSoldierInitBravery", "15");
         QCOMPARE(int(game.table(2).initBravery()), 11);
     }
 
@@ -393,7 +354,7 @@ private slots:
         SoldierGame game([](Roster &r) { r[1].setRank(skel::SoldierRecord::NoRank); });
         game.choose(2);
         QCOMPARE(game.get<QComboBox>("cbSoldierRank")->currentIndex(), -1);
-        game.type("veSoldierKills", "23");
+        game.retype("veSoldierKills", "23");
         QCOMPARE(int(game.table(2).kills()), 23);
         QCOMPARE(int(game.table(2).rank()), 65535);
     }
@@ -426,7 +387,7 @@ private slots:
             QCOMPARE(game.get<QComboBox>(name)->currentIndex(), -1);
         // Without an appearance item no picture fits.
         QCOMPARE(game.visiblePictures(), QStringList{});
-        game.type("veSoldierRecovery", "3");
+        game.retype("veSoldierRecovery", "3");
         QCOMPARE(int(game.table(2).recovery()), 3);
         QCOMPARE(int(game.table(2).rank()), 40);
         QCOMPARE(int(game.table(2).armor()), 20);
@@ -457,7 +418,7 @@ private slots:
         // The total is taken from the record, not from the field.
         QCOMPARE(game.get<QLabel>("lSoldierTU")->text(), QStringLiteral("260"));
         QCOMPARE(int(game.table(4).initTU()), 255);
-        game.type("veSoldierPsiSkill", "1");
+        game.retype("veSoldierPsiSkill", "1");
         skel::SoldierRecord expected = storedFromShown(game.roster[3]);
         expected.setPsiSkill(1);
         QCOMPARE(testing::bytesOf(game.table(4)), testing::bytesOf(expected));
@@ -537,10 +498,10 @@ private slots:
         });
         auto *total = game.get<QLabel>("lSoldierTU");
         QCOMPARE(total->text(), QStringLiteral("250"));
-        game.type("veSoldierImpTU", "6");
+        game.retype("veSoldierImpTU", "6");
         QCOMPARE(total->text(), QStringLiteral("256"));
         QCOMPARE(textColour(total), QColor(Qt::red));
-        game.type("veSoldierImpTU", "5");
+        game.retype("veSoldierImpTU", "5");
         QCOMPARE(total->text(), QStringLiteral("255"));
         QCOMPARE(textColour(total), QColor(Qt::black));
     }
@@ -674,15 +635,14 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, text);
         SoldierGame game([](Roster &) {});
-        testing::BoxAnswerer answerer;
-        auto *hint = game.get<QToolButton>(qPrintable(button));
+        auto *hint = game.get<QToolButton>(button);
         QCOMPARE(hint->focusPolicy(), Qt::NoFocus);
         QTest::mouseClick(hint, Qt::LeftButton);
-        QCOMPARE(answerer.seen.size(), 1);
-        QCOMPARE(answerer.seen[0].title, QStringLiteral("Warning"));
-        QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
-        QCOMPARE(answerer.seen[0].text, text);
-        QCOMPARE(answerer.seen[0].buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        QCOMPARE(game.boxes.seen.size(), 1);
+        QCOMPARE(game.boxes.seen[0].title, QStringLiteral("Warning"));
+        QCOMPARE(game.boxes.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(game.boxes.seen[0].text, text);
+        QCOMPARE(game.boxes.seen[0].buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
         QCOMPARE(game.tableBytes(), game.fileBytes());
     }
 
@@ -690,7 +650,7 @@ private slots:
     {
         SoldierGame game([](Roster &) {});
         game.choose(5);
-        game.type("veSoldierKills", "33");
+        game.retype("veSoldierKills", "33");
         QCOMPARE(int(game.table(5).kills()), 33);
 
         game.get<QToolButton>("sbSavedLoad")->click();
@@ -699,7 +659,7 @@ private slots:
         QCOMPARE(game.tableBytes(), game.fileBytes()); // the unwritten edit is gone
         // The fields still show soldier 5, but nothing typed or maximised reaches a record.
         QCOMPARE(game.get<QLineEdit>("eSoldierName")->text(), QStringLiteral("Soldier 5"));
-        game.type("veSoldierKills", "44");
+        game.retype("veSoldierKills", "44");
         game.chooseItem("cbSoldierArmor", 6);
         game.chooseItem("cbSoldierRank", 1);
         QTest::mouseClick(game.get<QCheckBox>("cSoldierPsiTraining"), Qt::LeftButton);
@@ -709,7 +669,7 @@ private slots:
 
         // Choosing a soldier makes it editable again.
         game.choose(3);
-        game.type("veSoldierKills", "45");
+        game.retype("veSoldierKills", "45");
         skel::SoldierRecord expected = game.roster[2];
         expected.setKills(45);
         QCOMPARE(testing::bytesOf(game.table(3)), testing::bytesOf(expected));
@@ -720,9 +680,9 @@ private slots:
     void choosingTheSlotAgainDiscardsEdits()
     {
         SoldierGame game([](Roster &) {});
-        game.type("veSoldierInitStrength", "99");
+        game.retype("veSoldierInitStrength", "99");
         QCOMPARE(int(game.table(1).initStrength()), 99);
-        game.w->cbSavedGameSelect(0);
+        game.chooseSlot(1);
         QCOMPARE(game.tableBytes(), game.fileBytes());
         QCOMPARE(game.field("veSoldierInitStrength")->text(), QStringLiteral("30"));
         QCOMPARE(game.list()->currentRow(), 0);

@@ -1,10 +1,9 @@
 // "Max this soldier!" and "Max ALL soldiers!": which soldiers are raised, which
 // bytes change, what the page shows afterwards, and that nothing reaches the file.
 
-#include "TestSupport.h"
+#include "SoldierTesting.h"
 
 #include "app/ValidatedEdit.h"
-#include "core/SoldierRecords.h"
 #include "window/TAMain.h"
 
 #include <QCheckBox>
@@ -21,7 +20,7 @@
 
 namespace {
 
-using Roster = std::array<skel::SoldierRecord, 250>;
+using soldiers::Roster;
 
 // A recruit whose bytes differ from one soldier to the next, uninterpreted bytes included.
 skel::SoldierRecord recruit(int n)
@@ -92,50 +91,22 @@ skel::SoldierRecord maxed(skel::SoldierRecord s)
     return s;
 }
 
-struct SoldierGame {
-    explicit SoldierGame(const std::function<void(Roster &)> &prepare)
-    {
-        dir.makeSample();
-        for (int n = 0; n < 250; ++n)
-            roster[std::size_t(n)] = recruit(n + 1);
-        prepare(roster);
-        dir.write(QStringLiteral("game_1/soldier.dat"), testing::bytesOf(roster));
-        w = testing::makeWindow();
-        w->show();
-        testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentIndex(2);
-        w->cbSavedGameSelect(0);
-        testing::child<QTabWidget>(w.get(), "pcSaved")
-            ->setCurrentWidget(testing::child<QWidget>(w.get(), "tabSoldiers"));
+using soldiers::SoldierGame;
+
+// Compares the table with the roster raised up to soldier `last` (from 1) and
+// unchanged after it; names the first record that differs.
+void expectMaxedUpTo(const SoldierGame &game, int last, const std::function<bool(int)> &raised)
+{
+    for (int n = 1; n <= 250; ++n) {
+        const skel::SoldierRecord &before = game.roster[std::size_t(n - 1)];
+        const QByteArray expected = testing::bytesOf(n <= last && raised(n) ? maxed(before) : before);
+        QVERIFY2(testing::bytesOf(game.table(n)) == expected,
+                 qPrintable(QStringLiteral("soldier %1: %2 instead of %3")
+                                .arg(n)
+                                .arg(QString::fromLatin1(testing::bytesOf(game.table(n)).toHex(' ')),
+                                     QString::fromLatin1(expected.toHex(' ')))));
     }
-
-    template <typename T> T *get(const char *name) { return testing::child<T>(w.get(), QString::fromLatin1(name)); }
-    QListWidget *list() { return get<QListWidget>("lbSoldiers"); }
-    const skel::SoldierRecord &table(int n) const { return w->slotTables().SoldierTable[std::size_t(n - 1)]; }
-    QByteArray tableBytes() const { return testing::bytesOf(w->slotTables().SoldierTable); }
-    QByteArray fileBytes() const { return dir.read(QStringLiteral("game_1/soldier.dat")); }
-
-    void choose(int n) { testing::clickRow(list(), n - 1); }
-    void press(const char *button) { QTest::mouseClick(get<QToolButton>(button), Qt::LeftButton); }
-
-    // Compares the table with the roster raised up to soldier `last` (from 1) and
-    // unchanged after it; names the first record that differs.
-    void expectMaxedUpTo(int last, const std::function<bool(int)> &raised)
-    {
-        for (int n = 1; n <= 250; ++n) {
-            const skel::SoldierRecord &before = roster[std::size_t(n - 1)];
-            const QByteArray expected = testing::bytesOf(n <= last && raised(n) ? maxed(before) : before);
-            QVERIFY2(testing::bytesOf(table(n)) == expected,
-                     qPrintable(QStringLiteral("soldier %1: %2 instead of %3")
-                                    .arg(n)
-                                    .arg(QString::fromLatin1(testing::bytesOf(table(n)).toHex(' ')),
-                                         QString::fromLatin1(expected.toHex(' ')))));
-        }
-    }
-
-    testing::GameDir dir;
-    Roster roster;
-    std::unique_ptr<TAMain> w;
-};
+}
 
 const char *const kTotals[] = {"lSoldierTU",          "lSoldierHealth",   "lSoldierEnergy",
                                "lSoldierReactions",   "lSoldierStrength", "lSoldierFiringAcc",
@@ -149,7 +120,7 @@ class TestSoldierMax : public QObject {
 private slots:
     void maxThisSoldierRaisesOnlyItsFields()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             r[3].setInitStrength(30);
             r[3].setImpStrength(40);
             r[3].setRank(skel::SoldierRecord::NoRank);
@@ -162,7 +133,7 @@ private slots:
         QCOMPARE(game.get<QCheckBox>("cSoldierPsiTraining")->isChecked(), true);
         game.press("sbMaxSoldier");
 
-        game.expectMaxedUpTo(4, [](int n) { return n == 4; });
+        expectMaxedUpTo(game, 4, [](int n) { return n == 4; });
         QCOMPARE(int(game.table(4).rank()), 5);
         QCOMPARE(int(game.table(4).inPsiTraining()), 0);
         QCOMPARE(int(game.table(4).gender()), 1);
@@ -196,7 +167,7 @@ private slots:
 
     void maxThisSoldierFromRedTotals()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             r[0].setInitTU(250);
             r[0].setImpTU(30);
             r[0].setInitBravery(10);
@@ -204,7 +175,7 @@ private slots:
         });
         QCOMPARE(game.get<QLabel>("lSoldierTU")->palette().color(QPalette::WindowText), QColor(Qt::red));
         game.press("sbMaxSoldier");
-        game.expectMaxedUpTo(1, [](int) { return true; });
+        expectMaxedUpTo(game, 1, [](int) { return true; });
         QCOMPARE(game.get<QLabel>("lSoldierTU")->text(), QStringLiteral("250"));
         QCOMPARE(game.get<QLabel>("lSoldierTU")->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(game.get<QLabel>("lSoldierBravery")->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -227,7 +198,7 @@ private slots:
         QFETCH(int, firstEmpty);
         QFETCH(int, shownBefore);
         QFETCH(int, lastMaxed);
-        SoldierGame game([&](Roster &r) {
+        SoldierGame game(recruit, [&](Roster &r) {
             if (firstEmpty > 0)
                 testing::setRecordText(r[std::size_t(firstEmpty - 1)], skel::SoldierRecord::NameOffset,
                                        skel::SoldierRecord::NameLength, QByteArray());
@@ -239,7 +210,7 @@ private slots:
         game.choose(shownBefore);
         game.press("sbMaxAllSoldiers");
 
-        game.expectMaxedUpTo(lastMaxed, [](int) { return true; });
+        expectMaxedUpTo(game, lastMaxed, [](int) { return true; });
         QCOMPARE(game.list()->currentRow(), lastMaxed - 1);
         QCOMPARE(game.get<QLineEdit>("eSoldierName")->text(), QStringLiteral("Recruit %1").arg(lastMaxed));
         QCOMPARE(game.get<ValidatedEdit>("veSoldierInitTU")->text(), QStringLiteral("250"));
@@ -255,7 +226,7 @@ private slots:
 
     void maxAllStopsAtAnEmptyFirstName()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             testing::setRecordText(r[0], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
                                    QByteArray("\0Hidden", 7));
             r[4].setRank(skel::SoldierRecord::NoRank);
@@ -271,7 +242,7 @@ private slots:
 
     void maxAllTwiceChangesNothingMore()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             testing::setRecordText(r[30], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
                                    QByteArray());
         });
@@ -279,15 +250,15 @@ private slots:
         const QByteArray once = game.tableBytes();
         game.press("sbMaxAllSoldiers");
         QCOMPARE(game.tableBytes(), once);
-        game.expectMaxedUpTo(30, [](int) { return true; });
+        expectMaxedUpTo(game, 30, [](int) { return true; });
     }
 
     void choosingTheSlotAgainDiscardsMaximising()
     {
-        SoldierGame game([](Roster &) {});
+        SoldierGame game(recruit, [](Roster &) {});
         game.press("sbMaxAllSoldiers");
         QVERIFY(game.tableBytes() != game.fileBytes());
-        game.w->cbSavedGameSelect(0);
+        game.chooseSlot(1);
         QCOMPARE(game.tableBytes(), game.fileBytes());
         QCOMPARE(game.fileBytes(), testing::bytesOf(game.roster));
         QCOMPARE(game.list()->currentRow(), 0);
@@ -295,7 +266,7 @@ private slots:
 
     void afterReloadMaxThisDoesNothingAndMaxAllStartsAtOne()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             testing::setRecordText(r[5], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
                                    QByteArray());
         });
@@ -310,13 +281,13 @@ private slots:
         QCOMPARE(game.get<QLabel>("lSoldierTU")->text(), QStringLiteral("56"));
 
         game.press("sbMaxAllSoldiers");
-        game.expectMaxedUpTo(5, [](int) { return true; });
+        expectMaxedUpTo(game, 5, [](int) { return true; });
         QCOMPARE(game.list()->currentRow(), 4);
     }
 
     void writeAfterMaxAllPutsTheRosterInTheFile()
     {
-        SoldierGame game([](Roster &r) {
+        SoldierGame game(recruit, [](Roster &r) {
             testing::setRecordText(r[100], skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength,
                                    QByteArray());
         });

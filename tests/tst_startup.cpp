@@ -45,14 +45,6 @@ QStringList rows(QComboBox *box)
     return out;
 }
 
-QStringList listRows(QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 } // namespace
 
 // Receives the addresses the window asks the desktop to open.
@@ -613,7 +605,7 @@ private slots:
         QCOMPARE(weapons->item(0)->text(), QStringLiteral("1|  Pistol"));
         QCOMPARE(misc->item(0)->text(), QStringLiteral("29|  Caf\u00e9"));
         QStringList numbers;
-        for (const QString &row : listRows(misc).mid(0, 9))
+        for (const QString &row : testing::rowTexts(misc).mid(0, 9))
             numbers << row.section(QLatin1Char('|'), 0, 0);
         QCOMPARE(numbers, (QStringList{"29", "30", "31", "32", "33", "34", "46", "48", "49"}));
         QCOMPARE(weapons->currentRow(), -1);

@@ -55,47 +55,21 @@ void setByte(QByteArray &file, int record, int offset, int value)
 
 // The window on slot 1 of the sample game, whose "up.dat" is the fixture, with the
 // "UFOPaedia" page in front.
-class Page {
+class Page : public testing::SavedGame {
 public:
     explicit Page(const QByteArray &up = upFixture())
+        : SavedGame({.page = QStringLiteral("tabUFOPaedia"),
+                     .prepare = [&up](const testing::GameDir &folder) { folder.write(UpFile, up); }}),
+          tree(get<QTreeWidget>(QStringLiteral("twSavedUP"))), category(field(QStringLiteral("veSavedUPCat"))),
+          subIndex(field(QStringLiteral("veSavedUPSub"))), status(get<QGroupBox>(QStringLiteral("rgSavedUPStatus")))
     {
-        dir.makeSample();
-        dir.write(UpFile, up);
-        w = testing::makeWindow(&boxes);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qFatal("window not shown");
-        chooseSlot(1);
-        testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentWidget(testing::child<QWidget>(w.get(), "tabSaved"));
-        testing::child<QTabWidget>(w.get(), "pcSaved")
-            ->setCurrentWidget(testing::child<QWidget>(w.get(), "tabUFOPaedia"));
-        tree = testing::child<QTreeWidget>(w.get(), "twSavedUP");
-        category = testing::child<ValidatedEdit>(w.get(), "veSavedUPCat");
-        subIndex = testing::child<ValidatedEdit>(w.get(), "veSavedUPSub");
-        status = testing::child<QGroupBox>(w.get(), "rgSavedUPStatus");
     }
 
-    // Chooses a slot in the slot list with the mouse.
-    void chooseSlot(int slot) { testing::chooseSlot(*w, slot); }
-
     // Clicks a node as a user does: the category's arrow first when it is closed.
-    void clickNode(int categoryIndex, int entryIndex = -1)
+    void clickNode(int categoryIndex, int entryIndex = -1) const
     {
-        QTreeWidgetItem *node = tree->topLevelItem(categoryIndex);
-        if (entryIndex >= 0) {
-            if (!node->isExpanded()) {
-                const QRect row = tree->visualItemRect(node);
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                                  QPoint(row.left() - tree->indentation() / 2, row.center().y()));
-                if (!node->isExpanded())
-                    qFatal("the category did not open");
-            }
-            node = node->child(entryIndex);
-        }
-        tree->scrollToItem(node);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
-        if (tree->currentItem() != node)
-            qFatal("the node was not chosen");
+        const QString failure = testing::clickTreeNode(tree, categoryIndex, entryIndex);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     QList<QRadioButton *> items() const
@@ -115,39 +89,23 @@ public:
     }
 
     // Clicks a radio item on its round indicator.
-    void clickItem(int item)
+    void clickItem(int item) const
     {
         QRadioButton *button = items().at(item);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
     }
 
-    // Replaces a field's text by typing.
-    static void retype(ValidatedEdit *field, const QString &text)
-    {
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        testing::typeInto(field, text);
-    }
-
-    void press(const char *button)
-    {
-        QTest::mouseClick(testing::child<QToolButton>(w.get(), QString::fromLatin1(button)), Qt::LeftButton);
-    }
-
     // "Write changes!", then the slot's "up.dat" as it lies on disk.
-    QByteArray written()
+    QByteArray written() const
     {
-        press("sbSavedWrite");
+        write();
         return dir.read(UpFile);
     }
 
-    testing::GameDir dir;
-    testing::BoxAnswerer boxes;
-    std::unique_ptr<TAMain> w;
-    QTreeWidget *tree = nullptr;
-    ValidatedEdit *category = nullptr;
-    ValidatedEdit *subIndex = nullptr;
-    QGroupBox *status = nullptr;
+    QTreeWidget *const tree;
+    ValidatedEdit *const category;
+    ValidatedEdit *const subIndex;
+    QGroupBox *const status;
 };
 
 } // namespace
@@ -220,8 +178,8 @@ private slots:
         const int shownItem = QList<int>{0, -1, 1, 2}.value(fixtureStatus(record), -1);
         QCOMPARE(page.chosenItem(), shownItem);
 
-        Page::retype(page.category, "77");
-        Page::retype(page.subIndex, "5");
+        testing::typeOver(page.category, "77");
+        testing::typeOver(page.subIndex, "5");
         QByteArray expected = before;
         setByte(expected, record, 0, 77);
         setByte(expected, record, 2, 5);
@@ -267,7 +225,7 @@ private slots:
         QCOMPARE(page.chosenItem(), 0);
 
         page.clickItem(2);
-        Page::retype(page.subIndex, "9");
+        testing::typeOver(page.subIndex, "9");
         QByteArray expected = before;
         setByte(expected, 1, 2, 9);
         setByte(expected, 1, kStatusOffset, 3);
@@ -297,7 +255,7 @@ private slots:
         const QByteArray before = page.dir.read(UpFile);
         page.clickNode(4, 8);
         ValidatedEdit *field = subField ? page.subIndex : page.category;
-        Page::retype(field, typed);
+        testing::typeOver(field, typed);
         if (typed.isEmpty())
             QTest::keyClick(field, Qt::Key_Backspace);
         QByteArray expected = before;
@@ -358,8 +316,8 @@ private slots:
         QCOMPARE(page.chosenItem(), 2);
         page.clickNode(0, entryIndex);
         QCOMPARE(page.chosenItem(), -1);
-        Page::retype(page.category, "12");
-        Page::retype(page.subIndex, "34");
+        testing::typeOver(page.category, "12");
+        testing::typeOver(page.subIndex, "34");
         QByteArray expected = before;
         setByte(expected, entryIndex + 1, 0, 12);
         setByte(expected, entryIndex + 1, 2, 34);
@@ -381,8 +339,8 @@ private slots:
         const QByteArray before = page.dir.read(UpFile);
         if (categoryChosen)
             page.clickNode(3);
-        Page::retype(page.category, "200");
-        Page::retype(page.subIndex, "201");
+        testing::typeOver(page.category, "200");
+        testing::typeOver(page.subIndex, "201");
         page.clickItem(1);
         page.clickItem(2);
         QCOMPARE(page.written(), before);
@@ -474,9 +432,9 @@ private slots:
         QCOMPARE(page.chosenItem(), 0);
         if (chosen >= 0)
             page.clickItem(chosen);
-        page.press(qPrintable(button));
+        page.press(button);
         QCOMPARE(page.chosenItem(), shown);
-        Page::retype(page.category, "9");
+        testing::typeOver(page.category, "9");
         const QByteArray after = page.written();
         QCOMPARE(byteOf(after, 7, 0), quint8(9));
         QCOMPARE(byteOf(after, 7, kStatusOffset), quint8(stored));
@@ -498,7 +456,7 @@ private slots:
         QCOMPARE(page.category->text(), QStringLiteral("4"));
         QCOMPARE(page.subIndex->text(), QStringLiteral("8"));
         QCOMPARE(page.chosenItem(), 2);
-        Page::retype(page.category, "5");
+        testing::typeOver(page.category, "5");
         page.press("sbSavedWrite");
         setByte(second, 58, 0, 5);
         QCOMPARE(page.dir.read("game_2/up.dat"), second);

@@ -37,45 +37,28 @@ QString upFile(int slot)
 void failNthStep(FileStep step, const QString &fileEnd, int nth, int err)
 {
     auto seen = std::make_shared<int>(0);
-    skel::setFaultHook([=](FileStep s, const std::filesystem::path &path) {
-        if (s != step || !QString::fromStdString(path.string()).endsWith(fileEnd))
-            return 0;
-        return ++*seen == nth ? err : 0;
-    });
+    testing::failStep(
+        [=](int s, const QString &path) { return s == int(step) && path.endsWith(fileEnd) && ++*seen == nth; }, err);
 }
 
-class Window {
+// The sample game with no slot chosen yet, the saved game in front; every question is
+// answered with `answer`.
+class Window : public testing::SavedGame {
 public:
-    explicit Window(QMessageBox::StandardButton answer = QMessageBox::Yes) : boxes(answer)
+    explicit Window(QMessageBox::StandardButton answer = QMessageBox::Yes)
+        : SavedGame({.slot = 0, .page = QStringLiteral("tabSaved"), .answer = answer})
     {
-        dir.makeSample();
-        w = testing::makeWindow(&boxes);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qFatal("window not shown");
-        testing::child<QTabWidget>(w.get(), "pcMain")->setCurrentWidget(testing::child<QWidget>(w.get(), "tabSaved"));
     }
 
-    void chooseSlot(int slot) { testing::chooseSlot(*w, slot); }
-
-    QToolButton *button(const char *name) { return testing::child<QToolButton>(w.get(), QString::fromLatin1(name)); }
-    void press(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    QToolButton *button(const QString &name) const { return get<QToolButton>(name); }
 
     // Edits the table without writing it: every entry researched, all but "Skyranger",
     // whose node is chosen and its status set back to "Not yet researched".
-    void editEntries()
+    void editEntries() const
     {
-        auto *tree = testing::child<QTreeWidget>(w.get(), "twSavedUP");
-        QTreeWidgetItem *crafts = tree->topLevelItem(0);
-        if (!crafts->isExpanded()) {
-            const QRect row = tree->visualItemRect(crafts);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                              QPoint(row.left() - tree->indentation() / 2, row.center().y()));
-        }
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(crafts->child(0)).center());
-        if (tree->currentItem() != crafts->child(0))
-            qFatal("\"Skyranger\" was not chosen");
-        auto *group = testing::child<QWidget>(w.get(), "rgSavedUPStatus");
+        const QString failure = testing::clickTreeNode(get<QTreeWidget>(QStringLiteral("twSavedUP")), 0, 0);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        auto *group = get<QWidget>(QStringLiteral("rgSavedUPStatus"));
         const auto items = group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         QTest::mouseClick(items.at(1), Qt::LeftButton, {}, QPoint(7, items.at(1)->height() / 2));
         press("sbSetAll");
@@ -89,10 +72,6 @@ public:
             up[n * 12 + kStatusOffset] = char(n == 0 ? 0 : 2);
         return up;
     }
-
-    testing::GameDir dir;
-    testing::BoxAnswerer boxes;
-    std::unique_ptr<TAMain> w;
 };
 
 // The executable with `up` at the template offset.
@@ -142,10 +121,7 @@ private slots:
         QCOMPARE(exeNow.mid(kTemplateOffset, kTemplateLength), upNow);
         QCOMPARE(exeNow, withTemplate(exe, upNow));
         QCOMPARE(win.dir.read(QStringLiteral("game_%1/soldier.dat").arg(slot)), soldiers);
-        QCOMPARE(win.dir.strayFiles(QStringLiteral("game_%1").arg(slot),
-                                    {"liglob.dat", "iglob.dat", "base.dat", "facil.dat", "up.dat", "soldier.dat",
-                                     "astore.dat", "saveinfo.dat"}),
-                 QStringList());
+        QCOMPARE(win.dir.strayFiles(QStringLiteral("game_%1").arg(slot), testing::SlotFiles), QStringList());
     }
 
     // A longer "up.dat" is recreated with its 116 records; the executable gets them.
@@ -263,9 +239,7 @@ private slots:
         const QByteArray upNew = Window::edited(up);
         QCOMPARE(win.dir.read(upFile(2)), upWritten ? upNew : up);
         QCOMPARE(win.dir.read(Exe), exeWritten ? withTemplate(exe, upNew) : exe);
-        QCOMPARE(win.dir.strayFiles("game_2", {"liglob.dat", "iglob.dat", "base.dat", "facil.dat", "up.dat",
-                                               "soldier.dat", "astore.dat", "saveinfo.dat"}),
-                 QStringList());
+        QCOMPARE(win.dir.strayFiles("game_2", testing::SlotFiles), QStringList());
 
         // Once the fault is gone the command can be run again.
         testing::clearFaults();
