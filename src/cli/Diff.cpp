@@ -11,6 +11,26 @@ std::string shown(const Json &value)
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
+// The parts of two documents in the order of the documents' parts, then any others.
+std::vector<std::string> partKeys(const Json &a, const Json &b)
+{
+    std::vector<std::string> keys;
+    for (DocumentKind kind : {DocumentKind::Slot, DocumentKind::Fixed}) {
+        for (const PartSpec &part : documentParts(kind)) {
+            const std::string key(part.key);
+            if (a.contains(key) || b.contains(key))
+                keys.push_back(key);
+        }
+    }
+    for (const Json *document : {&a, &b}) {
+        for (const auto &[key, value] : document->items()) {
+            if (!findPart(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
 // The keys of two objects: the first's in order, then those only the second has.
 std::vector<std::string> unionKeys(const Json &a, const Json &b)
 {
@@ -38,7 +58,7 @@ public:
             return;
         }
         std::set<std::string> namedFiles;
-        for (const std::string &key : unionKeys(a, b)) {
+        for (const std::string &key : partKeys(a, b)) {
             const PartSpec *part = findPart(key);
             const std::string path = "/" + pointerSegment(key);
             const bool inA = a.contains(key);

@@ -262,7 +262,13 @@ std::string typeName(const Json &value)
         return "a number";
     if (value.is_number())
         return "a number with a fraction";
-    return value.type_name() == std::string("boolean") ? "true or false" : std::string("an ") + value.type_name();
+    if (value.is_boolean())
+        return "true or false";
+    if (value.is_string())
+        return "a string";
+    if (value.is_null())
+        return "null";
+    return value.is_array() ? "an array" : "an object";
 }
 
 std::string shown(const Json &value)
