@@ -723,6 +723,12 @@ private slots:
         QCOMPARE(run(dos.path(), {QStringLiteral("slots")}).lines().value(0),
                  QStringLiteral("DOS edition: UFOEXE/GEOSCAPE.EXE, 382957 bytes; its fixed values are not known, only "
                                 "the object file and the save slots"));
+        testing::GameDir none;
+        const Result nothing = run(none.path(), {QStringLiteral("slots")});
+        QCOMPARE(nothing.status, 0);
+        QCOMPARE(nothing.lines().value(0), QStringLiteral("No game executable: neither UFO Defense.exe nor "
+                                                          "UFOEXE/GEOSCAPE.EXE is here"));
+        QCOMPARE(nothing.lines().value(10), QStringLiteral("Game 10: Empty"));
         // Its fixed document is the object file alone.
         const Json fixed = exported(dos.path(), QStringLiteral("fixed"));
         QCOMPARE(fixed.size(), std::size_t(1));

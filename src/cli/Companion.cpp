@@ -125,12 +125,14 @@ std::string editionLine(const skel::GameFolder &folder)
     case skel::Edition::None:
         break;
     }
-    return "no game executable";
+    return "No game executable: neither " + std::string(skel::GameExecutableName) + " nor " +
+           std::string(skel::DosExecutableName) + " is here";
 }
 
 int commandSlots(const Context &context)
 {
-    const skel::GameFolder folder = context.game();
+    // The list says what the folder holds, also when that is no game.
+    const skel::GameFolder folder(context.gameDir);
     context.out << editionLine(folder) << '\n';
     int status = ExitOk;
     for (int slot = skel::FirstSlot; slot <= skel::LastSlot; ++slot) {
