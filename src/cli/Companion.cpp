@@ -81,12 +81,16 @@ int requireSlot(const std::string &text)
 
 std::string readText(const Context &context, const std::string &name)
 {
-    if (name == "-")
-        return std::string(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    if (name == "-") {
+        text << context.in.rdbuf();
+        return std::move(text).str();
+    }
     std::ifstream file(std::filesystem::path(name), std::ios::binary);
     if (!file)
         throw Refusal(name + ": cannot be read");
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    text << file.rdbuf();
+    return std::move(text).str();
 }
 
 // A JSON document from a file (or standard input for "-").

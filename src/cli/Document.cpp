@@ -160,7 +160,7 @@ std::uint8_t *rowBytes(const PartSpec &part, FileBytes &file, std::size_t row)
 bool hasPart(const Source &source, const PartSpec &part)
 {
     const auto &file = source.files[part.file];
-    return file && file->bytes.size() + file->start >= std::max<std::uint64_t>(part.minimumFileLength, 1);
+    return file && file->start + file->bytes.size() >= part.minimumFileLength;
 }
 
 std::string textOf(const FieldSpec &field, const std::uint8_t *record)
@@ -203,6 +203,13 @@ Json exportValue(const FieldSpec &field, const std::uint8_t *record, std::size_t
     return value;
 }
 
+// Appends to an object whose keys are known to differ, without the search for a key
+// that is already there.
+void append(Json &object, std::string key, Json value)
+{
+    object.get_ref<Json::object_t &>().emplace_back(std::move(key), std::move(value));
+}
+
 Json exportField(const FieldSpec &field, const std::uint8_t *record)
 {
     switch (field.shape) {
@@ -222,7 +229,7 @@ Json exportField(const FieldSpec &field, const std::uint8_t *record)
         Json entries = Json::object();
         const auto keys = rowKeys(field.rowNames, field.firstRow);
         for (std::size_t i = 0; i < field.count; ++i)
-            entries[keys[i]] = exportValue(field, record, i);
+            append(entries, keys[i], exportValue(field, record, i));
         return entries;
     }
     }
@@ -233,7 +240,7 @@ Json exportRecord(std::span<const FieldSpec> fields, const std::uint8_t *record)
 {
     Json out = Json::object();
     for (const FieldSpec &field : fields)
-        out[std::string(field.key)] = exportField(field, record);
+        append(out, std::string(field.key), exportField(field, record));
     return out;
 }
 
@@ -248,7 +255,7 @@ Json exportPart(const PartSpec &part, const FileBytes &file)
         Json rows = Json::object();
         const auto keys = tableKeys(part, &file);
         for (std::size_t row = 0; row < part.count; ++row)
-            rows[keys[row]] = exportRecord(part.fields, rowBytes(part, file, row));
+            append(rows, keys[row], exportRecord(part.fields, rowBytes(part, file, row)));
         return rows;
     }
     }
@@ -284,12 +291,25 @@ std::string choiceNames(const FieldSpec &field)
     return names;
 }
 
+// A value's JSON path, written out only when a problem names it.
+struct PathRef {
+    const PathRef *parent = nullptr;
+    std::string_view key{};
+    std::size_t index = std::string::npos; // for an array's element
+    std::string str() const
+    {
+        if (!parent)
+            return {};
+        return parent->str() + "/" + (index == std::string::npos ? pointerSegment(key) : std::to_string(index));
+    }
+};
+
 // Applies the document's JSON onto a record, collecting a message for each problem.
 class Importer {
 public:
     std::vector<std::string> problems;
 
-    void value(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const std::string &path)
+    void value(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const PathRef &path)
     {
         const Json current = exportValue(field, record, index);
         // The file's own value is taken back whatever it is, so that any export imports.
@@ -306,7 +326,7 @@ public:
         }
     }
 
-    void field(const FieldSpec &spec, std::uint8_t *record, const Json &v, const std::string &path)
+    void field(const FieldSpec &spec, std::uint8_t *record, const Json &v, const PathRef &path)
     {
         switch (spec.shape) {
         case FieldShape::Single:
@@ -323,9 +343,10 @@ public:
                 return problem(path, "expected " + std::to_string(rows) + " rows of " + std::to_string(spec.columns) +
                                          " values, not " + describe(v));
             for (std::size_t row = 0; row < rows; ++row) {
-                for (std::size_t column = 0; column < spec.columns; ++column)
-                    value(spec, record, row * spec.columns + column, v[row][column],
-                          path + "/" + std::to_string(row) + "/" + std::to_string(column));
+                for (std::size_t column = 0; column < spec.columns; ++column) {
+                    const PathRef rowPath{&path, {}, row};
+                    value(spec, record, row * spec.columns + column, v[row][column], {&rowPath, {}, column});
+                }
             }
             return;
         }
@@ -335,7 +356,7 @@ public:
             const auto keys = rowKeys(spec.rowNames, spec.firstRow);
             for (const auto &[key, entry] : v.items()) {
                 const auto at = std::find(keys.begin(), keys.end(), key);
-                const std::string where = path + "/" + pointerSegment(key);
+                const PathRef where{&path, key};
                 if (at == keys.end())
                     problem(where, "unknown " + skel::fieldWords(spec.key) + " entry \"" + key + "\"");
                 else
@@ -346,7 +367,7 @@ public:
         }
     }
 
-    void record(std::span<const FieldSpec> fields, std::uint8_t *bytes, const Json &v, const std::string &path,
+    void record(std::span<const FieldSpec> fields, std::uint8_t *bytes, const Json &v, const PathRef &path,
                 std::string_view what)
     {
         if (!v.is_object())
@@ -354,7 +375,7 @@ public:
         for (const auto &[key, entry] : v.items()) {
             const auto spec =
                 std::find_if(fields.begin(), fields.end(), [&](const FieldSpec &f) { return f.key == key; });
-            const std::string where = path + "/" + pointerSegment(key);
+            const PathRef where{&path, key};
             if (spec == fields.end())
                 problem(where, "unknown field \"" + key + "\" of a " + std::string(what));
             else
@@ -362,9 +383,10 @@ public:
         }
     }
 
-    void problem(const std::string &path, const std::string &text)
+    void problem(const PathRef &path, const std::string &text)
     {
-        problems.push_back((path.empty() ? std::string("/") : path) + ": " + text);
+        const std::string where = path.str();
+        problems.push_back((where.empty() ? std::string("/") : where) + ": " + text);
     }
 
 private:
@@ -373,7 +395,7 @@ private:
         return v.is_array() ? "an array of " + std::to_string(v.size()) + " values" : typeName(v);
     }
 
-    void number(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const std::string &path)
+    void number(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const PathRef &path)
     {
         if (!v.is_number_integer())
             return problem(path, "expected a whole number, not " + typeName(v));
@@ -388,7 +410,7 @@ private:
     }
 
     void choice(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const Json &current,
-                const std::string &path)
+                const PathRef &path)
     {
         const bool isFlag = field.kind == FieldKind::Flag;
         const skel::FieldChoice *chosen = nullptr;
@@ -415,7 +437,7 @@ private:
         skel::writeFieldNumber(field, record, chosen->value, index);
     }
 
-    void text(const FieldSpec &field, std::uint8_t *record, const Json &v, const Json &current, const std::string &path)
+    void text(const FieldSpec &field, std::uint8_t *record, const Json &v, const Json &current, const PathRef &path)
     {
         if (!v.is_string())
             return problem(path, "expected a text, not " + typeName(v));
@@ -547,11 +569,12 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
     Source changed = source;
     Importer importer;
     if (!document.is_object()) {
-        importer.problem("", "expected an object of parts, not " + typeName(document));
+        importer.problem({}, "expected an object of parts, not " + typeName(document));
         return importer.problems;
     }
+    const PathRef root;
     for (const auto &[key, value] : document.items()) {
-        const std::string path = "/" + pointerSegment(key);
+        const PathRef path{&root, key};
         const auto parts = documentParts(source.kind);
         const auto part = std::find_if(parts.begin(), parts.end(), [&](const PartSpec &p) { return p.key == key; });
         if (part == parts.end()) {
@@ -583,7 +606,7 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
             const auto keys = tableKeys(*part, &file);
             for (const auto &[rowKey, row] : value.items()) {
                 const auto at = std::find(keys.begin(), keys.end(), rowKey);
-                const std::string where = path + "/" + pointerSegment(rowKey);
+                const PathRef where{&path, rowKey};
                 if (at == keys.end())
                     importer.problem(where, "unknown " + std::string(part->what) + " \"" + rowKey + "\"");
                 else
@@ -663,36 +686,85 @@ void writeSource(skel::GameFolder &folder, int slot, const Source &before, const
         skel::replaceGameFile(folder, relative(ObjectsIndex), after.files[ObjectsIndex]->bytes);
 }
 
-void writeJson(std::ostream &out, const Json &value, int indent)
+namespace {
+
+void appendString(std::string &out, const std::string &text)
 {
-    const std::string pad(std::size_t(indent + 2), ' ');
-    if (value.is_object() && !value.empty()) {
-        out << "{\n";
-        std::size_t i = 0;
-        for (const auto &[key, entry] : value.items()) {
-            out << pad << Json(key).dump() << ": ";
-            writeJson(out, entry, indent + 2);
-            out << (++i < value.size() ? ",\n" : "\n");
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0; // the start of the characters not yet written
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x20 && u != '"' && u != '\\')
+            continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        if (u >= 0x20) {
+            out += '\\';
+            out += char(u);
+        } else {
+            out += "\\u00";
+            out += Hex[u >> 4];
+            out += Hex[u & 0xF];
         }
-        out << std::string(std::size_t(indent), ' ') << '}';
+    }
+    out.append(text, plain, std::string::npos);
+    out += '"';
+}
+
+// Written by hand rather than by the library's dump: a document is thousands of small
+// values, and the companion answers as a whole process in a few milliseconds.
+void appendJson(std::string &out, const Json &value, int indent)
+{
+    const std::size_t pad = std::size_t(indent + 2);
+    if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        std::size_t i = 0;
+        for (const auto &[key, entry] : value.get_ref<const Json::object_t &>()) {
+            out.append(pad, ' ');
+            appendString(out, key);
+            out += ": ";
+            appendJson(out, entry, indent + 2);
+            out += ++i < value.size() ? ",\n" : "\n";
+        }
+        out.append(std::size_t(indent), ' ');
+        out += '}';
     } else if (value.is_array() && !value.empty()) {
         const bool flat = std::none_of(value.begin(), value.end(), [](const Json &v) { return v.is_structured(); });
-        out << '[';
+        out += '[';
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!flat)
-                out << '\n' << pad;
-            writeJson(out, value[i], indent + 2);
+            if (!flat) {
+                out += '\n';
+                out.append(pad, ' ');
+            }
+            appendJson(out, value[i], indent + 2);
             if (i + 1 < value.size())
-                out << (flat ? ", " : ",");
+                out += flat ? ", " : ",";
         }
-        if (!flat)
-            out << '\n' << std::string(std::size_t(indent), ' ');
-        out << ']';
+        if (!flat) {
+            out += '\n';
+            out.append(std::size_t(indent), ' ');
+        }
+        out += ']';
+    } else if (value.is_string()) {
+        appendString(out, value.get_ref<const std::string &>());
+    } else if (value.is_number_integer()) {
+        out += value.is_number_unsigned() ? std::to_string(value.get<std::uint64_t>())
+                                          : std::to_string(value.get<std::int64_t>());
     } else {
-        out << value.dump();
+        out += value.dump();
     }
-    if (indent == 0)
-        out << '\n';
+}
+
+} // namespace
+
+void writeJson(std::ostream &out, const Json &value)
+{
+    std::string text;
+    text.reserve(1 << 18);
+    appendJson(text, value, 0);
+    text += '\n';
+    out.write(text.data(), std::streamsize(text.size()));
 }
 
 std::string pointerSegment(std::string_view key)

@@ -91,7 +91,7 @@ std::vector<std::size_t> changedFiles(const Source &before, const Source &after)
 void writeSource(skel::GameFolder &folder, int slot, const Source &before, const Source &after);
 
 // Writes a document as indented JSON, with arrays of plain values on one line.
-void writeJson(std::ostream &out, const Json &value, int indent = 0);
+void writeJson(std::ostream &out, const Json &value);
 
 // A JSON pointer segment for a key: "Tank/Cannon" becomes "Tank~1Cannon".
 std::string pointerSegment(std::string_view key);
