@@ -784,6 +784,10 @@ private slots:
         QVERIFY2(
             nowhere.err.startsWith(QStringLiteral("skelvane-cli: ") + empty.path() + QStringLiteral(": no game here")),
             qPrintable(nowhere.err));
+        // The folder may follow the command too.
+        const Result after =
+            program({QStringLiteral("check"), QStringLiteral("all"), QStringLiteral("--game"), empty.path()});
+        QCOMPARE(after.err, nowhere.err);
     }
 
 private:

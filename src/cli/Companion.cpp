@@ -333,6 +333,8 @@ int runCompanion(const std::vector<std::string> &args, std::ostream &out, std::o
     std::string gameDir;
     app.add_option("--game", gameDir, "The game folder (default: the current folder)");
     app.require_subcommand(1);
+    // --game may follow the command too.
+    app.fallthrough();
 
     auto *slots = app.add_subcommand("slots", "List the save slots as the editor shows them, and the game's edition");
 
