@@ -1,7 +1,8 @@
 // The command-line companion on the sample game, each command timed as a whole process
 // the way a script runs it: export of a slot, import of a document (unchanged, and with
 // one changed value, which writes the file after its backup), check of one slot, and
-// check of every slot. Prints the median and the spread of each next to its target.
+// check of every slot, next to the process alone (its help). Prints the median and the
+// spread of each next to its target.
 //
 // Usage: bench_cli [runs]   (default 25)
 
@@ -79,6 +80,8 @@ int main(int argc, char **argv)
     dir.write(QStringLiteral("b.json"), "{\"funds\": 7654321}");
 
     std::printf("skelvane-cli on the sample game (%d runs each), whole processes\n", runs);
+    // What starting the process and printing its help costs: the floor of every command.
+    report("--help (the process alone)", time(runs, {QStringLiteral("--help")}), "reference");
     report("export 3", time(runs, base + QStringList{QStringLiteral("export"), QStringLiteral("3")}), "< 20 ms");
     report("import 3 (nothing to change)",
            time(runs, base + QStringList{QStringLiteral("import"), QStringLiteral("3"), same}), "< 20 ms");
