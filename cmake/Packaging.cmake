@@ -22,7 +22,7 @@ skelvane_warnings(skelvane-launcher)
 # The launcher finds the editor beside itself, in the build folder as after installation.
 add_dependencies(skelvane-launcher skelvane)
 
-install(TARGETS skelvane skelvane-launcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS skelvane skelvane-launcher skelvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${SKELVANE_PACKAGING_DIR}/${SKELVANE_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -64,7 +64,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Skelvane edits the data files of X-COM: UFO Defense (Gold edition): the fixed game values
 inside the game's executable and object table, the saved games in the ten save slots (funds,
 date, facility types, bases and stores, soldiers, captured aliens, UFOpaedia research) and the
-new-game templates. It is started in the game's folder; its menu entry asks for that folder.")
+new-game templates. It is started in the game's folder; its menu entry asks for that folder.
+The command-line companion skelvane-cli exports and imports saves as JSON, compares them,
+checks bases for states the game does not expect and restores backups.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://skelvane.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix and checks that the editor, its launcher, the menu
-# entry, the icons, the AppStream metainfo and the copyright file are in their standard places
-# and valid.
+# Installs a build into a temporary prefix and checks that the editor, its launcher, its
+# command-line companion, the menu entry, the icons, the AppStream metainfo and the copyright
+# file are in their standard places and valid.
 # Usage: check-install.sh CMAKE BUILD_DIR APP_ID
 set -euo pipefail
 
@@ -35,9 +35,13 @@ if ! log=$("$cmake" --install "$build" --prefix "$prefix" 2>&1); then
     exit 1
 fi
 
-for program in skelvane skelvane-launcher; do
+for program in skelvane skelvane-launcher skelvane-cli; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
 done
+# The companion needs no display: it answers at once, as installed.
+if [ -x "$prefix/bin/skelvane-cli" ]; then
+    "$prefix/bin/skelvane-cli" --help >/dev/null 2>&1 || fail "bin/skelvane-cli --help fails"
+fi
 
 desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"

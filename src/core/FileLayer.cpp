@@ -433,6 +433,15 @@ void copyToNewFile(GameFile &source, const GamePath &target)
     writeThroughTemporary(target, target, fill, place);
 }
 
+std::vector<std::uint8_t> readWholeFile(const GamePath &path)
+{
+    GameFile file = GameFile::openExisting(path);
+    std::vector<std::uint8_t> bytes(std::size_t(file.size()));
+    file.read(bytes.data(), bytes.size());
+    file.close();
+    return bytes;
+}
+
 bool makeFolder(const GamePath &path)
 {
     injected(FileStep::MakeFolder, path);

@@ -126,6 +126,9 @@ private:
     GamePath m_path;
 };
 
+// Reads the whole of a game file.
+std::vector<std::uint8_t> readWholeFile(const GamePath &path);
+
 // True when anything of that name exists: a file, a folder, a FIFO, or a link,
 // also one that leads nowhere. Whether it can be used is for the open to tell.
 bool entryExists(const std::filesystem::path &path);

@@ -1,0 +1,210 @@
+#include "cli/Diff.h"
+
+#include <algorithm>
+#include <set>
+
+namespace cli {
+namespace {
+
+std::string shown(const Json &value)
+{
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// The parts of two documents in the order of the documents' parts, then any others.
+std::vector<std::string> partKeys(const Json &a, const Json &b)
+{
+    std::vector<std::string> keys;
+    for (DocumentKind kind : {DocumentKind::Slot, DocumentKind::Fixed}) {
+        for (const PartSpec &part : documentParts(kind)) {
+            const std::string key(part.key);
+            if (a.contains(key) || b.contains(key))
+                keys.push_back(key);
+        }
+    }
+    for (const Json *document : {&a, &b}) {
+        for (const auto &[key, value] : document->items()) {
+            if (!findPart(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+// The keys of two objects: the first's in order, then those only the second has.
+std::vector<std::string> unionKeys(const Json &a, const Json &b)
+{
+    std::vector<std::string> keys;
+    for (const auto &[key, value] : a.items())
+        keys.push_back(key);
+    for (const auto &[key, value] : b.items()) {
+        if (!a.contains(key))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+class Differ {
+public:
+    Differ(const DiffSide &a, const DiffSide &b) : m_a(a), m_b(b) {}
+    std::vector<DiffLine> lines;
+
+    void run()
+    {
+        const Json &a = m_a.document;
+        const Json &b = m_b.document;
+        if (!a.is_object() || !b.is_object()) {
+            value("", "", "document", a, b);
+            return;
+        }
+        std::set<std::string> namedFiles;
+        for (const std::string &key : partKeys(a, b)) {
+            const PartSpec *part = findPart(key);
+            const std::string path = "/" + pointerSegment(key);
+            const bool inA = a.contains(key);
+            const bool inB = b.contains(key);
+            if (!inA || !inB) {
+                const DiffSide &lacking = inA ? m_b : m_a;
+                const DiffSide &holding = inA ? m_a : m_b;
+                std::string thing = part ? skel::fieldWords(key) : key;
+                // A side read from files lacks the file; each file is named once.
+                if (part && lacking.source && !lacking.source->files[part->file]) {
+                    thing = std::string(documentFiles(lacking.source->kind)[part->file].name);
+                    if (!namedFiles.insert(thing + "\n" + lacking.label).second)
+                        continue;
+                }
+                lines.push_back({path, lacking.label + " has no " + thing, nullptr, nullptr, holding.label});
+                continue;
+            }
+            if (!part) {
+                value(path, "", key, a[key], b[key]);
+                continue;
+            }
+            switch (part->form) {
+            case PartForm::Value:
+                field(&part->fields[0], path, "", skel::fieldWords(key), a[key], b[key]);
+                break;
+            case PartForm::Record:
+                record(*part, path, std::string(part->what), a[key], b[key]);
+                break;
+            case PartForm::Table:
+                table(*part, path, a[key], b[key]);
+                break;
+            }
+        }
+    }
+
+private:
+    void table(const PartSpec &part, const std::string &path, const Json &a, const Json &b)
+    {
+        if (!a.is_object() || !b.is_object())
+            return value(path, "", skel::fieldWords(part.key), a, b);
+        for (const std::string &key : unionKeys(a, b)) {
+            const std::string where = path + "/" + pointerSegment(key);
+            const bool inA = a.contains(key);
+            const bool inB = b.contains(key);
+            const std::string title = rowTitle(part, key, inB ? b[key] : a[key]);
+            if (!inA || !inB) {
+                lines.push_back({where, title + ": only in " + (inA ? m_a.label : m_b.label), inA ? a[key] : Json(),
+                                 inB ? b[key] : Json(), inA ? m_a.label : m_b.label});
+                continue;
+            }
+            record(part, where, title, a[key], b[key]);
+        }
+    }
+
+    void record(const PartSpec &part, const std::string &path, const std::string &title, const Json &a, const Json &b)
+    {
+        if (!a.is_object() || !b.is_object())
+            return value(path, title, "", a, b);
+        for (const std::string &key : unionKeys(a, b)) {
+            const auto spec = std::find_if(part.fields.begin(), part.fields.end(),
+                                           [&](const skel::FieldSpec &f) { return f.key == key; });
+            const std::string where = path + "/" + pointerSegment(key);
+            const std::string label = skel::fieldWords(key);
+            if (!a.contains(key) || !b.contains(key)) {
+                const bool inA = a.contains(key);
+                lines.push_back({where, title + ": " + label + " only in " + (inA ? m_a.label : m_b.label),
+                                 inA ? a[key] : Json(), inA ? Json() : b[key], inA ? m_a.label : m_b.label});
+                continue;
+            }
+            field(spec == part.fields.end() ? nullptr : &*spec, where, title, label, a[key], b[key]);
+        }
+    }
+
+    void field(const skel::FieldSpec *spec, const std::string &path, const std::string &title, const std::string &label,
+               const Json &a, const Json &b)
+    {
+        if (spec && spec->shape == skel::FieldShape::Grid && a.is_array() && b.is_array() && a.size() == b.size()) {
+            for (std::size_t row = 0; row < a.size(); ++row) {
+                const bool cells = a[row].is_array() && b[row].is_array() && a[row].size() == b[row].size();
+                const std::string rowPath = path + "/" + std::to_string(row);
+                if (!cells) {
+                    value(rowPath, title, label + " row " + std::to_string(row + 1), a[row], b[row]);
+                    continue;
+                }
+                for (std::size_t column = 0; column < a[row].size(); ++column)
+                    value(rowPath + "/" + std::to_string(column), title,
+                          label + " row " + std::to_string(row + 1) + " column " + std::to_string(column + 1),
+                          a[row][column], b[row][column]);
+            }
+            return;
+        }
+        if (spec && spec->shape == skel::FieldShape::Named && a.is_object() && b.is_object()) {
+            for (const std::string &key : unionKeys(a, b)) {
+                const std::string where = path + "/" + pointerSegment(key);
+                if (!a.contains(key) || !b.contains(key)) {
+                    const bool inA = a.contains(key);
+                    lines.push_back({where,
+                                     title + ": " + label + " " + key + " only in " + (inA ? m_a.label : m_b.label),
+                                     inA ? a[key] : Json(), inA ? Json() : b[key], inA ? m_a.label : m_b.label});
+                    continue;
+                }
+                value(where, title, label + " " + key, a[key], b[key]);
+            }
+            return;
+        }
+        value(path, title, label, a, b);
+    }
+
+    void value(const std::string &path, const std::string &title, const std::string &label, const Json &a,
+               const Json &b)
+    {
+        if (a == b)
+            return;
+        std::string text = title.empty() ? label : (label.empty() ? title : title + ": " + label);
+        lines.push_back({path, text + " " + shown(a) + " -> " + shown(b), a, b, {}});
+    }
+
+    const DiffSide &m_a;
+    const DiffSide &m_b;
+};
+
+} // namespace
+
+std::vector<DiffLine> diffDocuments(const DiffSide &a, const DiffSide &b)
+{
+    Differ differ(a, b);
+    differ.run();
+    return differ.lines;
+}
+
+Json diffJson(const std::vector<DiffLine> &lines)
+{
+    Json out = Json::array();
+    for (const DiffLine &line : lines) {
+        Json entry = Json::object();
+        entry["path"] = line.path;
+        entry["text"] = line.text;
+        if (line.onlyIn.empty()) {
+            entry["from"] = line.from;
+            entry["to"] = line.to;
+        } else {
+            entry["only_in"] = line.onlyIn;
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+} // namespace cli

@@ -1,0 +1,815 @@
+#include "cli/Document.h"
+
+#include "core/FileLayer.h"
+#include "core/FixedData.h"
+#include "core/GameEdition.h"
+#include "core/GameText.h"
+#include "core/SlotData.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace cli {
+
+using skel::FieldKind;
+using skel::FieldShape;
+using skel::FieldSpec;
+
+namespace {
+
+constexpr std::uint64_t recordsLength(const skel::SlotFile &file)
+{
+    return file.recordSize * file.count;
+}
+
+// The slot files in the order of the core's table of slot files.
+constexpr std::array<FileSpec, 7> SlotFileSpecs = {{
+    {skel::FundsFile.name, recordsLength(skel::FundsFile)},
+    {skel::GlobFile.name, skel::GlobRecord::DosLength},
+    {skel::BaseFile.name, recordsLength(skel::BaseFile)},
+    {skel::FacilityTypeFile.name, recordsLength(skel::FacilityTypeFile)},
+    {skel::UfopaediaFile.name, recordsLength(skel::UfopaediaFile)},
+    {skel::SoldierFile.name, recordsLength(skel::SoldierFile)},
+    {skel::ContainedAlienFile.name, recordsLength(skel::ContainedAlienFile)},
+}};
+constexpr std::size_t FundsIndex = 0;
+constexpr std::size_t GlobIndex = 1;
+
+constexpr std::size_t slotFileIndex(skel::SlotFileId id)
+{
+    for (std::size_t i = 0; i < skel::SlotRecordFiles.size(); ++i) {
+        if (skel::SlotRecordFiles[i].id == id)
+            return i;
+    }
+    return 0;
+}
+static_assert(slotFileIndex(skel::SlotFileId::Funds) == FundsIndex);
+static_assert(slotFileIndex(skel::SlotFileId::Glob) == GlobIndex);
+
+constexpr std::size_t BaseIndex = slotFileIndex(skel::SlotFileId::Bases);
+constexpr std::size_t FacilityTypeIndex = slotFileIndex(skel::SlotFileId::FacilityTypes);
+constexpr std::size_t UfopaediaIndex = slotFileIndex(skel::SlotFileId::Ufopaedia);
+constexpr std::size_t SoldierIndex = slotFileIndex(skel::SlotFileId::Soldiers);
+constexpr std::size_t ContainedAlienIndex = slotFileIndex(skel::SlotFileId::ContainedAliens);
+
+// The executable is read from its first table to the end of its last one.
+constexpr std::uint64_t exeSpanStart()
+{
+    std::uint64_t start = std::numeric_limits<std::uint64_t>::max();
+    for (const skel::ExeRegion &region : skel::ExeRegions) {
+        if (region.loaded)
+            start = std::min<std::uint64_t>(start, region.offset);
+    }
+    return start;
+}
+constexpr std::uint64_t exeSpanEnd()
+{
+    std::uint64_t end = 0;
+    for (const skel::ExeRegion &region : skel::ExeRegions) {
+        if (region.loaded)
+            end = std::max<std::uint64_t>(end, region.end());
+    }
+    return end;
+}
+
+constexpr std::size_t ExeIndex = 0;
+constexpr std::size_t ObjectsIndex = 1;
+constexpr std::array<FileSpec, 2> FixedFileSpecs = {{
+    {skel::GameExecutableName, exeSpanEnd()},
+    {skel::ObjectFileName, std::uint64_t(skel::ObjectCount) * skel::ObjectRecord::Size},
+}};
+
+constexpr std::uint64_t regionOffset(skel::ExeRegionId id)
+{
+    return skel::exeRegion(id).offset;
+}
+
+// The radar ranges lie apart, each at its own offset, in the order of the radar list.
+constexpr std::array<std::uint64_t, 4> RadarOffsets = {
+    regionOffset(skel::ExeRegionId::RadarSmall), regionOffset(skel::ExeRegionId::RadarLarge),
+    regionOffset(skel::ExeRegionId::RadarHyperWave), regionOffset(skel::ExeRegionId::RadarAircraft)};
+
+const std::array<PartSpec, 8> SlotParts = {{
+    {"funds", "funds", FundsIndex, PartForm::Value, 0, skel::FundsRecord::Size, 1, skel::FundsFields},
+    {"date", "date", GlobIndex, PartForm::Record, 0, skel::GlobRecord::Size, 1, skel::DateFields},
+    // A save of the DOS edition ends "iglob.dat" before the difficulty.
+    {"difficulty",
+     "difficulty",
+     GlobIndex,
+     PartForm::Value,
+     0,
+     skel::GlobRecord::Size,
+     1,
+     skel::DifficultyFields,
+     {},
+     false,
+     {},
+     skel::GlobRecord::Size},
+    {"facility_types", "facility type", FacilityTypeIndex, PartForm::Table, 0, skel::FacilityTypeRecord::Size, 17,
+     skel::FacilityTypeFields, skel::FacilityTypeRows},
+    {"bases", "base", BaseIndex, PartForm::Table, 0, skel::BaseRecord::Size, 8, skel::BaseFields},
+    {"soldiers", "soldier", SoldierIndex, PartForm::Table, 0, skel::SoldierRecord::Size, 250, skel::SoldierFields},
+    {"containment", "containment entry", ContainedAlienIndex, PartForm::Table, 0, skel::ContainedAlienRecord::Size, 50,
+     skel::ContainedAlienFields},
+    {"ufopaedia", "UFOpaedia entry", UfopaediaIndex, PartForm::Table, 0, skel::UfopaediaRecord::Size, 116,
+     skel::UfopaediaFields, skel::UfopaediaEntries},
+}};
+
+const std::array<PartSpec, 6> FixedParts = {{
+    {"crafts", "craft", ExeIndex, PartForm::Table, regionOffset(skel::ExeRegionId::Crafts), skel::CraftRecord::Size, 13,
+     skel::CraftFields, skel::CraftRows},
+    {"craft_weapons", "craft weapon", ExeIndex, PartForm::Table, regionOffset(skel::ExeRegionId::CraftWeapons),
+     skel::CraftWeaponRecord::Size, 6, skel::CraftWeaponFields, skel::CraftWeaponRows},
+    {"armor", "armor", ExeIndex, PartForm::Table, regionOffset(skel::ExeRegionId::Armor), skel::ArmorRecord::Size, 4,
+     skel::ArmorFields, skel::ArmorRows},
+    {"radars", "radar", ExeIndex, PartForm::Table, 0, skel::RadarRangeRecord::Size, 4, skel::RadarFields,
+     skel::RadarRows, false, RadarOffsets},
+    {"aliens", "alien", ExeIndex, PartForm::Table, regionOffset(skel::ExeRegionId::AlienStats),
+     skel::AlienStatsRecord::Size, 33, skel::AlienStatsFields, skel::AlienStatsRows},
+    {"objects",
+     "object",
+     ObjectsIndex,
+     PartForm::Table,
+     0,
+     skel::ObjectRecord::Size,
+     skel::ObjectCount,
+     skel::ObjectFields,
+     {},
+     true},
+}};
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+const std::uint8_t *rowBytes(const PartSpec &part, const FileBytes &file, std::size_t row)
+{
+    const std::uint64_t at = part.rowOffsets.empty() ? part.offset + row * part.recordSize : part.rowOffsets[row];
+    return file.bytes.data() + (at - file.start);
+}
+
+std::uint8_t *rowBytes(const PartSpec &part, FileBytes &file, std::size_t row)
+{
+    return const_cast<std::uint8_t *>(rowBytes(part, std::as_const(file), row));
+}
+
+bool hasPart(const Source &source, const PartSpec &part)
+{
+    const auto &file = source.files[part.file];
+    return file && file->start + file->bytes.size() >= part.minimumFileLength;
+}
+
+std::string textOf(const FieldSpec &field, const std::uint8_t *record)
+{
+    return skel::decodeGameText(record + field.offset, field.width);
+}
+
+// The keys of a table's rows, as the document names them.
+std::vector<std::string> tableKeys(const PartSpec &part, const FileBytes *file)
+{
+    if (!part.rowNames.empty())
+        return rowKeys(part.rowNames, 1);
+    if (part.namesFromRecords && file) {
+        std::vector<std::string> names;
+        for (std::size_t row = 0; row < part.count; ++row)
+            names.push_back(textOf(part.fields[0], rowBytes(part, *file, row)));
+        const std::vector<std::string_view> views(names.begin(), names.end());
+        return rowKeys(views, 1);
+    }
+    std::vector<std::string> keys;
+    for (std::size_t row = 0; row < part.count; ++row)
+        keys.push_back(std::to_string(row + 1));
+    return keys;
+}
+
+Json exportValue(const FieldSpec &field, const std::uint8_t *record, std::size_t index)
+{
+    if (field.kind == FieldKind::Text)
+        return textOf(field, record);
+    const std::int64_t value = skel::readFieldNumber(field, record, index);
+    if (field.kind == FieldKind::Choice) {
+        if (const skel::FieldChoice *choice = skel::choiceOfValue(field, value))
+            return std::string(choice->name);
+    } else if (field.kind == FieldKind::Flag) {
+        if (value == field.choices[0].value)
+            return true;
+        if (value == field.choices[1].value)
+            return false;
+    }
+    return value;
+}
+
+// Appends to an object whose keys are known to differ, without the search for a key
+// that is already there.
+void append(Json &object, std::string key, Json value)
+{
+    object.get_ref<Json::object_t &>().emplace_back(std::move(key), std::move(value));
+}
+
+Json exportField(const FieldSpec &field, const std::uint8_t *record)
+{
+    switch (field.shape) {
+    case FieldShape::Single:
+        return exportValue(field, record, 0);
+    case FieldShape::Grid: {
+        Json rows = Json::array();
+        for (std::size_t row = 0; row < std::size_t(field.count / field.columns); ++row) {
+            Json cells = Json::array();
+            for (std::size_t column = 0; column < field.columns; ++column)
+                cells.push_back(exportValue(field, record, row * field.columns + column));
+            rows.push_back(std::move(cells));
+        }
+        return rows;
+    }
+    case FieldShape::Named: {
+        Json entries = Json::object();
+        const auto keys = rowKeys(field.rowNames, field.firstRow);
+        for (std::size_t i = 0; i < field.count; ++i)
+            append(entries, keys[i], exportValue(field, record, i));
+        return entries;
+    }
+    }
+    return nullptr;
+}
+
+Json exportRecord(std::span<const FieldSpec> fields, const std::uint8_t *record)
+{
+    Json out = Json::object();
+    for (const FieldSpec &field : fields)
+        append(out, std::string(field.key), exportField(field, record));
+    return out;
+}
+
+Json exportPart(const PartSpec &part, const FileBytes &file)
+{
+    switch (part.form) {
+    case PartForm::Value:
+        return exportField(part.fields[0], rowBytes(part, file, 0));
+    case PartForm::Record:
+        return exportRecord(part.fields, rowBytes(part, file, 0));
+    case PartForm::Table: {
+        Json rows = Json::object();
+        const auto keys = tableKeys(part, &file);
+        for (std::size_t row = 0; row < part.count; ++row)
+            append(rows, keys[row], exportRecord(part.fields, rowBytes(part, file, row)));
+        return rows;
+    }
+    }
+    return nullptr;
+}
+
+// What a JSON value is, for the messages about a value of the wrong type.
+std::string typeName(const Json &value)
+{
+    if (value.is_number_integer())
+        return "a number";
+    if (value.is_number())
+        return "a number with a fraction";
+    if (value.is_boolean())
+        return "true or false";
+    if (value.is_string())
+        return "a string";
+    if (value.is_null())
+        return "null";
+    return value.is_array() ? "an array" : "an object";
+}
+
+std::string shown(const Json &value)
+{
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+std::string choiceNames(const FieldSpec &field)
+{
+    std::string names;
+    for (const skel::FieldChoice &choice : field.choices)
+        names += (names.empty() ? "" : ", ") + std::string(choice.name);
+    return names;
+}
+
+// A value's JSON path, written out only when a problem names it.
+struct PathRef {
+    const PathRef *parent = nullptr;
+    std::string_view key{};
+    std::size_t index = std::string::npos; // for an array's element
+    std::string str() const
+    {
+        if (!parent)
+            return {};
+        return parent->str() + "/" + (index == std::string::npos ? pointerSegment(key) : std::to_string(index));
+    }
+};
+
+// Applies the document's JSON onto a record, collecting a message for each problem.
+class Importer {
+public:
+    std::vector<std::string> problems;
+
+    void value(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const PathRef &path)
+    {
+        const Json current = exportValue(field, record, index);
+        // The file's own value is taken back whatever it is, so that any export imports.
+        if (v == current)
+            return;
+        switch (field.kind) {
+        case FieldKind::Number:
+            return number(field, record, index, v, path);
+        case FieldKind::Choice:
+        case FieldKind::Flag:
+            return choice(field, record, index, v, current, path);
+        case FieldKind::Text:
+            return text(field, record, v, current, path);
+        }
+    }
+
+    void field(const FieldSpec &spec, std::uint8_t *record, const Json &v, const PathRef &path)
+    {
+        switch (spec.shape) {
+        case FieldShape::Single:
+            return value(spec, record, 0, v, path);
+        case FieldShape::Grid: {
+            const std::size_t rows = spec.count / spec.columns;
+            const auto rightShape = [&] {
+                if (!v.is_array() || v.size() != rows)
+                    return false;
+                return std::all_of(v.begin(), v.end(),
+                                   [&](const Json &row) { return row.is_array() && row.size() == spec.columns; });
+            };
+            if (!rightShape())
+                return problem(path, "expected " + std::to_string(rows) + " rows of " + std::to_string(spec.columns) +
+                                         " values, not " + describe(v));
+            for (std::size_t row = 0; row < rows; ++row) {
+                for (std::size_t column = 0; column < spec.columns; ++column) {
+                    const PathRef rowPath{&path, {}, row};
+                    value(spec, record, row * spec.columns + column, v[row][column], {&rowPath, {}, column});
+                }
+            }
+            return;
+        }
+        case FieldShape::Named: {
+            if (!v.is_object())
+                return problem(path, "expected an object of names and values, not " + typeName(v));
+            const auto keys = rowKeys(spec.rowNames, spec.firstRow);
+            for (const auto &[key, entry] : v.items()) {
+                const auto at = std::find(keys.begin(), keys.end(), key);
+                const PathRef where{&path, key};
+                if (at == keys.end())
+                    problem(where, "unknown " + skel::fieldWords(spec.key) + " entry \"" + key + "\"");
+                else
+                    value(spec, record, std::size_t(at - keys.begin()), entry, where);
+            }
+            return;
+        }
+        }
+    }
+
+    void record(std::span<const FieldSpec> fields, std::uint8_t *bytes, const Json &v, const PathRef &path,
+                std::string_view what)
+    {
+        if (!v.is_object())
+            return problem(path, "expected an object of fields, not " + typeName(v));
+        for (const auto &[key, entry] : v.items()) {
+            const auto spec =
+                std::find_if(fields.begin(), fields.end(), [&](const FieldSpec &f) { return f.key == key; });
+            const PathRef where{&path, key};
+            if (spec == fields.end())
+                problem(where, "unknown field \"" + key + "\" of a " + std::string(what));
+            else
+                field(*spec, bytes, entry, where);
+        }
+    }
+
+    void problem(const PathRef &path, const std::string &text)
+    {
+        const std::string where = path.str();
+        problems.push_back((where.empty() ? std::string("/") : where) + ": " + text);
+    }
+
+private:
+    static std::string describe(const Json &v)
+    {
+        return v.is_array() ? "an array of " + std::to_string(v.size()) + " values" : typeName(v);
+    }
+
+    void number(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const PathRef &path)
+    {
+        if (!v.is_number_integer())
+            return problem(path, "expected a whole number, not " + typeName(v));
+        const skel::FieldRange range = skel::fieldRange(field);
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<std::uint64_t>() <= std::uint64_t(range.max)
+                              : v.get<std::int64_t>() >= range.min && v.get<std::int64_t>() <= range.max;
+        if (!fits)
+            return problem(path, shown(v) + " is out of range: " + std::to_string(range.min) + " to " +
+                                     std::to_string(range.max));
+        skel::writeFieldNumber(field, record, v.get<std::int64_t>(), index);
+    }
+
+    void choice(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const Json &current,
+                const PathRef &path)
+    {
+        const bool isFlag = field.kind == FieldKind::Flag;
+        const skel::FieldChoice *chosen = nullptr;
+        if (isFlag && v.is_boolean()) {
+            chosen = &field.choices[v.get<bool>() ? 0 : 1];
+        } else if (!isFlag && v.is_string()) {
+            chosen = skel::choiceOfName(field, v.get<std::string>());
+            if (!chosen)
+                return problem(path, "unknown name \"" + v.get<std::string>() + "\"; one of: " + choiceNames(field));
+        } else if (v.is_number_integer()) {
+            // A number stands for the item it maps to; any other number only for the file's own value.
+            if (!v.is_number_unsigned() || v.get<std::uint64_t>() <= std::uint64_t(INT64_MAX))
+                chosen = skel::choiceOfValue(field, v.get<std::int64_t>());
+            if (!chosen)
+                return problem(path, shown(v) + " stands for no " +
+                                         std::string(isFlag ? "state of the check box (true or false)" : "item") +
+                                         (isFlag ? "" : " (" + choiceNames(field) + ")") +
+                                         "; a number that stands for none can only stay what the file holds (" +
+                                         shown(current) + ")");
+        } else {
+            return problem(path, std::string(isFlag ? "expected true or false" : "expected a name or a number") +
+                                     ", not " + typeName(v));
+        }
+        skel::writeFieldNumber(field, record, chosen->value, index);
+    }
+
+    void text(const FieldSpec &field, std::uint8_t *record, const Json &v, const Json &current, const PathRef &path)
+    {
+        if (!v.is_string())
+            return problem(path, "expected a text, not " + typeName(v));
+        if (field.readOnly)
+            return problem(path, "the name \"" + current.get<std::string>() + "\" cannot be changed");
+        std::vector<std::uint8_t> encoded(field.width);
+        if (!skel::encodeGameText(v.get<std::string>(), encoded.data(), encoded.size()))
+            return problem(path, "\"" + v.get<std::string>() + "\" is longer than " + std::to_string(field.width) +
+                                     " characters or holds a character the game cannot store");
+        std::copy(encoded.begin(), encoded.end(), record + field.offset);
+    }
+};
+
+// A file that is too short for the records the program reads from it.
+[[noreturn]] void tooShort(const skel::GamePath &path)
+{
+    throw skel::FileError(skel::FileErrorKind::ReadBeyondEnd, 0, path.string(), path.name());
+}
+
+FileBytes readSlotFile(const skel::GameFolder &folder, const std::string &relative, const FileSpec &spec, bool isGlob)
+{
+    const skel::GamePath path = folder.file(relative);
+    FileBytes file{path.name(), skel::readWholeFile(path), 0};
+    // "iglob.dat" is 64 bytes, or 60 for a save of the DOS edition.
+    const bool shortGlob =
+        isGlob && file.bytes.size() != skel::GlobRecord::DosLength && file.bytes.size() < skel::GlobRecord::Size;
+    if (file.bytes.size() < spec.minimumLength || shortGlob)
+        tooShort(path);
+    return file;
+}
+
+} // namespace
+
+std::span<const FileSpec> documentFiles(DocumentKind kind)
+{
+    if (kind == DocumentKind::Slot)
+        return SlotFileSpecs;
+    return FixedFileSpecs;
+}
+
+std::span<const PartSpec> documentParts(DocumentKind kind)
+{
+    if (kind == DocumentKind::Slot)
+        return SlotParts;
+    return FixedParts;
+}
+
+const PartSpec *findPart(std::string_view key)
+{
+    for (DocumentKind kind : {DocumentKind::Slot, DocumentKind::Fixed}) {
+        for (const PartSpec &part : documentParts(kind)) {
+            if (part.key == key)
+                return &part;
+        }
+    }
+    return nullptr;
+}
+
+Source readSlot(const skel::GameFolder &folder, int slot)
+{
+    Source source{DocumentKind::Slot, "slot " + std::to_string(slot), {}};
+    for (std::size_t i = 0; i < SlotFileSpecs.size(); ++i)
+        source.files.push_back(readSlotFile(folder, skel::slotFilePath(slot, SlotFileSpecs[i].name.data()),
+                                            SlotFileSpecs[i], i == GlobIndex));
+    return source;
+}
+
+Source readSlotFolder(const std::filesystem::path &where, const std::string &label)
+{
+    const skel::GameFolder folder(where);
+    Source source{DocumentKind::Slot, label, {}};
+    bool any = false;
+    for (std::size_t i = 0; i < SlotFileSpecs.size(); ++i) {
+        const std::string name(SlotFileSpecs[i].name);
+        if (!skel::entryExists(folder.file(name))) {
+            source.files.emplace_back();
+            continue;
+        }
+        try {
+            FileBytes file = readSlotFile(folder, name, SlotFileSpecs[i], i == GlobIndex);
+            file.name = label + "/" + file.name;
+            source.files.push_back(std::move(file));
+        } catch (const skel::FileError &error) {
+            throw skel::FileError(error.kind(), error.number(), error.path(), label + "/" + error.name());
+        }
+        any = true;
+    }
+    if (!any)
+        throw std::runtime_error(label + ": no file of a save slot found there");
+    return source;
+}
+
+Source readFixed(const skel::GameFolder &folder)
+{
+    Source source{DocumentKind::Fixed, "fixed", {}};
+    const skel::EditionCheck edition = skel::checkEdition(folder);
+    if (skel::fixedScope(edition.edition) == skel::FixedScope::ExecutableAndObjects) {
+        const skel::GamePath path = folder.file(skel::GameExecutableName);
+        skel::GameFile exe = skel::GameFile::openExisting(path);
+        exe.requireLength(exeSpanEnd());
+        FileBytes file{path.name(), std::vector<std::uint8_t>(exeSpanEnd() - exeSpanStart()), exeSpanStart()};
+        exe.seek(exeSpanStart());
+        exe.read(file.bytes.data(), file.bytes.size());
+        exe.close();
+        source.files.push_back(std::move(file));
+    } else {
+        source.files.emplace_back();
+    }
+    const skel::GamePath objects = folder.file(skel::ObjectFileName);
+    FileBytes file{objects.name(), skel::readWholeFile(objects), 0};
+    if (file.bytes.size() < FixedFileSpecs[ObjectsIndex].minimumLength)
+        tooShort(objects);
+    source.files.push_back(std::move(file));
+    return source;
+}
+
+Json exportDocument(const Source &source)
+{
+    Json document = Json::object();
+    for (const PartSpec &part : documentParts(source.kind)) {
+        if (hasPart(source, part))
+            document[std::string(part.key)] = exportPart(part, *source.files[part.file]);
+    }
+    return document;
+}
+
+std::vector<std::string> importDocument(const Json &document, Source &source)
+{
+    Source changed = source;
+    Importer importer;
+    if (!document.is_object()) {
+        importer.problem({}, "expected an object of parts, not " + typeName(document));
+        return importer.problems;
+    }
+    const PathRef root;
+    for (const auto &[key, value] : document.items()) {
+        const PathRef path{&root, key};
+        const auto parts = documentParts(source.kind);
+        const auto part = std::find_if(parts.begin(), parts.end(), [&](const PartSpec &p) { return p.key == key; });
+        if (part == parts.end()) {
+            importer.problem(path, "unknown part \"" + key + "\" of " +
+                                       (source.kind == DocumentKind::Slot ? "a save slot" : "the fixed game values"));
+            continue;
+        }
+        if (!hasPart(source, *part)) {
+            const auto &file = source.files[part->file];
+            importer.problem(
+                path,
+                file ? file->name + " holds no " + skel::fieldWords(part->key) + " (a save of the DOS edition)"
+                     : "this game has no " + std::string(documentFiles(source.kind)[part->file].name) + " to hold it");
+            continue;
+        }
+        FileBytes &file = *changed.files[part->file];
+        switch (part->form) {
+        case PartForm::Value:
+            importer.field(part->fields[0], rowBytes(*part, file, 0), value, path);
+            break;
+        case PartForm::Record:
+            importer.record(part->fields, rowBytes(*part, file, 0), value, path, part->what);
+            break;
+        case PartForm::Table: {
+            if (!value.is_object()) {
+                importer.problem(path, "expected an object of rows, not " + typeName(value));
+                break;
+            }
+            const auto keys = tableKeys(*part, &file);
+            for (const auto &[rowKey, row] : value.items()) {
+                const auto at = std::find(keys.begin(), keys.end(), rowKey);
+                const PathRef where{&path, rowKey};
+                if (at == keys.end())
+                    importer.problem(where, "unknown " + std::string(part->what) + " \"" + rowKey + "\"");
+                else
+                    importer.record(part->fields, rowBytes(*part, file, std::size_t(at - keys.begin())), row, where,
+                                    part->what);
+            }
+            break;
+        }
+        }
+    }
+    if (importer.problems.empty())
+        source = std::move(changed);
+    return importer.problems;
+}
+
+std::vector<std::size_t> changedFiles(const Source &before, const Source &after)
+{
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < before.files.size(); ++i) {
+        if (before.files[i] && after.files[i] && before.files[i]->bytes != after.files[i]->bytes)
+            changed.push_back(i);
+    }
+    return changed;
+}
+
+void writeSource(skel::GameFolder &folder, int slot, const Source &before, const Source &after)
+{
+    const auto changed = changedFiles(before, after);
+    const auto relative = [&](std::size_t i) {
+        const std::string name(documentFiles(after.kind)[i].name);
+        return after.kind == DocumentKind::Slot ? skel::slotFilePath(slot, name.c_str()) : name;
+    };
+    if (after.kind == DocumentKind::Slot) {
+        // The window's order of the slot files; each file to be replaced is checked first,
+        // so that one which cannot be written where it lies stops the import before any.
+        std::vector<std::size_t> order = changed;
+        std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+            return skel::SlotRecordFiles[a].writeStep < skel::SlotRecordFiles[b].writeStep;
+        });
+        for (std::size_t i : order) {
+            if (i != FundsIndex)
+                skel::checkReplaceable(folder.file(relative(i)));
+        }
+        for (std::size_t i : order) {
+            const FileBytes &file = *after.files[i];
+            if (i == FundsIndex) {
+                // Only the funds at the start of "liglob.dat" can change; they are patched in place.
+                skel::GameFile out = skel::openGameFileForPatch(folder, relative(i), skel::FundsRecord::Size);
+                out.write(file.bytes.data(), skel::FundsRecord::Size);
+                out.close();
+            } else {
+                skel::replaceGameFile(folder, relative(i), file.bytes);
+            }
+        }
+        return;
+    }
+    const bool objects = std::find(changed.begin(), changed.end(), ObjectsIndex) != changed.end();
+    if (objects)
+        skel::checkReplaceable(folder.file(relative(ObjectsIndex)));
+    if (std::find(changed.begin(), changed.end(), ExeIndex) != changed.end()) {
+        // One write of the bytes from the first change to the last: a failed write leaves
+        // the executable as it was.
+        const auto &old = before.files[ExeIndex]->bytes;
+        const FileBytes &exe = *after.files[ExeIndex];
+        std::size_t first = 0;
+        while (old[first] == exe.bytes[first])
+            ++first;
+        std::size_t last = exe.bytes.size() - 1;
+        while (old[last] == exe.bytes[last])
+            --last;
+        skel::GameFile out = skel::openGameFileForPatch(folder, relative(ExeIndex), exeSpanEnd());
+        out.seek(exe.start + first);
+        out.write(exe.bytes.data() + first, last - first + 1);
+        out.close();
+    }
+    if (objects)
+        skel::replaceGameFile(folder, relative(ObjectsIndex), after.files[ObjectsIndex]->bytes);
+}
+
+namespace {
+
+void appendString(std::string &out, const std::string &text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0; // the start of the characters not yet written
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x20 && u != '"' && u != '\\')
+            continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        if (u >= 0x20) {
+            out += '\\';
+            out += char(u);
+        } else {
+            out += "\\u00";
+            out += Hex[u >> 4];
+            out += Hex[u & 0xF];
+        }
+    }
+    out.append(text, plain, std::string::npos);
+    out += '"';
+}
+
+// Written by hand rather than by the library's dump: a document is thousands of small
+// values, and the companion answers as a whole process in a few milliseconds.
+void appendJson(std::string &out, const Json &value, int indent)
+{
+    const std::size_t pad = std::size_t(indent + 2);
+    if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        std::size_t i = 0;
+        for (const auto &[key, entry] : value.get_ref<const Json::object_t &>()) {
+            out.append(pad, ' ');
+            appendString(out, key);
+            out += ": ";
+            appendJson(out, entry, indent + 2);
+            out += ++i < value.size() ? ",\n" : "\n";
+        }
+        out.append(std::size_t(indent), ' ');
+        out += '}';
+    } else if (value.is_array() && !value.empty()) {
+        const bool flat = std::none_of(value.begin(), value.end(), [](const Json &v) { return v.is_structured(); });
+        out += '[';
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (!flat) {
+                out += '\n';
+                out.append(pad, ' ');
+            }
+            appendJson(out, value[i], indent + 2);
+            if (i + 1 < value.size())
+                out += flat ? ", " : ",";
+        }
+        if (!flat) {
+            out += '\n';
+            out.append(std::size_t(indent), ' ');
+        }
+        out += ']';
+    } else if (value.is_string()) {
+        appendString(out, value.get_ref<const std::string &>());
+    } else if (value.is_number_integer()) {
+        out += value.is_number_unsigned() ? std::to_string(value.get<std::uint64_t>())
+                                          : std::to_string(value.get<std::int64_t>());
+    } else {
+        out += value.dump();
+    }
+}
+
+} // namespace
+
+void writeJson(std::ostream &out, const Json &value)
+{
+    std::string text;
+    text.reserve(1 << 18);
+    appendJson(text, value, 0);
+    text += '\n';
+    out.write(text.data(), std::streamsize(text.size()));
+}
+
+std::string pointerSegment(std::string_view key)
+{
+    std::string out;
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> rowKeys(std::span<const std::string_view> names, int firstNumber)
+{
+    std::map<std::string_view, int> uses;
+    for (std::string_view name : names)
+        ++uses[name];
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        const bool plain = uses[name] == 1 && !name.empty() && !allDigits(name);
+        keys.push_back(plain ? std::string(name) : std::to_string(firstNumber + int(i)));
+    }
+    return keys;
+}
+
+std::string rowTitle(const PartSpec &part, const std::string &key, const Json &row)
+{
+    std::string title = std::string(part.what) + " " + key;
+    std::string name;
+    if (row.is_object() && row.contains("name") && row["name"].is_string())
+        name = row["name"].get<std::string>();
+    else if (allDigits(key) && !part.rowNames.empty()) {
+        const std::size_t n = std::size_t(std::stoul(key));
+        if (n >= 1 && n <= part.rowNames.size())
+            name = std::string(part.rowNames[n - 1]);
+    }
+    if (!name.empty() && name != key)
+        title += " " + name;
+    return title;
+}
+
+} // namespace cli

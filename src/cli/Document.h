@@ -1,0 +1,106 @@
+#pragma once
+// The companion's documents: a save slot or the fixed game values as JSON with names a
+// player understands, made from the files' bytes, and applied back onto them. Every
+// field comes from the core's field tables, so the document takes exactly what the
+// window's fields take.
+
+#include "core/FieldTables.h"
+#include "core/GameFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+using Json = nlohmann::ordered_json;
+
+enum class DocumentKind { Slot, Fixed };
+
+// One file a document is made from: its bytes as read, or a part of them (the span of
+// the executable that holds its tables, starting at `start`).
+struct FileBytes {
+    std::string name; // as the messages name it: "game_3/soldier.dat"
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t start = 0;
+};
+
+// How a part of a document sits in it: one value ("funds"), one record ("date"), or
+// a table of records keyed by row ("soldiers").
+enum class PartForm { Value, Record, Table };
+
+struct PartSpec {
+    std::string_view key;
+    std::string_view what; // one row of it, in a player's words: "soldier"
+    std::size_t file;      // index of its file in the document's file list
+    PartForm form;
+    std::uint64_t offset; // of the first record, in the file
+    std::uint32_t recordSize;
+    std::uint16_t count;
+    std::span<const skel::FieldSpec> fields;
+    std::span<const std::string_view> rowNames{}; // none: rows are numbered from 1
+    bool namesFromRecords = false;                // rows named by their own "name" field
+    std::span<const std::uint64_t> rowOffsets{};  // rows that lie apart (the radar ranges)
+    std::uint64_t minimumFileLength = 0;          // a shorter file has no such part
+};
+
+struct FileSpec {
+    std::string_view name; // "soldier.dat", relative to the slot folder or the game folder
+    std::uint64_t minimumLength;
+};
+
+std::span<const FileSpec> documentFiles(DocumentKind kind);
+std::span<const PartSpec> documentParts(DocumentKind kind);
+const PartSpec *findPart(std::string_view key);
+
+// The files a document is made from, those that are there.
+struct Source {
+    DocumentKind kind = DocumentKind::Slot;
+    std::string label; // how the user named it
+    std::vector<std::optional<FileBytes>> files;
+};
+
+// Reads a slot of the game folder: every file must be there.
+Source readSlot(const skel::GameFolder &folder, int slot);
+// Reads the files of a slot that a folder holds (a backup's game_3 may hold some only).
+// Throws FileError for a file that is there but cannot be read, and when none is there.
+Source readSlotFolder(const std::filesystem::path &folder, const std::string &label);
+// Reads the fixed values the folder's edition lets the program read.
+Source readFixed(const skel::GameFolder &folder);
+
+// The document of a source: every part whose file is there.
+Json exportDocument(const Source &source);
+
+// Applies a document onto the source's bytes. Every value that differs from the file's
+// is checked against its field's limits; each problem is named by its JSON path. The
+// bytes change only when there is no problem at all.
+std::vector<std::string> importDocument(const Json &document, Source &source);
+
+// The game files of a source whose bytes differ from another's, by file index.
+std::vector<std::size_t> changedFiles(const Source &before, const Source &after);
+
+// Writes the changed files into the game folder in the window's order: the funds and
+// the executable patched in place, every other file replaced whole, each after its
+// backup. Throws FileError at the first failing step.
+void writeSource(skel::GameFolder &folder, int slot, const Source &before, const Source &after);
+
+// Writes a document as indented JSON, with arrays of plain values on one line.
+void writeJson(std::ostream &out, const Json &value);
+
+// A JSON pointer segment for a key: "Tank/Cannon" becomes "Tank~1Cannon".
+std::string pointerSegment(std::string_view key);
+
+// The keys of a table's rows or a list's entries: their names, except that names which
+// repeat (and empty names) give the row's number instead.
+std::vector<std::string> rowKeys(std::span<const std::string_view> names, int firstNumber);
+
+// The text a row of a part is called by in messages: "soldier 5 Leonid Kolotov".
+std::string rowTitle(const PartSpec &part, const std::string &key, const Json &row);
+
+} // namespace cli
