@@ -86,7 +86,7 @@ std::string readText(const Context &context, const std::string &name)
         text << context.in.rdbuf();
         return std::move(text).str();
     }
-    std::ifstream file(std::filesystem::path(name), std::ios::binary);
+    std::ifstream file(skel::pathFromUtf8(name), std::ios::binary);
     if (!file)
         throw Refusal(name + ": cannot be read");
     text << file.rdbuf();
@@ -209,12 +209,13 @@ LoadedSide loadSide(const Context &context, const std::string &argument)
     LoadedSide loaded;
     loaded.side.label = argument;
     std::error_code ec;
+    const std::filesystem::path path = skel::pathFromUtf8(argument);
     if (argument == "fixed" || slotNumber(argument)) {
         loaded.source = readTarget(context.game(), argument);
         loaded.source->label = argument;
-    } else if (std::filesystem::is_directory(argument, ec)) {
-        loaded.source = readSlotFolder(argument, argument);
-    } else if (std::filesystem::exists(argument, ec)) {
+    } else if (std::filesystem::is_directory(path, ec)) {
+        loaded.source = readSlotFolder(path, argument);
+    } else if (std::filesystem::exists(path, ec)) {
         loaded.side.document = readDocument(context, argument);
         return loaded;
     } else {
@@ -300,7 +301,7 @@ int commandRestore(const Context &context, std::string runName, const std::vecto
     // The run may be given by its folder's path too.
     while (!runName.empty() && runName.back() == '/')
         runName.pop_back();
-    runName = std::filesystem::path(runName).filename().string();
+    runName = skel::pathFromUtf8(runName).filename().string();
     const auto runs = skel::listBackupRuns(folder);
     const auto run =
         std::find_if(runs.begin(), runs.end(), [&](const skel::BackupRun &r) { return r.name == runName; });
@@ -383,7 +384,7 @@ int runCompanion(const std::vector<std::string> &args, std::ostream &out, std::o
         return status == 0 ? ExitOk : ExitError;
     }
 
-    const Context context{out, err, in, gameDir.empty() ? skel::currentFolder() : std::filesystem::path(gameDir)};
+    const Context context{out, err, in, gameDir.empty() ? skel::currentFolder() : skel::pathFromUtf8(gameDir)};
     try {
         if (*slots)
             return commandSlots(context);

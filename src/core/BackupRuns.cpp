@@ -40,7 +40,7 @@ std::vector<BackupRun> listBackupRuns(const GameFolder &folder)
 std::vector<std::uint8_t> readBackupFile(const GameFolder &folder, const BackupRun &run, const std::string &file)
 {
     const std::string name = std::string(BackupFolderName) + "/" + run.name + "/" + file;
-    return readWholeFile(GamePath(folder.root() / name, name));
+    return readWholeFile(GamePath(folder.root() / pathFromUtf8(name), name));
 }
 
 bool restoreBackupFile(GameFolder &folder, const BackupRun &run, const std::string &file)

@@ -7,12 +7,18 @@
 // file's place is refused before it is opened for reading or writing, so that
 // nothing blocks on it. Links are followed: a game file that is a link is read
 // and written through to its target, and the link stays a link.
+//
+// The logic is one for every platform; the calls it makes are POSIX calls or
+// Windows calls, chosen at compile time (NativeFiles.h). Error numbers are the
+// platform's own: errno, or a Windows system error code on Windows.
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace skel {
@@ -32,6 +38,28 @@ std::string fileErrorText(FileErrorKind kind, int number);
 
 // Maps an errno value of a failed step to the kind that is reported.
 FileErrorKind fileErrorKindForErrno(int err, bool folderMissing);
+
+// The Windows system error codes that have a kind of their own (winerror.h's values).
+namespace WindowsError {
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int SharingViolation = 32; // another program holds the file open
+inline constexpr int LockViolation = 33;
+inline constexpr int HandleDiskFull = 39;
+inline constexpr int DiskFull = 112;
+} // namespace WindowsError
+
+// Maps a Windows system error code of a failed step to the kind that is reported.
+FileErrorKind fileErrorKindForWindowsError(int code);
+
+// Maps the code of a standard library error: errno values, or the platform's own.
+FileErrorKind fileErrorKindForCode(const std::error_code &code);
+
+// A path from UTF-8 text, such as a name the user typed, on every platform (a plain
+// std::string would be read in the ANSI code page on Windows).
+std::filesystem::path pathFromUtf8(std::string_view text);
 
 // A path that keeps the name the program gave the file, relative to the game
 // folder ("game_1/iglob.dat"), for the messages: the path itself may lead
@@ -68,7 +96,7 @@ private:
     std::string m_what;
 };
 
-// Throws the FileError of a step on `path` that failed with `err`.
+// Throws the FileError of a step on `path` that failed with the platform's error `err`.
 [[noreturn]] void throwFileError(int err, const GamePath &path);
 
 // The steps a file command is made of; each can be failed through the seam.
@@ -85,15 +113,21 @@ enum class FileStep {
     MakeFolder, // create a folder (of the backups)
 };
 
-// Returned by a fault hook: 0 lets the step run; a positive errno fails it with
-// that errno; ShortRead makes a read come back short.
+// Returned by a fault hook: 0 lets the step run; a positive error number of the
+// platform (errno, or a Windows system error code) fails it with that number;
+// ShortRead makes a read come back short.
 constexpr int ShortRead = -1;
 using FaultHook = std::function<int(FileStep step, const std::filesystem::path &path)>;
 
 // Test seam. The hook is consulted before every step; an empty hook removes it.
 void setFaultHook(FaultHook hook);
 
+// An open file of the platform: a file descriptor, or a Windows HANDLE.
+using NativeHandle = std::intptr_t;
+inline constexpr NativeHandle NoHandle = -1;
+
 // A file of the game opened for reading and writing, never created or truncated.
+// On Windows others may read and write it while it is open, as the game may.
 class GameFile {
 public:
     static GameFile openExisting(const GamePath &path);
@@ -114,13 +148,13 @@ public:
     std::uint64_t size() const;
     // Fails with "Read beyond end of file" unless the file is at least `length` bytes long.
     void requireLength(std::uint64_t length) const;
-    // The file's permission bits.
+    // The file's permission bits (on Windows 0444 for a read-only file, else 0666).
     std::uint32_t permissions() const;
     const GamePath &path() const { return m_path; }
 
 private:
-    GameFile(int fd, GamePath path);
-    int m_fd = -1;
+    GameFile(NativeHandle handle, GamePath path);
+    NativeHandle m_handle = NoHandle;
     bool m_written = false;
     std::uint64_t m_position = 0;
     GamePath m_path;
@@ -138,6 +172,10 @@ bool entryExists(const std::filesystem::path &path);
 // flushed, renamed over the old file, and the folder is flushed. On failure the
 // old file stays as it was and no temporary file is left behind. A file that is
 // a link is replaced at the link's target, beside it, and the link stays.
+// On Windows the new file keeps the old one's attributes (hidden, system, ...) and
+// takes the folder's access rules; the rename is written through to the disk, and
+// a folder cannot be flushed. A rename that another program's open file blocks
+// fails with "File access denied".
 void replaceFile(const GamePath &path, const std::vector<std::uint8_t> &bytes);
 inline void replaceFile(const std::filesystem::path &where, const std::vector<std::uint8_t> &bytes)
 {
@@ -155,7 +193,8 @@ void checkReplaceable(const GamePath &path);
 void checkPatchable(const GamePath &path, std::uint64_t length);
 
 // Copies the whole of `source`, block by block, into the new file `target` with
-// the source's permission bits: through a temporary file, flushed, then given
+// the source's permission bits (not on Windows, where the copy takes the folder's
+// access rules): through a temporary file, flushed, then given
 // its name only if nothing has that name yet, so an existing file is never
 // replaced. On failure neither `target` nor a temporary file is left.
 void copyToNewFile(GameFile &source, const GamePath &target);

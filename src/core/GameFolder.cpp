@@ -48,7 +48,11 @@ std::string matchEntry(const std::filesystem::path &folder, const std::string &n
 std::string stamp(std::time_t t)
 {
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
     localtime_r(&t, &local);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
     return text;
@@ -63,7 +67,7 @@ template <typename Step> auto asFileStep(const std::string &name, Step &&step)
     } catch (const FileError &) {
         throw;
     } catch (const std::system_error &error) {
-        throw FileError(fileErrorKindForErrno(error.code().value(), false), error.code().value(), name, name);
+        throw FileError(fileErrorKindForCode(error.code()), error.code().value(), name, name);
     } catch (const std::bad_alloc &) {
         throw FileError(FileErrorKind::Other, ENOMEM, name, name);
     }
@@ -84,7 +88,7 @@ GamePath GameFolder::file(std::string_view relative) const
     std::string name;
     for (const auto &part : std::filesystem::path(relative)) {
         const std::string found = matchEntry(resolved, part.string());
-        resolved /= found;
+        resolved /= pathFromUtf8(found);
         name += (name.empty() ? "" : "/") + found;
     }
     return GamePath(resolved, name);
