@@ -1,0 +1,115 @@
+// Backups: before a run first changes a file, an unchanged copy goes into the run's own
+// folder under the name the program gives the file; a backup is never replaced, runs in
+// the same second get folders of their own, and a backup that fails stops the write.
+
+#include "CoreTesting.h"
+
+#include "core/BackupRuns.h"
+#include "core/GameFolder.h"
+
+using namespace coretest;
+using skel::FileStep;
+
+namespace {
+
+const std::time_t Moment = 1700000000;
+
+// Fixes the clock that names the run folders for the test's lifetime.
+struct FixedClock {
+    FixedClock()
+    {
+        skel::GameFolder::setClock([] { return Moment; });
+    }
+    ~FixedClock() { skel::GameFolder::setClock({}); }
+};
+
+} // namespace
+
+TEST_CASE("a run backs up each file once, unchanged, inside its own folder")
+{
+    FixedClock clock;
+    TempDir dir;
+    makeGame(dir.path());
+    const auto original = snapshot(dir.path());
+    skel::GameFolder game(dir.path());
+    skel::replaceGameFile(game, "game_1/soldier.dat", pattern(17000, 31));
+    skel::replaceGameFile(game, "game_1/soldier.dat", pattern(17000, 32));
+    {
+        skel::GameFile patch = skel::openGameFileForPatch(game, "game_1/liglob.dat", 4);
+        const std::uint8_t funds[4] = {1, 0, 0, 0};
+        patch.write(funds, 4);
+        patch.close();
+    }
+    REQUIRE(game.backupFolder().has_value());
+    const fs::path run = *game.backupFolder();
+    CHECK(run.parent_path() == dir / "skelvane-backups");
+
+    const auto runs = skel::listBackupRuns(game);
+    REQUIRE(runs.size() == 1);
+    CHECK(runs[0].files == std::vector<std::string>{"game_1/liglob.dat", "game_1/soldier.dat"});
+    // The copy is the file before the run's first change, not after its second.
+    CHECK(readBytes(run / "game_1/soldier.dat") == original.at("game_1/soldier.dat"));
+    CHECK(readBytes(run / "game_1/liglob.dat") == original.at("game_1/liglob.dat"));
+    CHECK(readBytes(dir / "game_1/soldier.dat") == pattern(17000, 32));
+    // Nothing of the backups lies outside the run's folder.
+    for (const auto &[name, bytes] : snapshot(dir / "skelvane-backups"))
+        CHECK(name.rfind(run.filename().string() + "/", 0) == 0);
+}
+
+TEST_CASE("runs in the same second get folders of their own, and never replace a backup")
+{
+    FixedClock clock;
+    TempDir dir;
+    makeGame(dir.path());
+    const ByteVector first = readBytes(dir / "game_2/up.dat");
+    {
+        skel::GameFolder game(dir.path());
+        skel::replaceGameFile(game, "game_2/up.dat", pattern(1392, 33));
+    }
+    skel::GameFolder second(dir.path());
+    skel::replaceGameFile(second, "game_2/up.dat", pattern(1392, 34));
+    const auto runs = skel::listBackupRuns(second);
+    REQUIRE(runs.size() == 2);
+    CHECK(runs[1].name == runs[0].name + "-2");
+    CHECK(skel::readBackupFile(second, runs[0], "game_2/up.dat") == first);
+    CHECK(skel::readBackupFile(second, runs[1], "game_2/up.dat") == pattern(1392, 33));
+}
+
+TEST_CASE("a backup that cannot be made stops the write before the file changes")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = snapshot(dir.path());
+    skel::GameFolder game(dir.path());
+    for (const FileStep failing : {FileStep::MakeFolder, FileStep::Create, FileStep::Write, FileStep::Rename}) {
+        CAPTURE(int(failing));
+        Faults faults([&](FileStep step, const fs::path &path) {
+            return step == failing && isBackup(path) ? platformError(skel::FileErrorKind::DiskFull) : 0;
+        });
+        const auto error = errorOf([&] { skel::replaceGameFile(game, "game_3/facil.dat", pattern(272, 35)); });
+        CHECK(error.kind() == skel::FileErrorKind::DiskFull);
+        CHECK(readBytes(dir / "game_3/facil.dat") == before.at("game_3/facil.dat"));
+        CHECK(temporaries(dir.path()).empty());
+    }
+}
+
+TEST_CASE("a restore puts the backup back and backs up what it replaces")
+{
+    FixedClock clock;
+    TempDir dir;
+    makeGame(dir.path());
+    const ByteVector original = readBytes(dir / "game_1/astore.dat");
+    {
+        skel::GameFolder game(dir.path());
+        skel::replaceGameFile(game, "game_1/astore.dat", pattern(600, 36));
+    }
+    skel::GameFolder game(dir.path());
+    const auto runs = skel::listBackupRuns(game);
+    REQUIRE(runs.size() == 1);
+    CHECK(skel::restoreBackupFile(game, runs[0], "game_1/astore.dat"));
+    CHECK(readBytes(dir / "game_1/astore.dat") == original);
+    CHECK_FALSE(skel::restoreBackupFile(game, runs[0], "game_1/astore.dat")); // already holds those bytes
+    const auto after = skel::listBackupRuns(game);
+    REQUIRE(after.size() == 2);
+    CHECK(skel::readBackupFile(game, after[1], "game_1/astore.dat") == pattern(600, 36));
+}

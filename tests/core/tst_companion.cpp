@@ -1,0 +1,277 @@
+// skelvane-cli's commands, run in this process on game folders made here: export then
+// import keeps every byte, an import changes only its values and refuses a bad document
+// whole, a failed write leaves each file whole, diff and check say what they find, and
+// the game holding a file open while the companion writes it loses nothing.
+
+#include "CoreTesting.h"
+
+#include "cli/Companion.h"
+#include "cli/Document.h"
+#include "core/BaseRecord.h"
+#include "core/GameFolder.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace coretest;
+using cli::Json;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Result run(const fs::path &game, std::vector<std::string> args, const std::string &input = {})
+{
+    const std::u8string folder = game.u8string();
+    args.insert(args.begin(), {"--game", std::string(folder.begin(), folder.end())});
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in(input);
+    Result result;
+    result.status = cli::runCompanion(args, out, err, in);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+Json exported(const fs::path &game, const std::string &target)
+{
+    const Result result = run(game, {"export", target});
+    REQUIRE_MESSAGE(result.status == 0, result.err);
+    return Json::parse(result.out);
+}
+
+Result import(const fs::path &game, const std::string &target, const std::string &document)
+{
+    return run(game, {"import", target, "-"}, document);
+}
+
+// The game's files, without the backups.
+std::map<std::string, ByteVector> gameFiles(const fs::path &root)
+{
+    auto files = snapshot(root);
+    std::erase_if(files, [](const auto &file) { return file.first.rfind("skelvane-backups/", 0) == 0; });
+    return files;
+}
+
+std::vector<std::size_t> changedBytes(const ByteVector &a, const ByteVector &b)
+{
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            changed.push_back(i);
+    }
+    return changed;
+}
+
+} // namespace
+
+TEST_CASE("export then import writes nothing; a changed value comes back through export")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    for (const std::string target : {"2", "fixed"}) {
+        CAPTURE(target);
+        const auto before = snapshot(dir.path());
+        const Json document = exported(dir.path(), target);
+        const Result same = import(dir.path(), target, document.dump());
+        CHECK(same.status == 0);
+        CHECK(same.out == "Nothing to change: every value is what the files hold.\n");
+        CHECK(snapshot(dir.path()) == before);
+    }
+    Json slot = exported(dir.path(), "2");
+    slot["funds"] = 123456;
+    const Result change = import(dir.path(), "2", slot.dump());
+    REQUIRE_MESSAGE(change.status == 0, change.err);
+    CHECK(exported(dir.path(), "2") == slot);
+}
+
+TEST_CASE("an import changes only its own bytes and backs up only the files it writes")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = gameFiles(dir.path());
+    const Result result =
+        import(dir.path(), "3", R"({"funds": -5, "date": {"minute": 7}, "bases": {"2": {"engineers": 12}}})");
+    REQUIRE_MESSAGE(result.status == 0, result.err);
+    const auto after = gameFiles(dir.path());
+    for (const auto &[name, bytes] : before) {
+        CAPTURE(name);
+        const auto changed = changedBytes(bytes, after.at(name));
+        if (name == "game_3/liglob.dat")
+            CHECK((!changed.empty() && changed.back() < 4));
+        else if (name == "game_3/iglob.dat")
+            CHECK((!changed.empty() && changed.front() >= 0x10 && changed.back() < 0x14)); // the minute's 32 bits
+        else if (name == "game_3/base.dat")
+            CHECK(changed == std::vector<std::size_t>{292 + 0x5E});
+        else
+            CHECK(changed.empty());
+    }
+    CHECK(std::vector<std::uint8_t>(after.at("game_3/iglob.dat").begin() + 0x10,
+                                    after.at("game_3/iglob.dat").begin() + 0x14) == ByteVector{7, 0, 0, 0});
+    CHECK(result.out.find("\nBackups of the replaced files: skelvane-backups/") != std::string::npos);
+    std::vector<std::string> backedUp;
+    for (const auto &[name, bytes] : snapshot(dir / "skelvane-backups")) {
+        const std::string file = name.substr(name.find('/') + 1);
+        backedUp.push_back(file);
+        CHECK(bytes == before.at(file));
+    }
+    CHECK(backedUp == std::vector<std::string>{"game_3/base.dat", "game_3/iglob.dat", "game_3/liglob.dat"});
+}
+
+TEST_CASE("an import with a bad value is refused whole and names its JSON path")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = snapshot(dir.path());
+    const Result result = import(dir.path(), "1", R"({"funds": 5, "soldiers": {"5": {"time_units": 251}}})");
+    CHECK(result.status == 2);
+    CHECK(result.err.rfind("skelvane-cli: -: /soldiers/5/time_units: 251 is out of range: 0 to 250\n", 0) == 0);
+    CHECK(result.out.empty());
+    CHECK(snapshot(dir.path()) == before);
+
+    const Result malformed = import(dir.path(), "1", R"({"funds": 5,,})");
+    CHECK(malformed.status == 2);
+    CHECK(malformed.err.rfind("skelvane-cli: -: /: not valid JSON: parse error at line 1, column 13", 0) == 0);
+}
+
+TEST_CASE("a failed write of an import leaves each file wholly old or wholly new")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = gameFiles(dir.path());
+    Faults faults([](skel::FileStep step, const fs::path &path) {
+        return step == skel::FileStep::Rename && !isBackup(path) && path.filename() == "base.dat"
+                   ? platformError(skel::FileErrorKind::DiskFull)
+                   : 0;
+    });
+    const Result result =
+        import(dir.path(), "1", R"({"funds": 1, "soldiers": {"1": {"kills": 9}}, "bases": {"1": {"engineers": 3}}})");
+    CHECK(result.status == 2);
+    CHECK(result.err == "skelvane-cli: game_1/base.dat: " + reportedText(skel::FileErrorKind::DiskFull) + "\n");
+    const auto after = gameFiles(dir.path());
+    CHECK(after.at("game_1/base.dat") == before.at("game_1/base.dat"));
+    CHECK(changedBytes(before.at("game_1/soldier.dat"), after.at("game_1/soldier.dat")) ==
+          std::vector<std::size_t>{0x0A, 0x0B});
+    CHECK(temporaries(dir.path()).empty());
+}
+
+TEST_CASE("diff compares a slot with an exported document, field by field")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const Json document = exported(dir.path(), "2");
+    std::ofstream(dir / "slot2.json") << document.dump();
+    const Result same = run(dir.path(), {"diff", (dir / "slot2.json").string(), "2"});
+    CHECK(same.status == 0);
+    CHECK(same.out.empty());
+
+    std::ofstream(dir / "part.json") << R"({"funds": 5})";
+    const Result part = run(dir.path(), {"diff", "2", (dir / "part.json").string()});
+    CHECK(part.status == 1);
+    const std::string funds = std::to_string(document["funds"].get<std::int64_t>());
+    CHECK(part.out.find("funds " + funds + " -> 5\n") != std::string::npos);
+    CHECK(part.out.find((dir / "part.json").string() + " has no soldiers\n") != std::string::npos);
+
+    const Result missing = run(dir.path(), {"diff", "2", "nowhere.json"});
+    CHECK(missing.status == 2);
+    CHECK(missing.err ==
+          "skelvane-cli: nowhere.json: no slot number, slot folder or exported JSON file of that name\n");
+}
+
+TEST_CASE("check warns of a base the game does not expect, and passes a clean one")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    // A starting base: lift, hangars and the rest joined up, 255 days on empty squares.
+    const char *rows[] = {"-- -- 16 17 -- --", "-- -- 18 19 -- --", "-- 07 00 01 -- --",
+                          "-- 04 03 02 -- --", "16 17 -- 16 17 --", "18 19 -- 18 19 --"};
+    skel::BaseRecord clean;
+    const std::string name = "Clean";
+    std::copy(name.begin(), name.end(), clean.bytes.begin());
+    int cell = 0;
+    for (const char *row : rows) {
+        for (int column = 0; column < skel::BaseRecord::GridSide; ++column, ++cell) {
+            const std::string square(row + 3 * column, 2);
+            const int value = square == "--" ? skel::BaseRecord::EmptyCell : std::stoi(square);
+            clean.setFacility(cell, value);
+            clean.setConstructionDays(cell, value == skel::BaseRecord::EmptyCell ? 255 : 0);
+        }
+    }
+    skel::BaseRecord twins = clean;
+    twins.setFacility(7, 0); // a second access lift
+    skel::BaseRecord unused;
+    unused.setInactive(1);
+    const auto bytesOf = [](const skel::BaseRecord &record) {
+        return ByteVector(record.bytes.begin(), record.bytes.end());
+    };
+    ByteVector file = bytesOf(clean);
+    const ByteVector second = bytesOf(twins);
+    file.insert(file.end(), second.begin(), second.end());
+    for (int i = 0; i < 6; ++i) {
+        const ByteVector empty = bytesOf(unused);
+        file.insert(file.end(), empty.begin(), empty.end());
+    }
+    writeBytes(dir / "game_3/base.dat", file);
+    const auto before = snapshot(dir.path());
+
+    const Result result = run(dir.path(), {"check", "3"});
+    CHECK(result.status == 1);
+    CHECK(result.out == "Game 3, base 2 Clean: the base has 2 access lifts; an active base needs exactly one, "
+                        "remove the others\n");
+    CHECK(snapshot(dir.path()) == before);
+
+    std::copy(file.begin(), file.begin() + 292, file.begin() + 292);
+    writeBytes(dir / "game_3/base.dat", file);
+    const Result passed = run(dir.path(), {"check", "3"});
+    CHECK(passed.status == 0);
+    CHECK(passed.out.empty());
+
+    const Result empty = run(dir.path(), {"check", "6"});
+    CHECK(empty.status == 2);
+    CHECK(empty.err == "skelvane-cli: game_6/base.dat: Invalid file name - %s.\n");
+}
+
+TEST_CASE("the companion works in a game folder whose name is not ASCII")
+{
+    TempDir dir;
+    const fs::path game = dir.path() / fs::path(u8"X-COM Spielstände ñ");
+    makeGame(game);
+    const Result slots = run(game, {"slots"});
+    CHECK(slots.status == 0);
+    CHECK(slots.out.find("Game 2: Slot 2\n") != std::string::npos);
+    const Result change = import(game, "1", R"({"soldiers": {"1": {"kills": 3}}})");
+    CHECK(change.status == 0);
+    CHECK(readBytes(game / "game_1/soldier.dat")[0x0A] == 3);
+}
+
+// The game reads a save while it runs; the companion's import then either lands whole
+// or is refused as access denied, and the file is whole either way.
+TEST_CASE("an import while the game holds the file open for reading")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const ByteVector before = readBytes(dir / "game_1/soldier.dat");
+    std::ifstream held(dir / "game_1/soldier.dat", std::ios::binary);
+    REQUIRE(held.good());
+    char first[68];
+    held.read(first, sizeof first);
+
+    const Result result = import(dir.path(), "1", R"({"soldiers": {"1": {"kills": 9}}})");
+    const ByteVector after = readBytes(dir / "game_1/soldier.dat");
+    if (result.status == 0) {
+        CHECK(changedBytes(before, after) == std::vector<std::size_t>{0x0A, 0x0B});
+    } else {
+        CHECK(result.err == "skelvane-cli: game_1/soldier.dat: File access denied.\n");
+        CHECK(after == before);
+    }
+    MESSAGE("the write while the game reads " << std::string(result.status == 0 ? "succeeded" : "was refused"));
+    CHECK(temporaries(dir.path()).empty());
+    ByteVector seen(first, first + sizeof first);
+    seen.insert(seen.end(), std::istreambuf_iterator<char>(held), std::istreambuf_iterator<char>());
+    CHECK(seen == before);
+}
