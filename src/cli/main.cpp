@@ -28,12 +28,19 @@ std::string utf8(const wchar_t *text)
 // UTF-8, which the console is told to show.
 int wmain(int argc, wchar_t **argv)
 {
+    // The console's code page outlives the program: it is put back as it was.
+    const UINT consolePage = ::GetConsoleOutputCP();
     ::SetConsoleOutputCP(CP_UTF8);
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(utf8(argv[i]));
-    return cli::runCompanion(args, std::cout, std::cerr, std::cin);
+    const int status = cli::runCompanion(args, std::cout, std::cerr, std::cin);
+    std::cout.flush();
+    std::cerr.flush();
+    if (consolePage != 0)
+        ::SetConsoleOutputCP(consolePage);
+    return status;
 }
 
 #else

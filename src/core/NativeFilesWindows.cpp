@@ -159,6 +159,18 @@ template <typename Rename> int renameRetrying(const Rename &rename)
     return rename() ? 0 : lastError();
 }
 
+// The path with its last part spelt as on the disk ("SOLDIER.DAT" for "soldier.dat"): the
+// rename over a file gives it the name it is told, and a replace keeps the file's name.
+std::filesystem::path asOnDisk(const std::filesystem::path &path)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return path;
+    ::FindClose(search);
+    return path.parent_path() / found.cFileName;
+}
+
 } // namespace
 
 const int AccessDeniedError = ERROR_ACCESS_DENIED;
@@ -286,7 +298,7 @@ ReplaceTarget replaceTarget(const GamePath &path)
     if (found.error == 0) {
         if (!found.regular)
             refuseNotRegular(path);
-        target.file = link ? found.finalPath : std::filesystem::path(path);
+        target.file = link ? found.finalPath : asOnDisk(path);
         target.hadOld = true;
         target.old.mode = found.info.dwFileAttributes;
         return target;
