@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "app/Buttons.h"
+#include "app/Pictures.h"
 #include "core/FileLayer.h"
 #include "window/TAMain.h"
 
@@ -14,8 +15,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -439,6 +443,35 @@ private slots:
             auto *picture = testing::child<QLabel>(w.get(), QStringLiteral("imgUFO%1").arg(i + 1));
             QCOMPARE(!picture->isHidden(), i == chosen);
         }
+    }
+
+    // The pictures on show at start come drawn by the build, pixel for pixel what
+    // drawing their SVG gives.
+    void picturesDrawnByTheBuildMatchTheirSvg_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QSize>("size");
+        for (int i = 1; i <= 3; ++i)
+            QTest::addRow("welcome %d", i) << QStringLiteral(":/welcome/ufo%1.svg").arg(i) << QSize(320, 180);
+        QTest::newRow("donate") << QStringLiteral(":/welcome/donate.svg") << QSize(160, 44);
+    }
+    void picturesDrawnByTheBuildMatchTheirSvg()
+    {
+        QFETCH(QString, resource);
+        QFETCH(QSize, size);
+        const QString pixels = QStringLiteral(":/prerendered/%1-%2x%3@1.argb")
+                                   .arg(resource.mid(2).chopped(4))
+                                   .arg(size.width())
+                                   .arg(size.height());
+        QVERIFY2(QResource(pixels).isValid(), qPrintable(pixels));
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            QSvgRenderer(resource).render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        const QImage shown = renderSvg(resource, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown, drawn);
     }
 
     void randomWelcomeShowsExactlyOne()

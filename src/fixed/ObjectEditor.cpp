@@ -68,11 +68,12 @@ ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(pa
 {
     setObjectName(QStringLiteral("tabObjects"));
 
-    pcObjects = makeNamed<QTabWidget>(this, QStringLiteral("pcObjects"));
-    // Four tabs share the list's width: each is as wide as its caption, none scrolls away.
+    // Four tabs of one size share the list's width, none scrolls away. (A style sheet
+    // for their padding would restyle every control beneath through the slower
+    // style-sheet style.)
+    pcObjects = makeNamed<FixedTabWidget>(this, QStringLiteral("pcObjects"), QSize(62, 22));
     pcObjects->setUsesScrollButtons(false);
     pcObjects->setElideMode(Qt::ElideNone);
-    pcObjects->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 7px; }"));
     pcObjects->setGeometry(4, 4, 252, 436);
     ChoiceList **lists[] = {&lbWeapons, &lbAmmo, &lbGrenades, &lbMisc};
     for (std::size_t i = 0; i < std::size(kPages); ++i) {
