@@ -13,11 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QResource>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -561,6 +563,11 @@ private slots:
         QCOMPARE(boxes.seen[0].text,
                  QStringLiteral("Please run this program from UFO Defense root directory (where file \"UFO "
                                 "Defense.exe\" reside).\r\n\r\nProgram will now close."));
+        // The box names the folder it checked, and stands in the middle of the screen
+        // (there is no window yet to stand over).
+        QCOMPARE(boxes.seen[0].informative,
+                 QStringLiteral("Folder checked: ") + QDir::toNativeSeparators(QDir::currentPath()));
+        QCOMPARE(boxes.seen[0].centre, QGuiApplication::primaryScreen()->availableGeometry().center());
         QCOMPARE(touched, QStringList());
         QCOMPARE(testing::child<QComboBox>(w.get(), "cbSavedGame")->count(), 0);
         for (int i = 1; i <= 3; ++i)
