@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QTabBar>
 
 QList<int> wordCentres(const QLabel *caption)
@@ -75,6 +76,31 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+class TabPaddingStyle : public QProxyStyle {
+public:
+    explicit TabPaddingStyle(int padding) : m_padding(padding) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 2 * m_padding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_padding;
+};
+
+} // namespace
+
+void setTabPadding(QTabWidget *tabs, int padding)
+{
+    auto *style = new TabPaddingStyle(padding);
+    style->setParent(tabs->tabBar());
+    tabs->tabBar()->setStyle(style);
+}
 
 FixedTabWidget::FixedTabWidget(QSize tabSize, QWidget *parent) : QTabWidget(parent)
 {

@@ -49,6 +49,11 @@ QList<int> wordCentres(const QLabel *caption);
 // and screen-reader users reach the field by it.
 QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry, QWidget *buddy = nullptr);
 
+// Makes the tabs of a page control as wide as their captions with `padding` pixels
+// on each side (a style sheet would restyle every control on its pages through the
+// slower style-sheet style).
+void setTabPadding(QTabWidget *tabs, int padding);
+
 // A page control whose tabs all have one fixed size.
 class FixedTabWidget : public QTabWidget {
     Q_OBJECT

@@ -68,10 +68,9 @@ ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(pa
 {
     setObjectName(QStringLiteral("tabObjects"));
 
-    // Four tabs of one size share the list's width, none scrolls away. (A style sheet
-    // for their padding would restyle every control beneath through the slower
-    // style-sheet style.)
-    pcObjects = makeNamed<FixedTabWidget>(this, QStringLiteral("pcObjects"), QSize(62, 22));
+    // Four tabs as wide as their captions share the list's width, none scrolls away.
+    pcObjects = makeNamed<QTabWidget>(this, QStringLiteral("pcObjects"));
+    setTabPadding(pcObjects, 7);
     pcObjects->setUsesScrollButtons(false);
     pcObjects->setElideMode(Qt::ElideNone);
     pcObjects->setGeometry(4, 4, 252, 436);
