@@ -29,6 +29,24 @@ QList<int> wordCentres(const QLabel *caption)
     return centres;
 }
 
+QStringList textsOf(std::span<const std::string_view> rows)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(rows.size()));
+    for (std::string_view row : rows)
+        texts << QString::fromLatin1(row.data(), qsizetype(row.size()));
+    return texts;
+}
+
+QStringList textsOf(std::span<const skel::FieldChoice> items)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(items.size()));
+    for (const skel::FieldChoice &item : items)
+        texts << QString::fromLatin1(item.name.data(), qsizetype(item.name.size()));
+    return texts;
+}
+
 QString accessibleNameOf(const QString &objectName)
 {
     static const QLatin1String prefixes[] = {QLatin1String("img"), QLatin1String("lb"), QLatin1String("cb"),

@@ -3,12 +3,17 @@
 // makeNamed; captions and their fields in columns; lists placed as high as their rows;
 // page controls with tabs of one size.
 
+#include "core/FieldTables.h"
+
 #include <QLabel>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
+
+#include <span>
+#include <string_view>
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +34,10 @@ template <typename T, typename... Args> T *makeNamed(QWidget *parent, const QStr
     w->setAccessibleName(accessibleNameOf(name));
     return w;
 }
+
+// The texts of the rows of a fixed list, and of the items of a drop-down list.
+QStringList textsOf(std::span<const std::string_view> rows);
+QStringList textsOf(std::span<const skel::FieldChoice> items);
 
 // The texts of a fixed table of rows, for lists and drop-down lists.
 template <std::size_t N> QStringList textsOf(const char *const (&rows)[N])
