@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "app/Buttons.h"
+#include "app/Pictures.h"
 #include "core/FileLayer.h"
 #include "window/TAMain.h"
 
@@ -12,10 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QResource>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -441,6 +447,35 @@ private slots:
         }
     }
 
+    // The pictures on show at start come drawn by the build, pixel for pixel what
+    // drawing their SVG gives.
+    void picturesDrawnByTheBuildMatchTheirSvg_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QSize>("size");
+        for (int i = 1; i <= 3; ++i)
+            QTest::addRow("welcome %d", i) << QStringLiteral(":/welcome/ufo%1.svg").arg(i) << QSize(320, 180);
+        QTest::newRow("donate") << QStringLiteral(":/welcome/donate.svg") << QSize(160, 44);
+    }
+    void picturesDrawnByTheBuildMatchTheirSvg()
+    {
+        QFETCH(QString, resource);
+        QFETCH(QSize, size);
+        const QString pixels = QStringLiteral(":/prerendered/%1-%2x%3@1.argb")
+                                   .arg(resource.mid(2).chopped(4))
+                                   .arg(size.width())
+                                   .arg(size.height());
+        QVERIFY2(QResource(pixels).isValid(), qPrintable(pixels));
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            QSvgRenderer(resource).render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        const QImage shown = renderSvg(resource, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown, drawn);
+    }
+
     void randomWelcomeShowsExactlyOne()
     {
         testing::GameDir dir;
@@ -528,6 +563,11 @@ private slots:
         QCOMPARE(boxes.seen[0].text,
                  QStringLiteral("Please run this program from UFO Defense root directory (where file \"UFO "
                                 "Defense.exe\" reside).\r\n\r\nProgram will now close."));
+        // The box names the folder it checked, and stands in the middle of the screen
+        // (there is no window yet to stand over).
+        QCOMPARE(boxes.seen[0].informative,
+                 QStringLiteral("Folder checked: ") + QDir::toNativeSeparators(QDir::currentPath()));
+        QCOMPARE(boxes.seen[0].centre, QGuiApplication::primaryScreen()->availableGeometry().center());
         QCOMPARE(touched, QStringList());
         QCOMPARE(testing::child<QComboBox>(w.get(), "cbSavedGame")->count(), 0);
         for (int i = 1; i <= 3; ++i)

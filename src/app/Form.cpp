@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QTabBar>
 
 QList<int> wordCentres(const QLabel *caption)
@@ -26,6 +27,24 @@ QList<int> wordCentres(const QLabel *caption)
         }
     }
     return centres;
+}
+
+QStringList textsOf(std::span<const std::string_view> rows)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(rows.size()));
+    for (std::string_view row : rows)
+        texts << QString::fromLatin1(row.data(), qsizetype(row.size()));
+    return texts;
+}
+
+QStringList textsOf(std::span<const skel::FieldChoice> items)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(items.size()));
+    for (const skel::FieldChoice &item : items)
+        texts << QString::fromLatin1(item.name.data(), qsizetype(item.name.size()));
+    return texts;
 }
 
 QString accessibleNameOf(const QString &objectName)
@@ -75,6 +94,31 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+class TabPaddingStyle : public QProxyStyle {
+public:
+    explicit TabPaddingStyle(int padding) : m_padding(padding) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 2 * m_padding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_padding;
+};
+
+} // namespace
+
+void setTabPadding(QTabWidget *tabs, int padding)
+{
+    auto *style = new TabPaddingStyle(padding);
+    style->setParent(tabs->tabBar());
+    tabs->tabBar()->setStyle(style);
+}
 
 FixedTabWidget::FixedTabWidget(QSize tabSize, QWidget *parent) : QTabWidget(parent)
 {

@@ -3,12 +3,17 @@
 // makeNamed; captions and their fields in columns; lists placed as high as their rows;
 // page controls with tabs of one size.
 
+#include "core/FieldTables.h"
+
 #include <QLabel>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
+
+#include <span>
+#include <string_view>
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +35,10 @@ template <typename T, typename... Args> T *makeNamed(QWidget *parent, const QStr
     return w;
 }
 
+// The texts of the rows of a fixed list, and of the items of a drop-down list.
+QStringList textsOf(std::span<const std::string_view> rows);
+QStringList textsOf(std::span<const skel::FieldChoice> items);
+
 // The texts of a fixed table of rows, for lists and drop-down lists.
 template <std::size_t N> QStringList textsOf(const char *const (&rows)[N])
 {
@@ -48,6 +57,11 @@ QList<int> wordCentres(const QLabel *caption);
 // A plain caption label; the field it names, if any, is its buddy, so that keyboard
 // and screen-reader users reach the field by it.
 QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry, QWidget *buddy = nullptr);
+
+// Makes the tabs of a page control as wide as their captions with `padding` pixels
+// on each side (a style sheet would restyle every control on its pages through the
+// slower style-sheet style).
+void setTabPadding(QTabWidget *tabs, int padding);
 
 // A page control whose tabs all have one fixed size.
 class FixedTabWidget : public QTabWidget {

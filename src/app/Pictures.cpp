@@ -7,6 +7,7 @@
 #include <QIconEngine>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -102,11 +103,42 @@ private:
 
 } // namespace
 
+namespace {
+
+// The pixels the build drew for a picture at this size and density, if it did:
+// ":/welcome/ufo1.svg" at 320 x 180 and density 1 is ":/prerendered/welcome/ufo1-320x180@1.argb".
+QImage prerendered(const QString &resource, QSize pixels, int ratio)
+{
+    if (!resource.startsWith(QLatin1String(":/")) || !resource.endsWith(QLatin1String(".svg")))
+        return QImage();
+    const QString name = QStringLiteral(":/prerendered/%1-%2x%3@%4.argb")
+                             .arg(resource.mid(2).chopped(4))
+                             .arg(pixels.width() / ratio)
+                             .arg(pixels.height() / ratio)
+                             .arg(ratio);
+    const QResource data(name);
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    if (!data.isValid() || data.compressionAlgorithm() != QResource::NoCompression ||
+        data.size() != rowBytes * pixels.height())
+        return QImage();
+    // The resource's bytes are used where they lie: nothing is decoded or copied.
+    return QImage(data.data(), pixels.width(), pixels.height(), rowBytes, QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
 QPixmap renderSvg(const QString &resource, QSize size)
 {
     // Drawn at the screen's pixel density, so that pictures stay crisp on dense screens.
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap = drawSvg(resource, size * ratio);
+    QPixmap pixmap;
+    if (ratio == qreal(int(ratio))) {
+        const QImage ready = prerendered(resource, size * ratio, int(ratio));
+        if (!ready.isNull())
+            pixmap = QPixmap::fromImage(ready);
+    }
+    if (pixmap.isNull())
+        pixmap = drawSvg(resource, size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }

@@ -10,6 +10,7 @@
 #include "bases/BaseSelection.h"
 #include "bases/BaseStoresEditor.h"
 #include "bases/FacilityGrid.h"
+#include "core/FieldTables.h"
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
 
@@ -28,29 +29,6 @@ namespace {
 
 // The items of the facility list: items 0 to 19 are the facility values themselves,
 // item 20 is the empty cell, stored as 255.
-const char *const kFacilityItems[] = {
-    "Access Lift",
-    "Living Quarters",
-    "Laboratory",
-    "Workshop",
-    "Small Radar System",
-    "Large Radar System",
-    "Missile Defense",
-    "General Stores",
-    "Alien Containment",
-    "Laser Defense",
-    "Plasma Defense",
-    "Fusion Ball Defense",
-    "Grav Shield",
-    "Mind Shield",
-    "Psionic Laboratory",
-    "Hyper-wave Decoder",
-    "Hangar (Top Left)",
-    "Hangar (Top Right)",
-    "Hangar (Bottom Left)",
-    "Hangar (Bottom Right)",
-    "Empty",
-};
 constexpr int kEmptyItem = 20;
 constexpr int kBaseCount = 8;
 
@@ -159,7 +137,7 @@ void BaseEditor::buildFacilities()
     const int top = 56;
     FormColumn cell = FormColumn::captionsAbove(gbBaseDacilities, QPoint(x, top), width, 46);
     cbBaseFacility =
-        cell.dropDown(QStringLiteral("cbBaseFacility"), QStringLiteral("Facility:"), textsOf(kFacilityItems));
+        cell.dropDown(QStringLiteral("cbBaseFacility"), QStringLiteral("Facility:"), textsOf(skel::FacilityChoices));
     connect(cbBaseFacility, &QComboBox::activated, this, &BaseEditor::SaveBaseFacilFields);
     veBaseDays = cell.number(QStringLiteral("veBaseDays"), QStringLiteral("Days until fully constructed:"), 50);
     veBaseDays->setMinValue(0);

@@ -4,45 +4,12 @@
 #include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 
 namespace {
-
-const QStringList kAlienRows = {"Floater Soldier",
-                                "Floater Navigator",
-                                "Floater Medic",
-                                "Floater Engineer",
-                                "Floater Leader",
-                                "Floater Commander",
-                                "Reaper Terrorist",
-                                "Sectoid Soldier",
-                                "Sectoid Navigator",
-                                "Sectoid Medic",
-                                "Sectoid Engineer",
-                                "Sectoid Leader",
-                                "Sectoid Commander",
-                                "Snakeman Soldier",
-                                "Snakeman Navigator",
-                                "Snakeman Engineer",
-                                "Snakeman Leader",
-                                "Snakeman Commander",
-                                "Ethereal Soldier",
-                                "Ethereal Leader",
-                                "Ethereal Commander",
-                                "Muton Soldier",
-                                "Muton Navigator",
-                                "Muton Engineer",
-                                "Tank",
-                                "Male Civilian",
-                                "Female Civilian",
-                                "Chryssalid Terrorist",
-                                "Silacoid Terrorist",
-                                "Celatid Terrorist",
-                                "Sectopod Terrorist",
-                                "Cyberdisc Terrorist",
-                                "Hovertank"};
 
 } // namespace
 
@@ -50,7 +17,7 @@ AlienStatsEditor::AlienStatsEditor(EditorContext &context, QWidget *parent) : QW
 {
     setObjectName(QStringLiteral("tabAlienStats"));
     lbAlienStats = makeNamed<ChoiceList>(this, QStringLiteral("lbAlienStats"));
-    lbAlienStats->addItems(kAlienRows);
+    lbAlienStats->addItems(textsOf(skel::AlienStatsRows));
     lbAlienStats->setGeometry(4, 6, 180, 436);
     connect(lbAlienStats, &ChoiceList::rowChosen, this, &AlienStatsEditor::lbAlienStatsClick);
 

@@ -5,29 +5,23 @@
 #include "app/Pictures.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 
 namespace {
 
-const QStringList kCraftRows = {"Skyranger",   "Lightning",    "Avenger",     "Interceptor", "Firestorm",
-                                "Small Scout", "Medium Scout", "Large Scout", "Abductor",    "Harvester",
-                                "Terror Ship", "Battleship",   "Supply Ship"};
 const QStringList kCraftPictures = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
                                     "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
                                     "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
                                     "imgSupplyShip"};
-const QStringList kCraftWeaponRows = {"Stingray",    "Avalanche",    "Cannon",
-                                      "Fusion-Ball", "Laser Cannon", "Plasma Cannon"};
 const QStringList kCraftWeaponPictures = {"imgStingray",   "imgAvalanche", "imgCannon",
                                           "imgFusionBall", "imgLaser",     "imgPlasma"};
-// Size classes 1 (very large) to 5 (very small); any other value has no item.
-const QStringList kSizeClasses = {"Very Large", "Large", "Medium", "Small", "Very Small"};
 
 int sizeClassItem(int stored)
 {
-    return stored >= 1 && stored <= int(kSizeClasses.size()) ? stored - 1 : -1;
+    return stored >= 1 && stored <= int(skel::SizeClassChoices.size()) ? stored - 1 : -1;
 }
 
 constexpr QSize kPictureSize(150, 90);
@@ -48,7 +42,7 @@ void CraftEditor::buildCrafts()
     gbCrafts = makeNamed<QGroupBox>(this, QStringLiteral("gbCrafts"), QStringLiteral("Crafts"));
     gbCrafts->setGeometry(4, 0, 306, 442);
     lbCrafts = makeNamed<ChoiceList>(gbCrafts, QStringLiteral("lbCrafts"));
-    lbCrafts->addItems(kCraftRows);
+    lbCrafts->addItems(textsOf(skel::CraftRows));
     placeList(lbCrafts, QPoint(8, 20), 96);
     connect(lbCrafts, &ChoiceList::rowChosen, this, &CraftEditor::lbCraftsClick);
 
@@ -61,7 +55,8 @@ void CraftEditor::buildCrafts()
     veCraftCargoCap = column.number(QStringLiteral("veCraftCargoCap"), QStringLiteral("Cargo space:"));
     veCraftHWPCap = column.number(QStringLiteral("veCraftHWPCap"), QStringLiteral("HWP capacity:"));
     veCraftPoints = column.number(QStringLiteral("veCraftPoints"), QStringLiteral("Points:"));
-    cbCraftSize = column.dropDown(QStringLiteral("cbCraftSize"), QStringLiteral("Size class:"), kSizeClasses, 80);
+    cbCraftSize = column.dropDown(QStringLiteral("cbCraftSize"), QStringLiteral("Size class:"),
+                                  textsOf(skel::SizeClassChoices), 80);
     column.heading(QStringLiteral("UFOs only:"));
     veCraftUfoFiring = column.number(QStringLiteral("veCraftUfoFiring"), QStringLiteral("Firing interval?:"));
     veCraftUfoScore = column.number(QStringLiteral("veCraftUfoScore"), QStringLiteral("Score worth?:"));
@@ -73,7 +68,8 @@ void CraftEditor::buildCrafts()
 
     const int pictureTop = column.bottom() + 10;
     m_craftPictures = std::make_unique<PictureGroup>(
-        gbCrafts, kCraftPictures, numberedPictures(QStringLiteral(":/crafts/craft%1.svg"), kCraftRows.size(), 2),
+        gbCrafts, kCraftPictures,
+        numberedPictures(QStringLiteral(":/crafts/craft%1.svg"), qsizetype(skel::CraftRows.size()), 2),
         QRect(QPoint((gbCrafts->width() - kPictureSize.width()) / 2, pictureTop), kPictureSize));
 }
 
@@ -82,7 +78,7 @@ void CraftEditor::buildCraftWeapons()
     gbCraftWeapons = makeNamed<QGroupBox>(this, QStringLiteral("gbCraftWeapons"), QStringLiteral("Craft weapons"));
     gbCraftWeapons->setGeometry(316, 0, 307, 442);
     lbCraftWeapons = makeNamed<ChoiceList>(gbCraftWeapons, QStringLiteral("lbCraftWeapons"));
-    lbCraftWeapons->addItems(kCraftWeaponRows);
+    lbCraftWeapons->addItems(textsOf(skel::CraftWeaponRows));
     placeList(lbCraftWeapons, QPoint(8, 20), 96);
     connect(lbCraftWeapons, &ChoiceList::rowChosen, this, &CraftEditor::lbCraftWeaponsClick);
 
@@ -101,7 +97,7 @@ void CraftEditor::buildCraftWeapons()
     const int pictureTop = qMax(column.bottom(), lbCraftWeapons->geometry().bottom()) + 12;
     m_craftWeaponPictures = std::make_unique<PictureGroup>(
         gbCraftWeapons, kCraftWeaponPictures,
-        numberedPictures(QStringLiteral(":/craftweapons/cw%1.svg"), kCraftWeaponRows.size(), 2),
+        numberedPictures(QStringLiteral(":/craftweapons/cw%1.svg"), qsizetype(skel::CraftWeaponRows.size()), 2),
         QRect(QPoint((gbCraftWeapons->width() - kPictureSize.width()) / 2, pictureTop), kPictureSize));
 }
 

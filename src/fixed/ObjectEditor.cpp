@@ -4,6 +4,7 @@
 #include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 #include "core/GameText.h"
 
 #include <QCheckBox>
@@ -31,11 +32,9 @@ constexpr ObjectListPage kPages[] = {
 };
 
 // Damage types 0 to 7 are their own items; "None" (item 8) is stored as 255.
-const QStringList kDamageTypes = {"AP", "I", "HE", "Laser", "Plasma", "Stun", "Melee", "Acid", "None"};
 constexpr int kDamageNone = 8;
 constexpr int kDamageNoneByte = 255;
 // Grenade types 1 to 3; any other byte means no grenade type.
-const QStringList kGrenadeTypes = {"Explosive", "Proximity", "Smoke"};
 
 int damageTypeItem(int stored)
 {
@@ -53,7 +52,7 @@ int damageTypeByte(int item)
 
 int grenadeTypeItem(int stored)
 {
-    return stored >= 1 && stored <= int(kGrenadeTypes.size()) ? stored - 1 : -1;
+    return stored >= 1 && stored <= int(skel::GrenadeTypeChoices.size()) ? stored - 1 : -1;
 }
 
 // The yes/no bytes of an object: exactly 1 is yes.
@@ -68,11 +67,11 @@ ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(pa
 {
     setObjectName(QStringLiteral("tabObjects"));
 
+    // Four tabs as wide as their captions share the list's width, none scrolls away.
     pcObjects = makeNamed<QTabWidget>(this, QStringLiteral("pcObjects"));
-    // Four tabs share the list's width: each is as wide as its caption, none scrolls away.
+    setTabPadding(pcObjects, 7);
     pcObjects->setUsesScrollButtons(false);
     pcObjects->setElideMode(Qt::ElideNone);
-    pcObjects->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 7px; }"));
     pcObjects->setGeometry(4, 4, 252, 436);
     ChoiceList **lists[] = {&lbWeapons, &lbAmmo, &lbGrenades, &lbMisc};
     for (std::size_t i = 0; i < std::size(kPages); ++i) {
@@ -103,11 +102,11 @@ void ObjectEditor::buildFields()
     eName->setAccessibleName(QStringLiteral("Name"));
 
     FormColumn damageType(gbObject, QPoint(8, 46), 122, 62);
-    cbAmmoDamageType =
-        damageType.dropDown(QStringLiteral("cbAmmoDamageType"), QStringLiteral("Ammo damage type:"), kDamageTypes);
+    cbAmmoDamageType = damageType.dropDown(QStringLiteral("cbAmmoDamageType"), QStringLiteral("Ammo damage type:"),
+                                           textsOf(skel::DamageTypeChoices));
     FormColumn grenadeType(gbObject, QPoint(198, 46), 82, 72);
-    cbGrenadeType =
-        grenadeType.dropDown(QStringLiteral("cbGrenadeType"), QStringLiteral("Grenade type:"), kGrenadeTypes);
+    cbGrenadeType = grenadeType.dropDown(QStringLiteral("cbGrenadeType"), QStringLiteral("Grenade type:"),
+                                         textsOf(skel::GrenadeTypeChoices));
 
     FormColumn left(gbObject, QPoint(8, 76), 124, 36, 21);
     veAccAuto = left.number(QStringLiteral("veAccAuto"), QStringLiteral("% accuracy - auto:"));

@@ -5,15 +5,13 @@
 #include "app/Pictures.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 
 #include <QGroupBox>
 
 namespace {
 
-const QStringList kArmorRows = {"No armor", "Personal Armor", "Power Suit", "Flying Suit"};
 const QStringList kArmorPictures = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
-// Rows in the order of the ranges in the radar table.
-const QStringList kRadarRows = {"Small Radar", "Large Radar", "Hyper-Wave Decoder", "Aircraft"};
 
 constexpr qint64 kMaxArmor = 32000;
 constexpr qint64 kMaxRadarRange = 32000;
@@ -34,7 +32,7 @@ void RadarArmorEditor::buildArmor()
     gbArmor = makeNamed<QGroupBox>(this, QStringLiteral("gbArmor"), QStringLiteral("Armor"));
     gbArmor->setGeometry(4, 0, 306, 442);
     lbArmor = makeNamed<ChoiceList>(gbArmor, QStringLiteral("lbArmor"));
-    lbArmor->addItems(kArmorRows);
+    lbArmor->addItems(textsOf(skel::ArmorRows));
     placeList(lbArmor, QPoint(8, 20), 120);
     connect(lbArmor, &ChoiceList::rowChosen, this, &RadarArmorEditor::lbArmorClick);
 
@@ -53,7 +51,8 @@ void RadarArmorEditor::buildArmor()
 
     const QRect list = lbArmor->geometry();
     m_armorPictures = std::make_unique<PictureGroup>(
-        gbArmor, kArmorPictures, numberedPictures(QStringLiteral(":/armor/armor%1.svg"), kArmorRows.size(), 1),
+        gbArmor, kArmorPictures,
+        numberedPictures(QStringLiteral(":/armor/armor%1.svg"), qsizetype(skel::ArmorRows.size()), 1),
         QRect(list.center().x() - 32, list.bottom() + 14, 65, 100));
 }
 
@@ -62,7 +61,7 @@ void RadarArmorEditor::buildRadars()
     gb6 = makeNamed<QGroupBox>(this, QStringLiteral("gb6"), QStringLiteral("Radars"));
     gb6->setGeometry(316, 0, 307, 442);
     lbRadars = makeNamed<ChoiceList>(gb6, QStringLiteral("lbRadars"));
-    lbRadars->addItems(kRadarRows);
+    lbRadars->addItems(textsOf(skel::RadarRows));
     placeList(lbRadars, QPoint(8, 20), 150);
     connect(lbRadars, &ChoiceList::rowChosen, this, &RadarArmorEditor::lbRadarsClick);
 

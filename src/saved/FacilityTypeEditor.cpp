@@ -4,30 +4,11 @@
 #include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 
 #include <QLabel>
 
 namespace {
-
-const char *const kFacilityRows[] = {
-    "Access Lift",
-    "Living Quarters",
-    "Laboratories",
-    "Workshop",
-    "Small Radar System",
-    "Large Radar System",
-    "Missile Defenses",
-    "General Stores",
-    "Alien Containment",
-    "Laser Defenses",
-    "Plasma Defenses",
-    "Fusion Ball Defenses",
-    "Grav Shield",
-    "Mind Shield",
-    "Psionic Lab",
-    "Hyper-wave Decoder",
-    "Hangar",
-};
 
 } // namespace
 
@@ -37,7 +18,7 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
     setObjectName(QStringLiteral("gb2"));
     lbFacil = makeNamed<ChoiceList>(this, QStringLiteral("lbFacil"));
     lbFacil->setGeometry(8, 20, 160, 17 * 16 + 6);
-    lbFacil->addItems(textsOf(kFacilityRows));
+    lbFacil->addItems(textsOf(skel::FacilityTypeRows));
     connect(lbFacil, &ChoiceList::rowChosen, this, &FacilityTypeEditor::lbFacilClick);
 
     struct Field {

@@ -4,6 +4,7 @@
 #include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -63,8 +64,7 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
     auto *difficulty = makeNamed<QGroupBox>(this, QStringLiteral("gb4"), QStringLiteral("Difficulty"));
     difficulty->setGeometry(478, 0, 141, 74);
     cbSaveGameDifficulty = makeNamed<QComboBox>(difficulty, QStringLiteral("cbSaveGameDifficulty"));
-    cbSaveGameDifficulty->addItems({QStringLiteral("Beginner"), QStringLiteral("Experienced"),
-                                    QStringLiteral("Veteran"), QStringLiteral("Genius"), QStringLiteral("Superhuman")});
+    cbSaveGameDifficulty->addItems(textsOf(skel::DifficultyChoices));
     cbSaveGameDifficulty->setCurrentIndex(-1);
     cbSaveGameDifficulty->setGeometry(8, 20, 125, 22);
     cbSaveGameDifficulty->setAccessibleName(QStringLiteral("Difficulty"));

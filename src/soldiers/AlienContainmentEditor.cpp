@@ -4,6 +4,7 @@
 #include "app/Form.h"
 #include "app/Pictures.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 
 #include <QComboBox>
 
@@ -12,9 +13,6 @@ namespace {
 // Race texts as the load lists them (three differ from the drop-down captions).
 const char *const kRaceLoadTexts[] = {"Sectoid",  "Snakeman",   "Etherial", "Muton",    "Floater",  "Cellatid",
                                       "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisk"};
-const char *const kRaceItems[] = {"-",       "Sectoid",  "Snakeman",   "Ethereal", "Muton",    "Floater",
-                                  "Celatid", "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisc"};
-const char *const kRankItems[] = {"-", "Commander", "Leader", "Engineer", "Medic", "Navigator", "Soldier", "Terrorist"};
 const char *const kRacePictures[] = {"Sectoid",  "Snakeman",   "Ethereal", "Muton",    "Floater",  "Celatid",
                                      "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisc"};
 
@@ -38,9 +36,11 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
     connect(lbAliens, &ChoiceList::rowChosen, this, &AlienContainmentEditor::lbAliensClick);
 
     FormColumn lists = FormColumn::captionsAbove(this, QPoint(164, 20), 97, 42);
-    cbAlienRace = lists.dropDown(QStringLiteral("cbAlienRace"), QStringLiteral("Race:"), textsOf(kRaceItems));
+    cbAlienRace =
+        lists.dropDown(QStringLiteral("cbAlienRace"), QStringLiteral("Race:"), textsOf(skel::AlienRaceChoices));
     connect(cbAlienRace, &QComboBox::activated, this, &AlienContainmentEditor::cbAlienRaceSelect);
-    cbAlienRank = lists.dropDown(QStringLiteral("cbAlienRank"), QStringLiteral("Rank:"), textsOf(kRankItems));
+    cbAlienRank =
+        lists.dropDown(QStringLiteral("cbAlienRank"), QStringLiteral("Rank:"), textsOf(skel::AlienRankChoices));
     connect(cbAlienRank, &QComboBox::activated, this, &AlienContainmentEditor::SaveAlienFields);
 
     veAliensBase = FormColumn(this, QPoint(164, 103), 66, 32)
@@ -70,7 +70,7 @@ QString AlienContainmentEditor::loadText(const skel::ContainedAlienRecord &recor
     if (rank == 0)
         rankText = QStringLiteral("(no rank)");
     else if (rank <= kRankCount)
-        rankText = QString::fromLatin1(kRankItems[rank]);
+        rankText = textsOf(skel::AlienRankChoices).at(rank);
     else
         rankText = QStringLiteral("rank %1").arg(rank);
     return raceText + QLatin1Char(' ') + rankText;

@@ -6,6 +6,7 @@
 #include "app/Pictures.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 #include "core/GameText.h"
 
 #include <QCheckBox>
@@ -14,12 +15,6 @@
 #include <QLineEdit>
 
 namespace {
-
-const char *const kRankItems[] = {"Rookie", "Squaddie", "Sergeant", "Captain", "Colonel", "Commander"};
-const char *const kArmorItems[] = {"None",     "Personal Armor", "Power Suit", "Flying Suit", "Sectoid",  "Snakeman",
-                                   "Ethereal", "Muton",          "Floater",    "Celatid",     "Silacoid", "Chryssalid"};
-const char *const kGenderItems[] = {"Male", "Female"};
-const char *const kAppearanceItems[] = {"Blonde", "Brown", "Oriental", "African"};
 
 constexpr int kPersonalArmor = 1;
 constexpr int kPowerSuit = 2;
@@ -168,10 +163,12 @@ void SoldierEditor::buildDetails()
     eSoldierName->setMaxLength(int(skel::SoldierRecord::NameLength));
     connect(eSoldierName, &QLineEdit::textChanged, this, &SoldierEditor::SaveSoldierFields);
 
-    cbSoldierRank = details.dropDown(QStringLiteral("cbSoldierRank"), QStringLiteral("Rank:"), textsOf(kRankItems));
+    cbSoldierRank =
+        details.dropDown(QStringLiteral("cbSoldierRank"), QStringLiteral("Rank:"), textsOf(skel::SoldierRankChoices));
     connect(cbSoldierRank, &QComboBox::activated, this, &SoldierEditor::SaveSoldierFields);
 
-    cbSoldierArmor = details.dropDown(QStringLiteral("cbSoldierArmor"), QStringLiteral("Armor:"), textsOf(kArmorItems));
+    cbSoldierArmor = details.dropDown(QStringLiteral("cbSoldierArmor"), QStringLiteral("Armor:"),
+                                      textsOf(skel::SoldierArmorChoices));
     connect(cbSoldierArmor, &QComboBox::activated, this, &SoldierEditor::cbSoldierArmorSelect);
     sbHintSoldiersArmor = makeHintButton(
         this, QStringLiteral("sbHintSoldiersArmor"),
@@ -181,11 +178,11 @@ void SoldierEditor::buildDetails()
     addHintKey(sbHintSoldiersArmor, cbSoldierArmor);
 
     cbSoldierGender =
-        details.dropDown(QStringLiteral("cbSoldierGender"), QStringLiteral("Gender:"), textsOf(kGenderItems));
+        details.dropDown(QStringLiteral("cbSoldierGender"), QStringLiteral("Gender:"), textsOf(skel::GenderChoices));
     connect(cbSoldierGender, &QComboBox::activated, this, &SoldierEditor::cbSoldierGenderChange);
 
     cbSoldierAppearance = details.dropDown(QStringLiteral("cbSoldierAppearance"), QStringLiteral("Appearance:"),
-                                           textsOf(kAppearanceItems));
+                                           textsOf(skel::AppearanceChoices));
     connect(cbSoldierAppearance, &QComboBox::activated, this, &SoldierEditor::cbSoldierAppearanceChange);
 
     sbMaxSoldier = makeCommandButton(this, QStringLiteral("sbMaxSoldier"), QStringLiteral("Max this soldier!"),

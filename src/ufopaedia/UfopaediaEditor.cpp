@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
+#include "core/FieldTables.h"
 #include "core/FileLayer.h"
 
 #include <QEvent>
@@ -15,61 +16,19 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <vector>
-
 namespace {
 
-struct Category {
-    const char *caption;
-    std::vector<const char *> entries;
-};
-
-// The entries in record order: the n-th entry node, counting across the categories,
-// edits record n of "up.dat". The captions only label the nodes (two are alike).
-const Category kCategories[] = {
-    {"Craft and Armament",
-     {"Skyranger", "Lightning", "Avenger", "Interceptor", "Firestorm", "Stingray Launcher", "Avalanche Launcher",
-      "Cannon", "Fusion Ball Launcher", "Laser Cannon", "Plasma Beam"}},
-    {"Heavy Weapons Platforms",
-     {"Tank/Cannon", "Tank/Rocket Launcher", "Tank/Rocket Launcher", "Hovertank/Plasma", "Hovertank/Launcher"}},
-    {"Weapons and Equipment",
-     {"Personal Armour", "Power Suit",        "Flying Suit",    "Pistol",         "Rifle",       "Heavy Cannon",
-      "Auto-Cannon",     "Rocket Launcher",   "Laser Pistol",   "Laser Rifle",    "Heavy Laser", "Grenade",
-      "Smoke Grenade",   "Proximity Grenade", "High Explosive", "Motion Scanner", "Medi-kit",    "Psi-Amp",
-      "Stun Rod",        "Electro-flare"}},
-    {"Alien Artifacts",
-     {"Heavy Plasma", "Heavy Plasma Clip", "Plasma Rifle", "Plasma Rifle Clip", "Plasma Pistol", "Plasma Pistol Clip",
-      "Blaster Launcher", "Blaster Bomb", "Small Launcher", "Stun Bomb", "Alien Grenade", "Elerium-115", "Mind Probe"}},
-    {"Base Facilities",
-     {"Access Lift", "Living Quarters", "Laboratory", "Workshop", "Small Radar System", "Large Radar System",
-      "Missile Defense", "General Stores", "Alien Containment", "Laser Defense", "Plasma Defense",
-      "Fusion Ball Defense", "Grav Shield", "Mind Shield", "Psionic Laboratory", "Hyper-wave Decoder", "Hangar"}},
-    {"Alien Life Forms",
-     {"Sectoid",  "Sectoid Corpse",  "Snakeman",   "Snakeman Corpse",   "Ethereal", "Ethereal Corpse",
-      "Muton",    "Muton Corpse",    "Floater",    "Floater Corpse",    "Celatid",  "Celatid Corpse",
-      "Silacoid", "Silacoid Corpse", "Chryssalid", "Chryssalid Corpse", "Reaper",   "Reaper Corpse",
-      "Sectopod", "Sectopod Corpse", "Cyberdisc",  "Cyberdisc Corpse"}},
-    {"Alien Research",
-     {"Alien Origins", "Martian Solution", "Cydonia or Bust", "Alien Research", "Alien Harvest", "Alien Abduction",
-      "Alien Infiltration", "Alien Base", "Alien Terror", "Alien Retailiation", "Alien Supply"}},
-    {"UFO Components",
-     {"UFO Power Source", "UFO Navigation", "UFO Construction", "Alien Food", "Alien Reproduction",
-      "Alien Entertainment", "Alien Surgery", "Examination Room", "Alien Alloys"}},
-    {"UFOs",
-     {"Small Scout", "Medium Scout", "Large Scout", "Harvester", "Abductor", "Terror Ship", "Battleship",
-      "Supply Ship"}},
-};
-
-// The research status items of rgSavedUPStatus and the Status value each stands for.
-const char *const kStatusItems[] = {"Not yet researched", "Researched", "Available from begining of the game"};
-constexpr std::uint8_t kStatusValues[] = {skel::UfopaediaRecord::NotResearched, skel::UfopaediaRecord::Researched,
-                                          skel::UfopaediaRecord::AvailableAtStart};
+// The Status value each item of rgSavedUPStatus stands for.
+std::uint8_t statusValue(int item)
+{
+    return std::uint8_t(skel::ResearchStatusChoices[std::size_t(item)].value);
+}
 
 // The item showing a Status value, -1 for a value no item stands for.
 int itemOfStatus(std::uint8_t status)
 {
     for (int item = 0; item < 3; ++item) {
-        if (kStatusValues[item] == status)
+        if (statusValue(item) == status)
             return item;
     }
     return -1;
@@ -92,10 +51,15 @@ UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWid
     twSavedUP->setHeaderHidden(true);
     twSavedUP->setColumnCount(1);
     twSavedUP->setAccessibleName(QStringLiteral("UFOpaedia entries"));
-    for (const Category &category : kCategories) {
-        auto *node = new QTreeWidgetItem(twSavedUP, {QString::fromLatin1(category.caption)});
-        for (const char *entry : category.entries)
-            new QTreeWidgetItem(node, {QString::fromLatin1(entry)});
+    // The entries in record order: the n-th entry node, counting across the categories,
+    // edits record n of "up.dat". The captions only label the nodes (two are alike).
+    const QStringList entries = textsOf(skel::UfopaediaEntries);
+    qsizetype next = 0;
+    for (const skel::UfopaediaCategory &category : skel::UfopaediaCategories) {
+        auto *node = new QTreeWidgetItem(
+            twSavedUP, {QString::fromLatin1(category.caption.data(), qsizetype(category.caption.size()))});
+        for (int i = 0; i < category.entries; ++i)
+            new QTreeWidgetItem(node, {entries.at(next++)});
     }
     connect(twSavedUP, &QTreeWidget::currentItemChanged, this, &UfopaediaEditor::twSavedUPChange);
 
@@ -110,7 +74,7 @@ UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWid
     rgSavedUPStatus->setGeometry(320, 76, 289, 92);
     rgSavedUPStatus->setAccessibleName(QStringLiteral("Research status"));
     for (int item = 0; item < 3; ++item) {
-        auto *button = new QRadioButton(QString::fromLatin1(kStatusItems[item]), rgSavedUPStatus);
+        auto *button = new QRadioButton(textsOf(skel::ResearchStatusChoices).at(item), rgSavedUPStatus);
         button->setGeometry(10, 20 + item * 22, 270, 20);
         // Picking an item stores at once; the item losing its choice sends nothing,
         // so that one pick is one store.
@@ -190,7 +154,7 @@ void UfopaediaEditor::SaveUPFields()
     entry.setCategory(veSavedUPCat->value());
     entry.setSubIndex(veSavedUPSub->value());
     if (const int item = statusItem(); item >= 0)
-        entry.setStatus(kStatusValues[item]);
+        entry.setStatus(statusValue(item));
 }
 
 int UfopaediaEditor::statusItem() const
@@ -222,7 +186,7 @@ void UfopaediaEditor::sbSetAllClick()
     if (item < 0)
         return;
     for (skel::UfopaediaRecord &entry : m_context.slot.UfopaediaTable)
-        entry.setStatus(kStatusValues[item]);
+        entry.setStatus(statusValue(item));
     showCurrent();
 }
 

@@ -53,6 +53,15 @@ QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption, 
     return page;
 }
 
+// A label's text colour through its palette: a style sheet would restyle it through
+// the slower style-sheet style.
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 // The line at the right of a page control's tabs, under its write button, that tells
 // what the last write did.
 QLabel *makeWrittenLine(QTabWidget *pages, const QString &name)
@@ -122,12 +131,15 @@ void TAMain::buildWelcomePage(QWidget *page)
     headingFont.setPixelSize(16);
     headingFont.setBold(true);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QStringLiteral("color: black;"));
+    setTextColour(heading, Qt::black);
     auto *version = new QLabel(QStringLiteral("v1.2"), frame);
     auto *author = new QLabel(QStringLiteral("by the Skelvane developers"), frame);
     auto *link =
         makeNamed<ClickLabel>(frame, QStringLiteral("l66"), QStringLiteral("Visit the Skelvane home page for updates"));
-    link->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    setTextColour(link, Qt::blue);
+    QFont linkFont = link->font();
+    linkFont.setUnderline(true);
+    link->setFont(linkFont);
     link->setCursor(Qt::PointingHandCursor);
     connect(link, &ClickLabel::clicked, this, &TAMain::l66Click);
     for (QLabel *label : {heading, version, author, static_cast<QLabel *>(link)}) {
