@@ -1,6 +1,7 @@
 // Start-up against two references, each a whole process that shows its window in
 // the sample game and quits once the event loop is idle:
-//  - window: the editor's window;
+//  - window: the editor's window (startup_window, which loads what the program
+//            loads);
 //  - floor:  the same controls with none of the program's code (startup_floor,
 //            built from the description describe_window writes out of the window):
 //            what Qt itself costs for this window;
@@ -14,12 +15,8 @@
 // callgrind_annotate.
 //
 // Usage: bench_startup [runs]   (default 15)
-//        bench_startup --child PICTURE   (one measured window; PICTURE 1 to 3 is the
-//                                          welcome picture it shows)
 
 #include "TestSupport.h"
-
-#include "window/TAMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,18 +46,6 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-int child(int argc, char **argv, int picture)
-{
-    QApplication app(argc, argv);
-    // The welcome pictures differ in what drawing them costs: each is measured in turn.
-    TAMain::setWelcomePictureChooser([picture] { return picture - 1; });
-    TAMain window;
-    window.show();
-    // A zero timer fires once the queued events of the start are handled.
-    QTimer::singleShot(0, &app, &QApplication::quit);
-    return app.exec();
 }
 
 struct Run {
@@ -181,13 +166,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::string(argv[1]) == "--child")
-        return child(argc, argv, atoi(argv[2]));
-
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QCoreApplication app(argc, argv);
-    // The children start in the sample game, so they are found by their full path.
-    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
     // Taken before the current folder moves into the sample game.
     QString profiles = qEnvironmentVariable("SKELVANE_BENCH_CALLGRIND_DIR");
     if (!profiles.isEmpty())
@@ -214,7 +194,7 @@ int main(int argc, char **argv)
     }
 
     std::array<Subject, 3> subjects{
-        {{"window", {{self, "--child", "1"}, {self, "--child", "2"}, {self, "--child", "3"}}, {}, {}, {}},
+        {{"window", {{SKELVANE_WINDOW_BIN, "1"}, {SKELVANE_WINDOW_BIN, "2"}, {SKELVANE_WINDOW_BIN, "3"}}, {}, {}, {}},
          {"floor", {{SKELVANE_FLOOR_BIN, description}}, {}, {}, {}},
          {"bare", {{SKELVANE_FLOOR_BIN, description, "--bare"}}, {}, {}, {}}}};
     for (int i = 0; i < runs; ++i) {
