@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
 
@@ -279,6 +280,41 @@ private slots:
             QCOMPARE(boxes.texts(), QStringList());
         }
         QCOMPARE(first.process.state(), QProcess::Running);
+    }
+
+    // The running copy answers each line on its own: a later copy that connects and
+    // says nothing holds up no one, a request may come in pieces, and the socket
+    // goes with the copy.
+    void requestsInPiecesBesideASilentLine()
+    {
+        QTemporaryDir runtime;
+        ::chmod(local(runtime.path()).constData(), 0700);
+        const RuntimeFolder env(runtime.path());
+        const QString folder = QStringLiteral("/games/x com/Ufo Défense 100%");
+        {
+            SingleInstance guard(QStringLiteral("skelvane"), folder);
+            QCOMPARE(guard.claim(), SingleInstance::Claim::First);
+            QSignalSpy raised(&guard, &SingleInstance::raiseRequested);
+
+            QLocalSocket silent;
+            silent.connectToServer(socketPath(runtime.path()));
+            QVERIFY(silent.waitForConnected(2000));
+            QLocalSocket asking;
+            asking.connectToServer(socketPath(runtime.path()));
+            QVERIFY(asking.waitForConnected(2000));
+            asking.write("fol");
+            asking.flush();
+            QTest::qWait(50);
+            asking.write("der?\n");
+            QTRY_VERIFY_WITH_TIMEOUT(asking.canReadLine(), 5000);
+            QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(asking.readLine().chopped(1))), folder);
+            QCOMPARE(raised.count(), 0);
+            asking.write("raise\n");
+            QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(asking.state() == QLocalSocket::UnconnectedState, 5000);
+            QCOMPARE(silent.state(), QLocalSocket::ConnectedState);
+        }
+        QVERIFY(!QFileInfo::exists(socketPath(runtime.path())));
     }
 };
 

@@ -5,14 +5,19 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -45,12 +50,11 @@ QString instanceFolder()
     return isPrivateFolder(own) ? own : QString();
 }
 
-bool peerIsSameUser(QLocalSocket *socket)
+bool peerIsSameUser(int fd)
 {
     struct ucred cred {};
     socklen_t length = sizeof(cred);
-    const int fd = int(socket->socketDescriptor());
-    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
         return false;
     return cred.uid == ::getuid();
 }
@@ -65,21 +69,129 @@ bool sameFolder(const QString &a, const QString &b)
     return a == b;
 }
 
-bool connectToRunning(QLocalSocket &socket, const QString &path)
+// The local socket's address; false when the path is too long for one.
+bool addressOf(const QString &path, sockaddr_un &address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || std::size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    return true;
+}
+
+// A socket descriptor, closed with its owner.
+class Socket {
+public:
+    explicit Socket(int fd = -1) : m_fd(fd) {}
+    ~Socket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Socket(const Socket &) = delete;
+    Socket &operator=(const Socket &) = delete;
+    int fd() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+int newSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, int(deadline.remainingTime()));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Sends all of `data` before the deadline; false when the line breaks or time runs out.
+bool sendAll(int fd, const QByteArray &data, const QDeadlineTimer &deadline)
+{
+    qsizetype sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(fd, data.constData() + sent, std::size_t(data.size() - sent), MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, deadline))
+            continue;
+        else
+            return false;
+    }
+    return true;
+}
+
+// The socket of the running copy, connected; -1 when none answers in time.
+int connectToRunning(const sockaddr_un &address)
 {
     // The running copy may hold the lock a moment before it listens: try for a while.
     QDeadlineTimer deadline(3000);
     while (!deadline.hasExpired()) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(500))
-            return true;
-        socket.abort();
+        Socket socket(newSocket());
+        if (socket.fd() < 0)
+            return -1;
+        if (::connect(socket.fd(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0)
+            return socket.release();
         QThread::msleep(50);
     }
-    return false;
+    return -1;
+}
+
+// Reads one line (without its end) before the deadline; nothing when none comes.
+std::optional<QByteArray> readLine(int fd, const QDeadlineTimer &deadline)
+{
+    // A folder's name, percent-encoded, is far shorter than this.
+    constexpr qsizetype kLongestAnswer = 64 * 1024;
+    QByteArray line;
+    char chunk[4096];
+    while (line.size() <= kLongestAnswer) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            line.append(chunk, n);
+            const qsizetype end = line.indexOf('\n');
+            if (end >= 0)
+                return line.left(end);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLIN, deadline)) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
+
+// A later copy's line to this one: its socket, what has come of its requests, and
+// the watch on it. Closed when it is deleted.
+class SingleInstance::Request : public QObject {
+public:
+    Request(int fd, QObject *parent) : QObject(parent), socket(fd), notifier(fd, QSocketNotifier::Read) {}
+    void close()
+    {
+        notifier.setEnabled(false);
+        deleteLater();
+    }
+    Socket socket;
+    QSocketNotifier notifier;
+    QByteArray received;
+};
 
 SingleInstance::SingleInstance(const QString &key, const QString &folder, QObject *parent)
     : QObject(parent), m_folder(folder), m_lockFolder(instanceFolder())
@@ -91,7 +203,13 @@ SingleInstance::SingleInstance(const QString &key, const QString &folder, QObjec
     m_socketPath = base + QStringLiteral(".socket");
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_listening >= 0) {
+        ::close(m_listening);
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
+}
 
 SingleInstance::Claim SingleInstance::claim()
 {
@@ -106,63 +224,96 @@ SingleInstance::Claim SingleInstance::claim()
         m_lock.reset();
         return askRunningCopy();
     }
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(m_socketPath);
-    m_server->listen(m_socketPath);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    // A socket left by a copy that crashed goes: this copy holds the lock now.
+    const QByteArray socketName = QFile::encodeName(m_socketPath);
+    ::unlink(socketName.constData());
+    sockaddr_un address{};
+    Socket listening(newSocket());
+    // Only this user may connect; each peer is checked as well, for the moment before the mode is set.
+    if (addressOf(m_socketPath, address) && listening.fd() >= 0 &&
+        ::bind(listening.fd(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 &&
+        ::chmod(socketName.constData(), 0600) == 0 && ::listen(listening.fd(), 8) == 0) {
+        m_listening = listening.release();
+        m_listeningNotifier = new QSocketNotifier(m_listening, QSocketNotifier::Read, this);
+        connect(m_listeningNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptConnection);
+    } else {
+        qWarning("Skelvane: cannot listen on %s: %s; later copies will not find this one.", socketName.constData(),
+                 std::strerror(errno));
+    }
     return Claim::First;
 }
 
 void SingleInstance::acceptConnection()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket)) {
-            socket->abort();
+    for (;;) {
+        const int fd = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+        if (!peerIsSameUser(fd)) {
+            ::close(fd);
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
+        auto *request = new Request(fd, this);
+        connect(&request->notifier, &QSocketNotifier::activated, this, [this, request] { answer(request); });
     }
 }
 
-void SingleInstance::answer(QLocalSocket *socket)
+void SingleInstance::answer(Request *request)
 {
-    while (socket->canReadLine()) {
-        const QByteArray request = socket->readLine(kLongestRequest + 1);
-        if (request == kFolderRequest) {
-            socket->write(m_folder.toUtf8().toPercentEncoding() + '\n');
+    char chunk[256];
+    for (;;) {
+        const ssize_t n = ::recv(request->socket.fd(), chunk, sizeof chunk, 0);
+        if (n > 0) {
+            request->received.append(chunk, n);
+            if (request->received.size() > 4 * kLongestRequest)
+                break;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            request->close(); // the other copy closed the line, or it broke
+            return;
+        }
+    }
+    QByteArray &received = request->received;
+    for (qsizetype end = received.indexOf('\n'); end >= 0; end = received.indexOf('\n')) {
+        const QByteArray line = received.left(end + 1);
+        received.remove(0, end + 1);
+        if (line == kFolderRequest) {
+            if (!sendAll(request->socket.fd(), m_folder.toUtf8().toPercentEncoding() + '\n', QDeadlineTimer(1000))) {
+                request->close();
+                return;
+            }
             continue;
         }
         // Only the fixed requests are understood; anything else closes the line.
-        if (request == kRaiseRequest)
+        if (line == kRaiseRequest)
             emit raiseRequested();
-        socket->disconnectFromServer();
+        request->close();
         return;
     }
-    if (socket->bytesAvailable() > kLongestRequest)
-        socket->disconnectFromServer();
+    if (received.size() > kLongestRequest)
+        request->close();
 }
 
 SingleInstance::Claim SingleInstance::askRunningCopy()
 {
-    QLocalSocket socket;
-    if (!connectToRunning(socket, m_socketPath))
+    sockaddr_un address{};
+    if (!addressOf(m_socketPath, address))
         return Claim::SameFolder;
-    socket.write(kFolderRequest);
-    QDeadlineTimer deadline(2000);
-    while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForReadyRead(int(deadline.remainingTime()));
-    if (socket.canReadLine()) {
-        m_runningFolder = QString::fromUtf8(QByteArray::fromPercentEncoding(socket.readLine().chopped(1)));
-        if (!sameFolder(m_runningFolder, m_folder)) {
-            socket.disconnectFromServer();
-            return Claim::OtherFolder;
+    const Socket socket(connectToRunning(address));
+    if (socket.fd() < 0)
+        return Claim::SameFolder;
+    const QDeadlineTimer deadline(2000);
+    if (sendAll(socket.fd(), kFolderRequest, deadline)) {
+        if (const auto answer = readLine(socket.fd(), deadline)) {
+            m_runningFolder = QString::fromUtf8(QByteArray::fromPercentEncoding(*answer));
+            if (!sameFolder(m_runningFolder, m_folder))
+                return Claim::OtherFolder;
         }
     }
-    socket.write(kRaiseRequest);
-    socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
+    sendAll(socket.fd(), kRaiseRequest, QDeadlineTimer(1000));
     return Claim::SameFolder;
 }
 

@@ -12,9 +12,8 @@
 
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
 class QWidget;
 
 class SingleInstance : public QObject {
@@ -41,8 +40,9 @@ signals:
     void raiseRequested();
 
 private:
+    class Request;
     void acceptConnection();
-    void answer(QLocalSocket *socket);
+    void answer(Request *request);
     Claim askRunningCopy();
 
     QString m_folder;
@@ -51,7 +51,8 @@ private:
     QString m_socketPath;
     QString m_runningFolder;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    int m_listening = -1; // the socket later copies connect to, while this copy is the first
+    QSocketNotifier *m_listeningNotifier = nullptr;
 };
 
 // The text that tells a later copy which game folder the running copy edits.
