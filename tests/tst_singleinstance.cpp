@@ -183,6 +183,28 @@ private slots:
         QCOMPARE(first.process.state(), QProcess::Running);
     }
 
+    // A runtime folder deep enough that the socket's path does not fit a local
+    // address: no copy could reach another, so each runs without the guard rather
+    // than a later one ending as if it had found the first.
+    void runtimeFolderTooDeepForASocket()
+    {
+        testing::GameDir game;
+        game.makeSample();
+        QTemporaryDir runtime;
+        const QString deep = runtime.path() + QLatin1Char('/') + QString(120, QLatin1Char('r'));
+        QVERIFY(QDir().mkpath(deep));
+        ::chmod(local(deep).constData(), 0700);
+        Copy first(deep, game.path());
+        Copy second(deep, game.path());
+        first.process.start();
+        second.process.start();
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += second.process.readAllStandardError()).contains("running without it"), 10000);
+        QTest::qWait(300);
+        QCOMPARE(first.process.state(), QProcess::Running);
+        QCOMPARE(second.process.state(), QProcess::Running);
+    }
+
     // A folder in the program's place in the temporary folder that someone else
     // could have planted a lock in is not used: the program runs without the guard,
     // and leaves what it found there alone.

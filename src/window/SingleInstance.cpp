@@ -217,6 +217,13 @@ SingleInstance::Claim SingleInstance::claim()
         qWarning("Skelvane: no folder of this user's own for the single-instance lock; running without it.");
         return Claim::Unguarded;
     }
+    // A socket path longer than a local address holds can be neither listened on nor
+    // reached: a later copy would end without finding the running one.
+    sockaddr_un address{};
+    if (!addressOf(m_socketPath, address)) {
+        qWarning("Skelvane: the folder for the single-instance lock has too long a path; running without it.");
+        return Claim::Unguarded;
+    }
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     // A lock left by a copy that crashed is taken over; a live copy's lock never expires.
     m_lock->setStaleLockTime(0);
@@ -227,10 +234,9 @@ SingleInstance::Claim SingleInstance::claim()
     // A socket left by a copy that crashed goes: this copy holds the lock now.
     const QByteArray socketName = QFile::encodeName(m_socketPath);
     ::unlink(socketName.constData());
-    sockaddr_un address{};
     Socket listening(newSocket());
     // Only this user may connect; each peer is checked as well, for the moment before the mode is set.
-    if (addressOf(m_socketPath, address) && listening.fd() >= 0 &&
+    if (listening.fd() >= 0 &&
         ::bind(listening.fd(), reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 &&
         ::chmod(socketName.constData(), 0600) == 0 && ::listen(listening.fd(), 8) == 0) {
         m_listening = listening.release();
