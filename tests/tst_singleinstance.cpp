@@ -335,6 +335,14 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(asking.state() == QLocalSocket::UnconnectedState, 5000);
             QCOMPARE(silent.state(), QLocalSocket::ConnectedState);
+
+            // A later copy for the same folder asks to come to the front and closes at once.
+            QLocalSocket leaving;
+            leaving.connectToServer(socketPath(runtime.path()));
+            QVERIFY(leaving.waitForConnected(2000));
+            leaving.write("raise\n");
+            leaving.disconnectFromServer();
+            QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 2, 5000);
         }
         QVERIFY(!QFileInfo::exists(socketPath(runtime.path())));
     }

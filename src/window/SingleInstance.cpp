@@ -266,28 +266,28 @@ void SingleInstance::acceptConnection()
 
 void SingleInstance::answer(Request *request)
 {
+    // What came before the other copy closed its end is still answered: a later copy
+    // sends its last request and closes at once.
+    bool ended = false;
     char chunk[256];
-    for (;;) {
+    while (!ended && request->received.size() <= 4 * kLongestRequest) {
         const ssize_t n = ::recv(request->socket.fd(), chunk, sizeof chunk, 0);
-        if (n > 0) {
+        if (n > 0)
             request->received.append(chunk, n);
-            if (request->received.size() > 4 * kLongestRequest)
-                break;
-        } else if (n < 0 && errno == EINTR) {
+        else if (n < 0 && errno == EINTR)
             continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        } else {
-            request->close(); // the other copy closed the line, or it broke
-            return;
-        }
+        else
+            ended = true; // the other copy closed the line, or it broke
     }
     QByteArray &received = request->received;
     for (qsizetype end = received.indexOf('\n'); end >= 0; end = received.indexOf('\n')) {
         const QByteArray line = received.left(end + 1);
         received.remove(0, end + 1);
         if (line == kFolderRequest) {
-            if (!sendAll(request->socket.fd(), m_folder.toUtf8().toPercentEncoding() + '\n', QDeadlineTimer(1000))) {
+            if (!ended &&
+                !sendAll(request->socket.fd(), m_folder.toUtf8().toPercentEncoding() + '\n', QDeadlineTimer(1000))) {
                 request->close();
                 return;
             }
@@ -299,7 +299,7 @@ void SingleInstance::answer(Request *request)
         request->close();
         return;
     }
-    if (received.size() > kLongestRequest)
+    if (ended || received.size() > kLongestRequest)
         request->close();
 }
 
