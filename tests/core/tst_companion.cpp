@@ -9,7 +9,9 @@
 #include "cli/Document.h"
 #include "core/BaseRecord.h"
 #include "core/GameFolder.h"
+#include "core/SoldierRecords.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -274,4 +276,80 @@ TEST_CASE("an import while the game holds the file open for reading")
     ByteVector seen(first, first + sizeof first);
     seen.insert(seen.end(), std::istreambuf_iterator<char>(held), std::istreambuf_iterator<char>());
     CHECK(seen == before);
+}
+
+TEST_CASE("an import whose files change on disk after they were read writes nothing")
+{
+    // Each happens once the import has read the slot, before it writes: a file
+    // vanishes, the game saves over it, or the slot folder becomes a link to another.
+    struct Change {
+        const char *name;
+        const char *slotFolder;
+        const char *soldierFile;
+        std::string message;
+    };
+    const std::vector<Change> changes = {
+        {"vanished", "game_1", "soldier.dat", "game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound)},
+        // Nothing of another spelling is made in its place.
+        {"vanished, upper case", "GAME_1", "SOLDIER.DAT",
+         "GAME_1/SOLDIER.DAT: " + reportedText(skel::FileErrorKind::FileNotFound)},
+        {"saved over", "game_1", "soldier.dat",
+         "game_1/soldier.dat: changed on disk since it was read; nothing was written"},
+        // The first file the import writes, the funds' "liglob.dat", is another slot's now.
+        {"slot folder a link", "game_1", "soldier.dat",
+         "game_1/liglob.dat: changed on disk since it was read; nothing was written"},
+    };
+    for (const Change &change : changes) {
+        const std::string what = change.name;
+        CAPTURE(what);
+        TempDir dir;
+        makeGame(dir.path());
+        const fs::path slot = dir / change.slotFolder;
+        if (std::string(change.slotFolder) != "game_1") {
+            fs::rename(dir / "game_1", slot);
+            for (const SlotFileSize &file : SlotFileSizes) {
+                std::string upper = file.name;
+                for (char &c : upper)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+                fs::rename(slot / file.name, slot / upper);
+            }
+        }
+        bool done = false;
+        Faults faults([&](skel::FileStep step, const fs::path &path) {
+            // The slot's last file read is "astore.dat".
+            if (done || step != skel::FileStep::Close || isBackup(path) || path.parent_path() != slot ||
+                (path.filename() != "astore.dat" && path.filename() != "ASTORE.DAT"))
+                return 0;
+            done = true;
+            if (what.rfind("vanished", 0) == 0) {
+                fs::remove(slot / change.soldierFile);
+            } else if (what == "saved over") {
+                writeBytes(slot / change.soldierFile, pattern(skel::SoldierRecord::Size * 250, 77));
+            } else {
+                fs::rename(slot, dir / "game_1.old");
+                fs::create_directory_symlink(dir / "game_2", slot);
+            }
+            return 0;
+        });
+        const auto before = gameFiles(dir.path());
+        const Result result = import(dir.path(), "1", R"({"funds": 1, "soldiers": {"1": {"kills": 9}}})");
+        REQUIRE(done);
+        CHECK(result.status == 2);
+        CHECK(result.err == "skelvane-cli: " + change.message + "\n");
+        auto after = gameFiles(dir.path());
+        if (what.rfind("vanished", 0) == 0)
+            CHECK(after.size() == before.size() - 1);
+        else if (what == "saved over")
+            CHECK(after.at(std::string(change.slotFolder) + "/" + change.soldierFile) ==
+                  pattern(skel::SoldierRecord::Size * 250, 77));
+        for (const auto &[name, bytes] : before) {
+            CAPTURE(name);
+            const std::string moved =
+                what == "slot folder a link" && name.rfind("game_1/", 0) == 0 ? "game_1.old/" + name.substr(7) : name;
+            if (name.find(change.soldierFile) == std::string::npos || what == "slot folder a link")
+                CHECK(after.at(moved) == bytes);
+        }
+        CHECK_FALSE(fs::exists(dir / "skelvane-backups"));
+        CHECK(temporaries(dir.path()).empty());
+    }
 }
