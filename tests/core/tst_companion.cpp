@@ -353,3 +353,35 @@ TEST_CASE("an import whose files change on disk after they were read writes noth
         CHECK(temporaries(dir.path()).empty());
     }
 }
+
+TEST_CASE("a base name imported changes only that name's field; the others stay byte for byte")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    // Base 2's name fills its field with bytes above 0x7F; base 1's has bytes after its zero.
+    ByteVector bases = readBytes(dir / "game_1/base.dat");
+    const ByteVector high = {0x80, 0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xA0, 0xC4, 0xFF, 0xE9, 0x9C, 0x8A, 0xD8, 0xF1, 0xB5};
+    std::copy(high.begin(), high.end(), bases.begin() + skel::BaseRecord::Size);
+    const ByteVector padded = {'A', 'b', 0, 0xC7, 1, 'z'};
+    std::copy(padded.begin(), padded.end(), bases.begin());
+    writeBytes(dir / "game_1/base.dat", bases);
+    const auto before = gameFiles(dir.path());
+
+    const Json document = exported(dir.path(), "1");
+    CHECK(document["bases"]["1"]["name"] == "Ab");
+    CHECK(import(dir.path(), "1", document.dump()).status == 0);
+    CHECK(gameFiles(dir.path()) == before);
+
+    const Result result = import(dir.path(), "1", R"({"bases": {"3": {"name": "Süd"}}})");
+    REQUIRE_MESSAGE(result.status == 0, result.err);
+    const auto after = gameFiles(dir.path());
+    const std::size_t third = 2 * skel::BaseRecord::Size;
+    ByteVector expected = before.at("game_1/base.dat");
+    const ByteVector name = {'S', 0xFC, 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::copy(name.begin(), name.end(), expected.begin() + std::ptrdiff_t(third));
+    CHECK(after.at("game_1/base.dat") == expected);
+    for (const auto &[file, bytes] : before) {
+        if (file != "game_1/base.dat")
+            CHECK(after.at(file) == bytes);
+    }
+}
