@@ -385,3 +385,29 @@ TEST_CASE("a base name imported changes only that name's field; the others stay 
             CHECK(after.at(file) == bytes);
     }
 }
+
+TEST_CASE("a restore whose slot folder becomes a link to another slot writes nothing there")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    REQUIRE(import(dir.path(), "1", R"({"soldiers": {"1": {"kills": 9}}})").status == 0);
+    const std::string firstRun = fs::directory_iterator(dir / "skelvane-backups")->path().filename().string();
+    const auto before = gameFiles(dir.path());
+    bool swapped = false;
+    // Once the restore has backed up the file it replaces, the slot folder leads elsewhere.
+    Faults faults([&](skel::FileStep step, const fs::path &path) {
+        if (!swapped && step == skel::FileStep::SyncFolder && isBackup(path)) {
+            swapped = true;
+            fs::rename(dir / "game_1", dir / "game_1.old");
+            fs::create_directory_symlink(dir / "game_3", dir / "game_1");
+        }
+        return 0;
+    });
+    const Result result = run(dir.path(), {"restore", firstRun});
+    REQUIRE(swapped);
+    CHECK(result.status == 2);
+    CHECK(result.err == "skelvane-cli: game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound) + "\n");
+    CHECK(readBytes(dir / "game_3/soldier.dat") == before.at("game_3/soldier.dat"));
+    CHECK(readBytes(dir / "game_1.old/soldier.dat") == before.at("game_1/soldier.dat"));
+    CHECK(temporaries(dir.path()).empty());
+}
