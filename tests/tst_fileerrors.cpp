@@ -188,6 +188,55 @@ private slots:
         QCOMPARE(boxes.seen[0].informative, name);
     }
 
+    // The backups' disk fills up part-way through a write: the backup of "soldier.dat"
+    // fails at a step of its copy. The files before it are written, "soldier.dat" and
+    // the files after it are untouched, no half copy stays, and once there is room
+    // again the next write completes with every backup the file as the run found it.
+    void backupDiskFullPartWay_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("writing the copy") << int(FileStep::Write);
+        QTest::newRow("flushing the copy") << int(FileStep::Sync);
+        QTest::newRow("naming the copy") << int(FileStep::Rename);
+    }
+    void backupDiskFullPartWay()
+    {
+        QFETCH(int, step);
+        testing::GameDir dir;
+        dir.makeSample();
+        const auto before = gameFiles(dir);
+        testing::BoxAnswerer boxes;
+        auto w = testing::makeWindow(&boxes);
+        testing::chooseSlot(*w, 2);
+        const QString soldierBackup = backupRun() + "/game_2/soldier.dat";
+        testing::failStep([&](int s, const QString &path) { return s == step && path.endsWith(soldierBackup); },
+                          ENOSPC);
+        run(Command::SlotWrite, *w);
+        QCOMPARE(boxes.texts(), QStringList{"Disk full."});
+        QCOMPARE(boxes.seen[0].informative, soldierBackup);
+        const auto partWay = gameFiles(dir);
+        // Written before it, in the write's order (the funds, unchanged, first).
+        for (const char *name : {"iglob.dat", "facil.dat", "astore.dat"})
+            QVERIFY2(partWay[QStringLiteral("game_2/") + name] != before[QStringLiteral("game_2/") + name], name);
+        for (const char *name : {"soldier.dat", "base.dat", "up.dat"})
+            QVERIFY2(partWay[QStringLiteral("game_2/") + name] == before[QStringLiteral("game_2/") + name], name);
+        QVERIFY(!dir.exists(soldierBackup));
+        QCOMPARE(dir.strayFiles(backupRun() + "/game_2", {"liglob.dat", "iglob.dat", "facil.dat", "astore.dat"}),
+                 QStringList());
+
+        testing::clearFaults();
+        boxes.seen.clear();
+        testing::press(w.get(), QStringLiteral("sbSavedWrite"));
+        QCOMPARE(boxes.texts(), QStringList());
+        const auto backups = testing::filesBelow(dir.file(backupRun()));
+        for (const char *name :
+             {"liglob.dat", "iglob.dat", "facil.dat", "astore.dat", "soldier.dat", "base.dat", "up.dat"})
+            QVERIFY2(backups.value(QStringLiteral("game_2/") + name) == before[QStringLiteral("game_2/") + name], name);
+        QCOMPARE(backups.size(), 7);
+        QVERIFY(dir.read("game_2/soldier.dat") != before["game_2/soldier.dat"]);
+        QVERIFY(dir.read("game_2/up.dat") != before["game_2/up.dat"]);
+    }
+
     // A file where the backups' folder should be stops every write with a message
     // that names it; nothing is written.
     void backupFolderThatIsAFile()

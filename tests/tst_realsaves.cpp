@@ -52,6 +52,52 @@ private slots:
         QVERIFY(!save.dir.exists(QStringLiteral("game_4")));
     }
 
+    // Names as a real save holds them: bytes after the ending zero, bytes above 0x7F
+    // (also those Windows-1252 leaves unassigned), a name that fills its field
+    // without a zero. They show up to their zero, and a load and a write, also
+    // after an edit of other fields of those records, keep every byte of them.
+    void oddNamesSurviveLoadAndWrite()
+    {
+        const QByteArray padded("Ann\0\xC7\x01zz\x7F", 9);
+        const QByteArray high("\x80\x81\x8D\x8F\x90\x9D\xA0\xC4\xFF");
+        const QByteArray full("Wilhelmina von Achenbachs"); // 25 bytes, no zero
+        QCOMPARE(full.size(), 25);
+        const QByteArray title("Mars\0\xDE\xAD\xBE\xEF", 9);
+        testing::SavedGame save({.slot = 0, .prepare = [&](const testing::GameDir &dir) {
+                                     QByteArray soldiers = dir.read(slotFile("SOLDIER.DAT"));
+                                     soldiers.replace(0x10, padded.size(), padded);
+                                     soldiers.replace(68 + 0x10, 25, high.leftJustified(25, '\0'));
+                                     soldiers.replace(2 * 68 + 0x10, full.size(), full);
+                                     dir.write(slotFile("SOLDIER.DAT"), soldiers);
+                                     QByteArray info = dir.read(slotFile("SAVEINFO.DAT"));
+                                     info.replace(0x02, title.size(), title);
+                                     dir.write(slotFile("SAVEINFO.DAT"), info);
+                                 }});
+        QVERIFY(save.get<QComboBox>("cbSavedGame")->itemText(kRealSlot - 1).endsWith(QLatin1String(": Mars")));
+        const QMap<QString, QByteArray> before = testing::filesBelow(save.dir.file(kSlotFolder));
+        save.chooseSlot(kRealSlot);
+        QCOMPARE(save.boxes.texts(), QStringList());
+        const QStringList names = testing::rowTexts(save.get<QListWidget>("lbSoldiers")).mid(0, 3);
+        // Windows-1252: 0x80 is the euro sign; the unassigned bytes keep their own value.
+        const QString highText = QChar(0x20AC) + QString::fromLatin1(high.mid(1));
+        QCOMPARE(names, (QStringList{QStringLiteral("Ann"), highText, QString::fromLatin1(full)}));
+        for (int row = 0; row < 3; ++row) {
+            testing::clickRow(save.get<QListWidget>("lbSoldiers"), row);
+            testing::typeOver(save.field("veSoldierKills"), QString::number(row + 4));
+        }
+        save.write();
+        QCOMPARE(save.boxes.texts(), QStringList());
+        const QMap<QString, QByteArray> after = testing::filesBelow(save.dir.file(kSlotFolder));
+        for (const QString &name : before.keys()) {
+            if (name != QLatin1String("SOLDIER.DAT"))
+                QVERIFY2(after.value(name) == before.value(name), qPrintable(name + QStringLiteral(" changed")));
+        }
+        QByteArray expected = before.value(QStringLiteral("SOLDIER.DAT"));
+        for (int row = 0; row < 3; ++row)
+            testing::put16(expected, row * 68 + 0x0A, quint16(row + 4));
+        QCOMPARE(after.value(QStringLiteral("SOLDIER.DAT")), expected);
+    }
+
     // A save of the DOS edition has no difficulty: the list shows none and cannot
     // be used, and "iglob.dat" keeps its 60 bytes through an edit of the clock.
     void dosSaveHasNoDifficulty()

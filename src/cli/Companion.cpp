@@ -173,7 +173,6 @@ int commandImport(const Context &context, const std::string &target, const std::
 {
     skel::GameFolder folder = context.game();
     const Json document = readDocument(context, file);
-    const int slot = target == "fixed" ? 0 : requireSlot(target);
     const Source before = readTarget(folder, target);
     Source after = before;
     const auto problems = importDocument(document, after);
@@ -191,7 +190,7 @@ int commandImport(const Context &context, const std::string &target, const std::
     printLines(context.out, diffDocuments(a, b));
     if (dryRun)
         return ExitOk;
-    writeSource(folder, slot, before, after);
+    writeSource(folder, before, after);
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
                     << std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string() << '\n';

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -457,6 +458,32 @@ private:
     throw skel::FileError(skel::FileErrorKind::ReadBeyondEnd, 0, path.string(), path.name());
 }
 
+// The bytes of the executable from the first table of the fixed values to the end of the last.
+std::vector<std::uint8_t> readExeSpan(const skel::GamePath &path)
+{
+    skel::GameFile exe = skel::GameFile::openExisting(path);
+    exe.requireLength(exeSpanEnd());
+    std::vector<std::uint8_t> bytes(exeSpanEnd() - exeSpanStart());
+    exe.seek(exeSpanStart());
+    exe.read(bytes.data(), bytes.size());
+    exe.close();
+    return bytes;
+}
+
+// Stops an import before it writes anything when a file it read is no longer what it
+// read: it vanished, the game saved over it, or its slot folder now leads elsewhere.
+// Writing then would put back old bytes, or write where nothing was read.
+void requireUnchanged(const skel::GameFolder &folder, const FileBytes &file, bool exeSpan)
+{
+    const skel::GamePath path = folder.file(file.name);
+    // The name as read is gone; a file of another spelling is another file.
+    if (path.name() != file.name)
+        throw skel::FileError(skel::FileErrorKind::FileNotFound, ENOENT,
+                              (folder.root() / skel::pathFromUtf8(file.name)).string(), file.name);
+    if ((exeSpan ? readExeSpan(path) : skel::readWholeFile(path)) != file.bytes)
+        throw std::runtime_error(file.name + ": changed on disk since it was read; nothing was written");
+}
+
 FileBytes readSlotFile(const skel::GameFolder &folder, const std::string &relative, const FileSpec &spec, bool isGlob)
 {
     const skel::GamePath path = folder.file(relative);
@@ -536,13 +563,7 @@ Source readFixed(const skel::GameFolder &folder)
     const skel::EditionCheck edition = skel::checkEdition(folder);
     if (skel::fixedScope(edition.edition) == skel::FixedScope::ExecutableAndObjects) {
         const skel::GamePath path = folder.file(skel::GameExecutableName);
-        skel::GameFile exe = skel::GameFile::openExisting(path);
-        exe.requireLength(exeSpanEnd());
-        FileBytes file{path.name(), std::vector<std::uint8_t>(exeSpanEnd() - exeSpanStart()), exeSpanStart()};
-        exe.seek(exeSpanStart());
-        exe.read(file.bytes.data(), file.bytes.size());
-        exe.close();
-        source.files.push_back(std::move(file));
+        source.files.push_back(FileBytes{path.name(), readExeSpan(path), exeSpanStart()});
     } else {
         source.files.emplace_back();
     }
@@ -632,21 +653,21 @@ std::vector<std::size_t> changedFiles(const Source &before, const Source &after)
     return changed;
 }
 
-void writeSource(skel::GameFolder &folder, int slot, const Source &before, const Source &after)
+void writeSource(skel::GameFolder &folder, const Source &before, const Source &after)
 {
     const auto changed = changedFiles(before, after);
-    const auto relative = [&](std::size_t i) {
-        const std::string name(documentFiles(after.kind)[i].name);
-        return after.kind == DocumentKind::Slot ? skel::slotFilePath(slot, name.c_str()) : name;
-    };
+    // Each file is written under the name it was read from, never another spelling of it.
+    const auto relative = [&](std::size_t i) { return after.files[i]->name; };
     if (after.kind == DocumentKind::Slot) {
-        // The window's order of the slot files; each file to be replaced is checked first,
-        // so that one which cannot be written where it lies stops the import before any.
+        // The window's order of the slot files; each file to be written is checked first,
+        // so that one which changed or cannot be written where it lies stops the import
+        // before any.
         std::vector<std::size_t> order = changed;
         std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
             return skel::SlotRecordFiles[a].writeStep < skel::SlotRecordFiles[b].writeStep;
         });
         for (std::size_t i : order) {
+            requireUnchanged(folder, *before.files[i], false);
             if (i != FundsIndex)
                 skel::checkReplaceable(folder.file(relative(i)));
         }
@@ -663,6 +684,8 @@ void writeSource(skel::GameFolder &folder, int slot, const Source &before, const
         }
         return;
     }
+    for (std::size_t i : changed)
+        requireUnchanged(folder, *before.files[i], i == ExeIndex);
     const bool objects = std::find(changed.begin(), changed.end(), ObjectsIndex) != changed.end();
     if (objects)
         skel::checkReplaceable(folder.file(relative(ObjectsIndex)));

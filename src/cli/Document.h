@@ -87,8 +87,10 @@ std::vector<std::size_t> changedFiles(const Source &before, const Source &after)
 
 // Writes the changed files into the game folder in the window's order: the funds and
 // the executable patched in place, every other file replaced whole, each after its
-// backup. Throws FileError at the first failing step.
-void writeSource(skel::GameFolder &folder, int slot, const Source &before, const Source &after);
+// backup, under the names they were read from. A file that vanished or changed since
+// it was read stops it before any file is written. Throws FileError at the first
+// failing step.
+void writeSource(skel::GameFolder &folder, const Source &before, const Source &after);
 
 // Writes a document as indented JSON, with arrays of plain values on one line.
 void writeJson(std::ostream &out, const Json &value);

@@ -296,9 +296,21 @@ void checkPatchable(const GamePath &path, std::uint64_t length)
         refuseReadBeyondEnd(path);
 }
 
+std::filesystem::path replaceTargetOf(const GamePath &path)
+{
+    return native::replaceTarget(path).file;
+}
+
 void replaceFile(const GamePath &path, const std::vector<std::uint8_t> &bytes)
 {
+    replaceFile(path, bytes, {});
+}
+
+void replaceFile(const GamePath &path, const std::vector<std::uint8_t> &bytes, const std::filesystem::path &expected)
+{
     const native::ReplaceTarget target = native::replaceTarget(path);
+    if (!expected.empty() && target.file != expected)
+        throw FileError(FileErrorKind::FileNotFound, ENOENT, path.string(), path.name());
     const auto fill = [&](NativeHandle handle) {
         native::takeOver(handle, target);
         writeAllAt(handle, bytes.data(), bytes.size(), 0, path);

@@ -177,10 +177,17 @@ bool entryExists(const std::filesystem::path &path);
 // a folder cannot be flushed. A rename that another program's open file blocks
 // fails with "File access denied".
 void replaceFile(const GamePath &path, const std::vector<std::uint8_t> &bytes);
+// The same, for the file at `expected` (as replaceTargetOf gave it): when the name now
+// leads elsewhere, it fails with "The specified file was not found" and writes nothing.
+void replaceFile(const GamePath &path, const std::vector<std::uint8_t> &bytes, const std::filesystem::path &expected);
 inline void replaceFile(const std::filesystem::path &where, const std::vector<std::uint8_t> &bytes)
 {
     replaceFile(GamePath(where, {}), bytes);
 }
+
+// The file a replace of `path` would write now: the file itself, or the file a link
+// leads to. Fails as replaceFile would for anything that cannot be replaced.
+std::filesystem::path replaceTargetOf(const GamePath &path);
 
 // Fails as replaceFile would before it writes anything: for a link that loops or
 // leads nowhere, a missing folder, or something other than a regular file.

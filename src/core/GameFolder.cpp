@@ -145,8 +145,12 @@ std::filesystem::path currentFolder()
 
 void replaceGameFile(GameFolder &folder, std::string_view relative, const std::vector<std::uint8_t> &bytes)
 {
+    const GamePath path = folder.file(relative);
+    // The file the backup copies must be the one replaced: should the name lead elsewhere
+    // once the copy is made (its folder swapped for a link), nothing is written there.
+    const std::filesystem::path target = replaceTargetOf(path);
     folder.backupBeforeOverwrite(relative);
-    replaceFile(folder.file(relative), bytes);
+    replaceFile(path, bytes, target);
 }
 
 GameFile openGameFileForPatch(GameFolder &folder, std::string_view relative, std::uint64_t length)

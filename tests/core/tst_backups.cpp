@@ -113,3 +113,31 @@ TEST_CASE("a restore puts the backup back and backs up what it replaces")
     REQUIRE(after.size() == 2);
     CHECK(skel::readBackupFile(game, after[1], "game_1/astore.dat") == pattern(600, 36));
 }
+
+TEST_CASE("a file replaced is the file its backup copied, though its folder becomes a link in between")
+{
+    // The slot folder is swapped for a link to another slot's folder once the backup is
+    // made: the replace would put the new bytes where nothing was backed up.
+    FixedClock clock;
+    TempDir dir;
+    makeGame(dir.path());
+    bool swapped = false;
+    Faults faults([&](FileStep step, const fs::path &path) {
+        if (!swapped && step == FileStep::SyncFolder && isBackup(path)) {
+            swapped = true;
+            fs::rename(dir / "game_1", dir / "game_1.old");
+            fs::create_directory_symlink(dir / "game_3", dir / "game_1");
+        }
+        return 0;
+    });
+    const auto before = snapshot(dir.path());
+    skel::GameFolder game(dir.path());
+    const skel::FileError error =
+        errorOf([&] { skel::replaceGameFile(game, "game_1/soldier.dat", pattern(17000, 5)); });
+    REQUIRE(swapped);
+    CHECK(error.kind() == skel::FileErrorKind::FileNotFound);
+    CHECK(error.name() == "game_1/soldier.dat");
+    CHECK(readBytes(dir / "game_3/soldier.dat") == before.at("game_3/soldier.dat"));
+    CHECK(readBytes(dir / "game_1.old/soldier.dat") == before.at("game_1/soldier.dat"));
+    CHECK(temporaries(dir.path()).empty());
+}

@@ -9,7 +9,9 @@
 #include "cli/Document.h"
 #include "core/BaseRecord.h"
 #include "core/GameFolder.h"
+#include "core/SoldierRecords.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -274,4 +276,138 @@ TEST_CASE("an import while the game holds the file open for reading")
     ByteVector seen(first, first + sizeof first);
     seen.insert(seen.end(), std::istreambuf_iterator<char>(held), std::istreambuf_iterator<char>());
     CHECK(seen == before);
+}
+
+TEST_CASE("an import whose files change on disk after they were read writes nothing")
+{
+    // Each happens once the import has read the slot, before it writes: a file
+    // vanishes, the game saves over it, or the slot folder becomes a link to another.
+    struct Change {
+        const char *name;
+        const char *slotFolder;
+        const char *soldierFile;
+        std::string message;
+    };
+    const std::vector<Change> changes = {
+        {"vanished", "game_1", "soldier.dat", "game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound)},
+        // Nothing of another spelling is made in its place.
+        {"vanished, upper case", "GAME_1", "SOLDIER.DAT",
+         "GAME_1/SOLDIER.DAT: " + reportedText(skel::FileErrorKind::FileNotFound)},
+        {"saved over", "game_1", "soldier.dat",
+         "game_1/soldier.dat: changed on disk since it was read; nothing was written"},
+        // The first file the import writes, the funds' "liglob.dat", is another slot's now.
+        {"slot folder a link", "game_1", "soldier.dat",
+         "game_1/liglob.dat: changed on disk since it was read; nothing was written"},
+    };
+    for (const Change &change : changes) {
+        const std::string what = change.name;
+        CAPTURE(what);
+        TempDir dir;
+        makeGame(dir.path());
+        const fs::path slot = dir / change.slotFolder;
+        if (std::string(change.slotFolder) != "game_1") {
+            fs::rename(dir / "game_1", slot);
+            for (const SlotFileSize &file : SlotFileSizes) {
+                std::string upper = file.name;
+                for (char &c : upper)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+                fs::rename(slot / file.name, slot / upper);
+            }
+        }
+        bool done = false;
+        Faults faults([&](skel::FileStep step, const fs::path &path) {
+            // The slot's last file read is "astore.dat".
+            if (done || step != skel::FileStep::Close || isBackup(path) || path.parent_path() != slot ||
+                (path.filename() != "astore.dat" && path.filename() != "ASTORE.DAT"))
+                return 0;
+            done = true;
+            if (what.rfind("vanished", 0) == 0) {
+                fs::remove(slot / change.soldierFile);
+            } else if (what == "saved over") {
+                writeBytes(slot / change.soldierFile, pattern(skel::SoldierRecord::Size * 250, 77));
+            } else {
+                fs::rename(slot, dir / "game_1.old");
+                fs::create_directory_symlink(dir / "game_2", slot);
+            }
+            return 0;
+        });
+        const auto before = gameFiles(dir.path());
+        const Result result = import(dir.path(), "1", R"({"funds": 1, "soldiers": {"1": {"kills": 9}}})");
+        REQUIRE(done);
+        CHECK(result.status == 2);
+        CHECK(result.err == "skelvane-cli: " + change.message + "\n");
+        auto after = gameFiles(dir.path());
+        if (what.rfind("vanished", 0) == 0)
+            CHECK(after.size() == before.size() - 1);
+        else if (what == "saved over")
+            CHECK(after.at(std::string(change.slotFolder) + "/" + change.soldierFile) ==
+                  pattern(skel::SoldierRecord::Size * 250, 77));
+        for (const auto &[name, bytes] : before) {
+            CAPTURE(name);
+            const std::string moved =
+                what == "slot folder a link" && name.rfind("game_1/", 0) == 0 ? "game_1.old/" + name.substr(7) : name;
+            if (name.find(change.soldierFile) == std::string::npos || what == "slot folder a link")
+                CHECK(after.at(moved) == bytes);
+        }
+        CHECK_FALSE(fs::exists(dir / "skelvane-backups"));
+        CHECK(temporaries(dir.path()).empty());
+    }
+}
+
+TEST_CASE("a base name imported changes only that name's field; the others stay byte for byte")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    // Base 2's name fills its field with bytes above 0x7F; base 1's has bytes after its zero.
+    ByteVector bases = readBytes(dir / "game_1/base.dat");
+    const ByteVector high = {0x80, 0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xA0, 0xC4, 0xFF, 0xE9, 0x9C, 0x8A, 0xD8, 0xF1, 0xB5};
+    std::copy(high.begin(), high.end(), bases.begin() + skel::BaseRecord::Size);
+    const ByteVector padded = {'A', 'b', 0, 0xC7, 1, 'z'};
+    std::copy(padded.begin(), padded.end(), bases.begin());
+    writeBytes(dir / "game_1/base.dat", bases);
+    const auto before = gameFiles(dir.path());
+
+    const Json document = exported(dir.path(), "1");
+    CHECK(document["bases"]["1"]["name"] == "Ab");
+    CHECK(import(dir.path(), "1", document.dump()).status == 0);
+    CHECK(gameFiles(dir.path()) == before);
+
+    const Result result = import(dir.path(), "1", R"({"bases": {"3": {"name": "Süd"}}})");
+    REQUIRE_MESSAGE(result.status == 0, result.err);
+    const auto after = gameFiles(dir.path());
+    const std::size_t third = 2 * skel::BaseRecord::Size;
+    ByteVector expected = before.at("game_1/base.dat");
+    const ByteVector name = {'S', 0xFC, 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::copy(name.begin(), name.end(), expected.begin() + std::ptrdiff_t(third));
+    CHECK(after.at("game_1/base.dat") == expected);
+    for (const auto &[file, bytes] : before) {
+        if (file != "game_1/base.dat")
+            CHECK(after.at(file) == bytes);
+    }
+}
+
+TEST_CASE("a restore whose slot folder becomes a link to another slot writes nothing there")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    REQUIRE(import(dir.path(), "1", R"({"soldiers": {"1": {"kills": 9}}})").status == 0);
+    const std::string firstRun = fs::directory_iterator(dir / "skelvane-backups")->path().filename().string();
+    const auto before = gameFiles(dir.path());
+    bool swapped = false;
+    // Once the restore has backed up the file it replaces, the slot folder leads elsewhere.
+    Faults faults([&](skel::FileStep step, const fs::path &path) {
+        if (!swapped && step == skel::FileStep::SyncFolder && isBackup(path)) {
+            swapped = true;
+            fs::rename(dir / "game_1", dir / "game_1.old");
+            fs::create_directory_symlink(dir / "game_3", dir / "game_1");
+        }
+        return 0;
+    });
+    const Result result = run(dir.path(), {"restore", firstRun});
+    REQUIRE(swapped);
+    CHECK(result.status == 2);
+    CHECK(result.err == "skelvane-cli: game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound) + "\n");
+    CHECK(readBytes(dir / "game_3/soldier.dat") == before.at("game_3/soldier.dat"));
+    CHECK(readBytes(dir / "game_1.old/soldier.dat") == before.at("game_1/soldier.dat"));
+    CHECK(temporaries(dir.path()).empty());
 }
