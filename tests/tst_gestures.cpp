@@ -398,6 +398,50 @@ private slots:
         }
     }
 
+    // Undo in a field after choosing another record whose field shows the same text
+    // as the one typed: nothing of the record shown before comes back, and the write
+    // changes only the record edited.
+    void undoAfterChoosingAnotherRecord_data() { everyGestureEditsTheHighlightedRecord_data(); }
+    void undoAfterChoosingAnotherRecord()
+    {
+        QFETCH(int, index);
+        const ListOnShow onShow(index);
+        const ListCase &c = onShow.c;
+        QListWidget *list = onShow.list;
+        ValidatedEdit *field = onShow.field;
+        testing::clickRow(list, 1);
+        const QString first = field->text();
+        int other = 2;
+        QString shown;
+        for (; other < list->count(); ++other) {
+            testing::clickRow(list, other);
+            shown = field->text();
+            if (shown != first)
+                break;
+        }
+        QVERIFY2(other < list->count(), "every row shows the same value");
+        const QByteArray before = onShow.game.dir.read(c.file);
+
+        testing::clickRow(list, 1);
+        testing::retype(field, shown);
+        testing::clickRow(list, other);
+        QCOMPARE(field->text(), shown);
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), shown);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(field->text(), shown);
+
+        onShow.game.press(writeButton(c.saved));
+        const QByteArray after = onShow.game.dir.read(c.file);
+        const int edited = c.offsetOf(1);
+        const int width = storesWidth(c, 1);
+        for (int i : testing::changedOffsets(before, after))
+            QVERIFY2(i >= edited && i < edited + width, qPrintable(QStringLiteral("byte %1 changed").arg(i)));
+        QCOMPARE(after.mid(c.offsetOf(other), storesWidth(c, other)),
+                 before.mid(c.offsetOf(other), storesWidth(c, other)));
+    }
+
     // The facility grid: the current cell is the square the fields edit.
     void everyGestureEditsTheCurrentSquare()
     {

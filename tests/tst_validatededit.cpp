@@ -154,6 +154,46 @@ private slots:
         QCOMPARE(form.field->selectedText(), QStringLiteral("64"));
     }
 
+    // Undo and redo never go back past the program's last filling of the field, also
+    // when it filled in the text already shown (another record with the same value).
+    void undoStopsAtARefill_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addRow("ctrl+z") << "Ctrl+Z";
+        QTest::addRow("ctrl+shift+z") << "Ctrl+Shift+Z";
+        QTest::addRow("ctrl+y") << "Ctrl+Y";
+    }
+    void undoStopsAtARefill()
+    {
+        QFETCH(QString, keys);
+        Form form;
+        form.field->setValue(50);
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("7"));
+        form.leave();
+        // Undone back to the first text, so that a redo has something to bring.
+        form.field->setFocus();
+        form.field->undo();
+        form.field->undo();
+        QCOMPARE(form.field->text(), QStringLiteral("50"));
+        QVERIFY(form.field->isRedoAvailable());
+        form.field->setValue(50);
+        QTest::keySequence(form.field, QKeySequence(keys));
+        QCOMPARE(form.field->text(), QStringLiteral("50"));
+        QVERIFY(!form.field->isUndoAvailable());
+        QVERIFY(!form.field->isRedoAvailable());
+
+        // The same after a refill that follows typing, with the text typed.
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("7"));
+        form.leave();
+        form.field->setValue(7);
+        form.field->setFocus();
+        QTest::keySequence(form.field, QKeySequence(keys));
+        QCOMPARE(form.field->text(), QStringLiteral("7"));
+        QVERIFY(!form.field->isEdited());
+    }
+
     void pasteCommits()
     {
         Form form;

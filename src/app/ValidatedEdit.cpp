@@ -142,7 +142,13 @@ void ValidatedEdit::setValue(qint64 value)
 {
     m_edited = false;
     m_editedAtCommit = false;
-    showText(format(clamp(value)));
+    const QString shown = format(clamp(value));
+    // A new value (mostly another record's) starts a new undo history, also when it
+    // shows as the text already there: undo and redo never bring back text typed
+    // before. Setting the same text again clears the history and notifies nothing.
+    if (text() == shown && (isUndoAvailable() || isRedoAvailable()))
+        setText(shown);
+    showText(shown);
 }
 
 void ValidatedEdit::commit()

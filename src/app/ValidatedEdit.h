@@ -30,7 +30,8 @@ public:
 
     // The value of the text within the enforced limits; unreadable text reads 0.
     qint64 value() const;
-    // Shows `value` within the limits; nothing is sent when the text stays the same.
+    // Shows `value` within the limits and forgets the undo history; nothing is sent
+    // when the text stays the same.
     void setValue(qint64 value);
     // Normalises the text as a commit does.
     void commit();
