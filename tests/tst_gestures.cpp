@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <functional>
@@ -283,6 +284,9 @@ private slots:
             QTest::addRow("%s home", list) << list << int(Qt::Key_Home) << false;
             QTest::addRow("%s up", list) << list << int(Qt::Key_Up) << true;
             QTest::addRow("%s end", list) << list << int(Qt::Key_End) << true;
+            // Key 0: the first letter of row 2, which chooses the next row below the
+            // current one that starts with it.
+            QTest::addRow("%s first letter", list) << list << 0 << false;
         }
     }
     void firstKeyWithNothingChosen()
@@ -301,9 +305,18 @@ private slots:
         QCOMPARE(view->selectedItems().size(), 0);
         // Tabbing into the list makes a row current without choosing it.
         view->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(view, Qt::Key(key));
-        const int row = last ? view->count() - 1 : 0;
+        int row = last ? view->count() - 1 : 0;
+        if (key == 0) {
+            const QString letter = view->item(2)->text().left(1);
+            QTest::keyClicks(view, letter.toLower());
+            row = highlightedRow(view);
+            QVERIFY2(row >= 0, "no single highlighted row");
+            QVERIFY(view->item(row)->text().startsWith(letter, Qt::CaseInsensitive));
+        } else {
+            QTest::keyClick(view, Qt::Key(key));
+        }
         QCOMPARE(highlightedRow(view), row);
+        QCOMPARE(view->currentRow(), row);
         editAndCheck(game, game.field(c.field), c.file, c.offsetOf(row), storesWidth(c, row), c.saved, list);
     }
 
@@ -440,6 +453,76 @@ private slots:
             QVERIFY2(i >= edited && i < edited + width, qPrintable(QStringLiteral("byte %1 changed").arg(i)));
         QCOMPARE(after.mid(c.offsetOf(other), storesWidth(c, other)),
                  before.mid(c.offsetOf(other), storesWidth(c, other)));
+    }
+
+    // The UFOpaedia tree: after every gesture one node is highlighted, it is the
+    // current one, and its entry is the one the fields edit.
+    void everyGestureEditsTheHighlightedEntry()
+    {
+        testing::SavedGame game({.slot = kSlot});
+        auto *tree = game.get<QTreeWidget>("twSavedUP");
+        auto *category = game.field("veSavedUPCat");
+        testing::showPageOf(tree);
+        QApplication::setActiveWindow(game.w.get());
+        QVERIFY(testing::clickTreeNode(tree, 1, 0).isEmpty());
+        QTreeWidgetItem *entries = tree->topLevelItem(0);
+        QVERIFY(testing::clickTreeNode(tree, 0, 0).isEmpty());
+        auto point = [tree](QTreeWidgetItem *node) {
+            tree->scrollToItem(node);
+            return tree->visualItemRect(node).center();
+        };
+        QWidget *vp = tree->viewport();
+        auto click = [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int entry) {
+            return [=] { QTest::mouseClick(vp, button, modifiers, point(entries->child(entry))); };
+        };
+        struct TreeGesture {
+            const char *name;
+            std::function<void()> perform;
+            int expected; // the entry of the first category; -1 for "moved"
+        };
+        const QList<TreeGesture> treeGestures = {
+            {"first letters of an entry", [&] { QTest::keyClicks(tree, entries->child(3)->text(0).left(2).toLower()); },
+             3},
+            {"right click on another entry", click(Qt::RightButton, {}, 3), 1},
+            {"middle click on another entry", click(Qt::MiddleButton, {}, 3), 1},
+            {"ctrl click on the chosen entry", click(Qt::LeftButton, Qt::ControlModifier, 1), 1},
+            {"ctrl click on another entry", click(Qt::LeftButton, Qt::ControlModifier, 2), 2},
+            {"shift click on another entry", click(Qt::LeftButton, Qt::ShiftModifier, 2), 2},
+            {"press on the chosen entry, drag and release on another",
+             [&] {
+                 QTest::mousePress(vp, Qt::LeftButton, {}, point(entries->child(1)));
+                 QTest::mouseMove(vp, point(entries->child(2)));
+                 QTest::mouseMove(vp, point(entries->child(3)));
+                 QTest::mouseRelease(vp, Qt::LeftButton, {}, point(entries->child(3)));
+             },
+             -1},
+            {"ctrl space on the chosen entry", [&] { QTest::keyClick(tree, Qt::Key_Space, Qt::ControlModifier); }, 1},
+            {"down", [&] { QTest::keyClick(tree, Qt::Key_Down); }, 2},
+            {"up", [&] { QTest::keyClick(tree, Qt::Key_Up); }, 0},
+        };
+        for (const TreeGesture &gesture : treeGestures) {
+            const QString what = QStringLiteral("tree, ") + QLatin1String(gesture.name);
+            QVERIFY(testing::clickTreeNode(tree, 0, 1).isEmpty());
+            tree->setFocus(Qt::MouseFocusReason);
+            gesture.perform();
+            const QList<QTreeWidgetItem *> highlighted = tree->selectedItems();
+            QVERIFY2(highlighted.size() == 1 && highlighted.first() == tree->currentItem(),
+                     qPrintable(what + QStringLiteral(": the highlight is not the current node")));
+            QTreeWidgetItem *node = tree->currentItem();
+            QVERIFY2(node->parent() == entries, qPrintable(what + QStringLiteral(": not an entry of the category")));
+            const int entry = entries->indexOfChild(node);
+            if (gesture.expected >= 0)
+                QVERIFY2(
+                    entry == gesture.expected,
+                    qPrintable(
+                        QStringLiteral("%1: entry %2 current, not %3").arg(what).arg(entry).arg(gesture.expected)));
+            else
+                QVERIFY2(entry != 1, qPrintable(what + QStringLiteral(": the highlight did not move")));
+            // The entries of the first category are the first records of the file.
+            editAndCheck(game, category, slotFile("up.dat"), entry * 12, 1, true, what);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     // The facility grid: the current cell is the square the fields edit.
