@@ -305,6 +305,37 @@ private slots:
         QVERIFY(form.field->isEdited());
     }
 
+    // Undo all the way back to the text the program set takes back the edit as Escape
+    // does; a redo, or an undo back to a text the player committed, is still an edit.
+    void undoToTheStartTakesBackTheEdit()
+    {
+        Form form;
+        form.field->setMaxValue(100);
+        form.field->setValue(150);
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("42"));
+        while (form.field->isUndoAvailable())
+            QTest::keySequence(form.field, QKeySequence::Undo);
+        QCOMPARE(form.field->text(), QStringLiteral("100"));
+        QVERIFY(!form.field->isEdited());
+        QTest::keySequence(form.field, QKeySequence::Redo);
+        QVERIFY(form.field->isEdited());
+        // After an edit committed by leaving the field, undo back to the committed
+        // text leaves the field edited.
+        form.leave();
+        form.field->setValue(150);
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("007"));
+        form.leave();
+        QCOMPARE(form.field->text(), QStringLiteral("7"));
+        form.field->setFocus();
+        testing::typeInto(form.field, QStringLiteral("5"));
+        while (form.field->isUndoAvailable())
+            QTest::keySequence(form.field, QKeySequence::Undo);
+        QCOMPARE(form.field->text(), QStringLiteral("7"));
+        QVERIFY(form.field->isEdited());
+    }
+
     void typedLengthDoesNotLimitProgram()
     {
         Form form;

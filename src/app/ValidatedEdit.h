@@ -40,8 +40,9 @@ public:
     QString format(qint64 value) const;
 
     // True once the user has changed the text since the program last set it; Escape
-    // back to the committed text restores what it was at that commit. A store routine
-    // keeps a stored value that the field cannot show until the user edits the field.
+    // back to the committed text restores what it was at that commit, and undo back to
+    // the start of the undo history what it was there. A store routine keeps a stored
+    // value that the field cannot show until the user edits the field.
     bool isEdited() const { return m_edited; }
 
 protected:
@@ -62,6 +63,9 @@ private:
     qint64 parse(const QString &text) const;
     qint64 clamp(qint64 v) const;
     void showText(const QString &text);
+    // Sets the text, which starts a new undo history.
+    void replaceText(const QString &text);
+    void undoAsUser();
     void pasteAndCommit();
     int numberLength(const QString &text) const;
 
@@ -72,4 +76,6 @@ private:
     QString m_lastCommit;
     bool m_edited = false;
     bool m_editedAtCommit = false;
+    bool m_editedAtHistoryStart = false;
+    bool m_undoing = false;
 };
