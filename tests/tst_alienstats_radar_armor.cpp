@@ -285,6 +285,48 @@ private slots:
         verifyOnly(exe, game.exe(), expected);
     }
 
+    // A value above the maximum survives an edit the player takes back, with Escape
+    // or with undo down to the text first shown: the field shows what it showed
+    // before, and the write keeps the stored value.
+    void valueAboveTheMaximumSurvivesAnEditTakenBack_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("escape");
+        for (bool escape : {true, false}) {
+            const char *how = escape ? "escape" : "undo";
+            QTest::addRow("armor, %s", how) << "lbArmor" << 1 << "veArmorFront" << armorByte(1, 0) << escape;
+            QTest::addRow("radar, %s", how) << "lbRadars" << 1 << "veRadarRange" << RadarOffsets[1] << escape;
+        }
+    }
+    void valueAboveTheMaximumSurvivesAnEditTakenBack()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        QFETCH(QString, fieldName);
+        QFETCH(int, offset);
+        QFETCH(bool, escape);
+        FixedGame game(OtherPage,
+                       testing::changeFile(Exe, [offset](QByteArray &exe) { testing::put16(exe, offset, 40000); }));
+        game.clickRow(list, row);
+        ValidatedEdit *field = game.field(fieldName);
+        QCOMPARE(field->text(), QStringLiteral("32000"));
+        testing::retype(field, QStringLiteral("7"));
+        if (escape) {
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            for (int keys = 0; keys < 10 && field->isUndoAvailable(); ++keys)
+                QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        }
+        QCOMPARE(field->text(), QStringLiteral("32000"));
+        game.get<QListWidget>(list)->setFocus();
+        game.write();
+        QCOMPARE(testing::le16(game.exe(), offset), quint16(40000));
+        QVERIFY(game.exe() == game.exeBefore());
+    }
+
     void oneArmorPictureAtATime()
     {
         FixedGame game(OtherPage);

@@ -2,16 +2,23 @@
 // list allows (left, right and modifier clicks, a press released over another row,
 // a drag, the navigation keys, a row's first letter), each followed by one edit:
 // the written files show that the edit reached the highlighted record and nothing else.
+// The mouse wheel turned over a list or a drop-down on its way across the page
+// changes no record.
 
 #include "TestSupport.h"
 
 #include "app/ValidatedEdit.h"
 #include "window/TAMain.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
+#include <QSpontaneKeyEvent>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -151,6 +158,12 @@ int highlightedRow(QListWidget *list)
     return chosen.size() == 1 ? list->row(chosen.first()) : -2;
 }
 
+// "Write changes!" of the saved game or of the fixed values.
+QString writeButton(bool saved)
+{
+    return saved ? QStringLiteral("sbSavedWrite") : QStringLiteral("sbFixedWrite");
+}
+
 // Types a new value into `field`, writes, and checks that the file changed exactly
 // in the field at `offset`: the bytes of the record the player sees highlighted.
 void editAndCheck(const testing::SavedGame &game, ValidatedEdit *field, const QString &file, int offset, int width,
@@ -161,7 +174,7 @@ void editAndCheck(const testing::SavedGame &game, ValidatedEdit *field, const QS
     const quint32 top = quint32(field->maxValue().value_or(255));
     const quint32 value = old == 88 ? 89 : qMin<quint32>(88, top);
     testing::retype(field, QString::number(value));
-    game.press(saved ? QStringLiteral("sbSavedWrite") : QStringLiteral("sbFixedWrite"));
+    game.press(writeButton(saved));
     const QByteArray after = game.dir.read(file);
     QVERIFY2(after.size() == before.size(), qPrintable(what));
     QVERIFY2(testing::readLe(after, offset, width) == value,
@@ -172,6 +185,52 @@ void editAndCheck(const testing::SavedGame &game, ValidatedEdit *field, const QS
     for (int i : testing::changedOffsets(before, after))
         QVERIFY2(i >= offset && i < offset + width,
                  qPrintable(QStringLiteral("%1: byte %2 of %3 changed").arg(what).arg(i).arg(file)));
+}
+
+// The window on the game with the page of one list of listCases() open and active.
+struct ListOnShow {
+    explicit ListOnShow(int index)
+        : c(listCases().at(index)), game({.slot = c.saved ? kSlot : 0}), // slot 3 for the saved game's lists
+          list(game.get<QListWidget>(c.list)), field(game.field(c.field))
+    {
+        testing::showPageOf(list);
+        QApplication::setActiveWindow(game.w.get());
+    }
+    // Edits the field of the record of `row` and checks the written file.
+    void editAndCheck(int row, const QString &what) const
+    {
+        ::editAndCheck(game, field, c.file, c.offsetOf(row), storesWidth(c, row), c.saved, what);
+    }
+
+    const ListCase c;
+    testing::SavedGame game;
+    QListWidget *const list;
+    ValidatedEdit *const field;
+};
+
+// Turns the mouse wheel over the middle of `widget` as the window system does (a
+// spontaneous event: Qt gives a widget that takes the focus by wheel the focus first,
+// and passes a turn the widget ignores on to its parents). Positive notches turn
+// towards the player, down the rows.
+void turnWheel(QWidget *widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// Every file that lay in the game folder before, compared with now: the names of
+// those that changed.
+QStringList changedFiles(const QMap<QString, QByteArray> &before, const QString &folder)
+{
+    const QMap<QString, QByteArray> now = testing::snapshot(folder);
+    QStringList changed;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (now.value(it.key()) != it.value())
+            changed << it.key();
+    return changed;
 }
 
 } // namespace
@@ -190,11 +249,9 @@ private slots:
     void everyGestureEditsTheHighlightedRecord()
     {
         QFETCH(int, index);
-        const ListCase c = listCases().at(index);
-        testing::SavedGame game({.slot = c.saved ? kSlot : 0}); // slot 3 for the saved game's lists
-        auto *list = game.get<QListWidget>(c.list);
-        auto *field = game.field(c.field);
-        testing::showPageOf(list);
+        const ListOnShow shown(index);
+        const ListCase &c = shown.c;
+        QListWidget *list = shown.list;
         for (const Gesture &gesture : gestures()) {
             const QString what = c.list + QStringLiteral(", ") + QLatin1String(gesture.name);
             testing::clickRow(list, 1);
@@ -209,7 +266,7 @@ private slots:
             else
                 QVERIFY2(row != 1, qPrintable(what + QStringLiteral(": the highlight did not move")));
             QVERIFY2(list->currentRow() == row, qPrintable(what + QStringLiteral(": current row is not highlighted")));
-            editAndCheck(game, field, c.file, c.offsetOf(row), storesWidth(c, row), c.saved, what);
+            shown.editAndCheck(row, what);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -227,6 +284,9 @@ private slots:
             QTest::addRow("%s home", list) << list << int(Qt::Key_Home) << false;
             QTest::addRow("%s up", list) << list << int(Qt::Key_Up) << true;
             QTest::addRow("%s end", list) << list << int(Qt::Key_End) << true;
+            // Key 0: the first letter of row 2, which chooses the next row below the
+            // current one that starts with it.
+            QTest::addRow("%s first letter", list) << list << 0 << false;
         }
     }
     void firstKeyWithNothingChosen()
@@ -245,10 +305,224 @@ private slots:
         QCOMPARE(view->selectedItems().size(), 0);
         // Tabbing into the list makes a row current without choosing it.
         view->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(view, Qt::Key(key));
-        const int row = last ? view->count() - 1 : 0;
+        int row = last ? view->count() - 1 : 0;
+        if (key == 0) {
+            const QString letter = view->item(2)->text().left(1);
+            QTest::keyClicks(view, letter.toLower());
+            row = highlightedRow(view);
+            QVERIFY2(row >= 0, "no single highlighted row");
+            QVERIFY(view->item(row)->text().startsWith(letter, Qt::CaseInsensitive));
+        } else {
+            QTest::keyClick(view, Qt::Key(key));
+        }
         QCOMPARE(highlightedRow(view), row);
+        QCOMPARE(view->currentRow(), row);
         editAndCheck(game, game.field(c.field), c.file, c.offsetOf(row), storesWidth(c, row), c.saved, list);
+    }
+
+    // A drop-down whose record is on show, the pointer passing over it with the focus
+    // elsewhere: the wheel turns the page, not the value. Once the player has put the
+    // focus in the drop-down, the wheel chooses as usual.
+    void wheelTurnsOnlyAFocusedDropDown_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("list");  // the list whose row 1 shows the record, or empty
+        QTest::addColumn<QString>("focus"); // where the focus is while the pointer passes
+        QTest::addColumn<bool>("saved");
+        struct Row {
+            const char *box, *list, *focus;
+            bool saved;
+        };
+        const Row rows[] = {
+            {"cbAmmoDamageType", "lbAmmo", "veWeight", false},
+            {"cbGrenadeType", "lbGrenades", "veWeight", false},
+            {"cbCraftSize", "lbCrafts", "veCraftMaximumSpeed", false},
+            {"cbAlienRace", "lbAliens", "veAliensBase", true},
+            {"cbAlienRank", "lbAliens", "veAliensBase", true},
+            {"cbSoldierRank", "lbSoldiers", "veSoldierKills", true},
+            {"cbSoldierArmor", "lbSoldiers", "veSoldierKills", true},
+            {"cbSoldierGender", "lbSoldiers", "veSoldierKills", true},
+            {"cbSoldierAppearance", "lbSoldiers", "veSoldierKills", true},
+            {"cbBaseFacility", "", "veBaseDays", true},
+            {"cbSaveGameDifficulty", "", "veFunds", true},
+            // Another slot chosen by the wheel would put the loaded slot's edits aside.
+            {"cbSavedGame", "", "veFunds", true},
+        };
+        for (const Row &row : rows)
+            QTest::newRow(row.box) << QString::fromLatin1(row.box) << QString::fromLatin1(row.list)
+                                   << QString::fromLatin1(row.focus) << row.saved;
+    }
+    void wheelTurnsOnlyAFocusedDropDown()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, list);
+        QFETCH(QString, focus);
+        QFETCH(bool, saved);
+        testing::SavedGame game({.slot = kSlot});
+        auto *dropDown = game.get<QComboBox>(box);
+        auto *other = game.get<QWidget>(focus);
+        testing::showPageOf(other);
+        testing::showPageOf(dropDown);
+        QApplication::setActiveWindow(game.w.get());
+        if (!list.isEmpty())
+            testing::clickRow(game.get<QListWidget>(list), 1);
+        if (box == QLatin1String("cbBaseFacility"))
+            testing::clickCell(game.get<QTableWidget>("sgFacilities"), 1, 2);
+        QVERIFY2(dropDown->isEnabled() && dropDown->currentIndex() >= 0, "no record on show");
+        other->setFocus(Qt::MouseFocusReason);
+        QVERIFY(other->hasFocus());
+        const QMap<QString, QByteArray> before = testing::snapshot(game.dir.path());
+        const int index = dropDown->currentIndex();
+        const int notches = index + 1 < dropDown->count() ? 1 : -1;
+
+        turnWheel(dropDown, notches);
+        QCOMPARE(dropDown->currentIndex(), index);
+        QVERIFY2(other->hasFocus(), "the wheel took the focus");
+        game.press(writeButton(saved));
+        QCOMPARE(changedFiles(before, game.dir.path()), QStringList());
+
+        dropDown->setFocus(Qt::TabFocusReason);
+        turnWheel(dropDown, notches);
+        QCOMPARE(dropDown->currentIndex(), index + notches);
+    }
+
+    // The wheel over a list, with the focus in it or elsewhere, scrolls the rows but
+    // leaves the highlight: the next edit reaches the highlighted record.
+    void wheelOverAListKeepsTheHighlightedRecord_data() { everyGestureEditsTheHighlightedRecord_data(); }
+    void wheelOverAListKeepsTheHighlightedRecord()
+    {
+        QFETCH(int, index);
+        const ListOnShow shown(index);
+        QListWidget *list = shown.list;
+        for (bool focused : {false, true}) {
+            const QString what =
+                shown.c.list + (focused ? QStringLiteral(", focused") : QStringLiteral(", not focused"));
+            testing::clickRow(list, 1);
+            if (focused)
+                list->setFocus(Qt::TabFocusReason);
+            else
+                shown.field->setFocus(Qt::MouseFocusReason);
+            turnWheel(list, 3);
+            turnWheel(list, -1);
+            QVERIFY2(highlightedRow(list) == 1 && list->currentRow() == 1, qPrintable(what));
+            shown.editAndCheck(1, what);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // Undo in a field after choosing another record whose field shows the same text
+    // as the one typed: nothing of the record shown before comes back, and the write
+    // changes only the record edited.
+    void undoAfterChoosingAnotherRecord_data() { everyGestureEditsTheHighlightedRecord_data(); }
+    void undoAfterChoosingAnotherRecord()
+    {
+        QFETCH(int, index);
+        const ListOnShow onShow(index);
+        const ListCase &c = onShow.c;
+        QListWidget *list = onShow.list;
+        ValidatedEdit *field = onShow.field;
+        testing::clickRow(list, 1);
+        const QString first = field->text();
+        int other = 2;
+        QString shown;
+        for (; other < list->count(); ++other) {
+            testing::clickRow(list, other);
+            shown = field->text();
+            if (shown != first)
+                break;
+        }
+        QVERIFY2(other < list->count(), "every row shows the same value");
+        const QByteArray before = onShow.game.dir.read(c.file);
+
+        testing::clickRow(list, 1);
+        testing::retype(field, shown);
+        testing::clickRow(list, other);
+        QCOMPARE(field->text(), shown);
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), shown);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(field->text(), shown);
+
+        onShow.game.press(writeButton(c.saved));
+        const QByteArray after = onShow.game.dir.read(c.file);
+        const int edited = c.offsetOf(1);
+        const int width = storesWidth(c, 1);
+        for (int i : testing::changedOffsets(before, after))
+            QVERIFY2(i >= edited && i < edited + width, qPrintable(QStringLiteral("byte %1 changed").arg(i)));
+        QCOMPARE(after.mid(c.offsetOf(other), storesWidth(c, other)),
+                 before.mid(c.offsetOf(other), storesWidth(c, other)));
+    }
+
+    // The UFOpaedia tree: after every gesture one node is highlighted, it is the
+    // current one, and its entry is the one the fields edit.
+    void everyGestureEditsTheHighlightedEntry()
+    {
+        testing::SavedGame game({.slot = kSlot});
+        auto *tree = game.get<QTreeWidget>("twSavedUP");
+        auto *category = game.field("veSavedUPCat");
+        testing::showPageOf(tree);
+        QApplication::setActiveWindow(game.w.get());
+        QVERIFY(testing::clickTreeNode(tree, 1, 0).isEmpty());
+        QTreeWidgetItem *entries = tree->topLevelItem(0);
+        QVERIFY(testing::clickTreeNode(tree, 0, 0).isEmpty());
+        auto point = [tree](QTreeWidgetItem *node) {
+            tree->scrollToItem(node);
+            return tree->visualItemRect(node).center();
+        };
+        QWidget *vp = tree->viewport();
+        auto click = [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int entry) {
+            return [=] { QTest::mouseClick(vp, button, modifiers, point(entries->child(entry))); };
+        };
+        struct TreeGesture {
+            const char *name;
+            std::function<void()> perform;
+            int expected; // the entry of the first category; -1 for "moved"
+        };
+        const QList<TreeGesture> treeGestures = {
+            {"first letters of an entry", [&] { QTest::keyClicks(tree, entries->child(3)->text(0).left(2).toLower()); },
+             3},
+            {"right click on another entry", click(Qt::RightButton, {}, 3), 1},
+            {"middle click on another entry", click(Qt::MiddleButton, {}, 3), 1},
+            {"ctrl click on the chosen entry", click(Qt::LeftButton, Qt::ControlModifier, 1), 1},
+            {"ctrl click on another entry", click(Qt::LeftButton, Qt::ControlModifier, 2), 2},
+            {"shift click on another entry", click(Qt::LeftButton, Qt::ShiftModifier, 2), 2},
+            {"press on the chosen entry, drag and release on another",
+             [&] {
+                 QTest::mousePress(vp, Qt::LeftButton, {}, point(entries->child(1)));
+                 QTest::mouseMove(vp, point(entries->child(2)));
+                 QTest::mouseMove(vp, point(entries->child(3)));
+                 QTest::mouseRelease(vp, Qt::LeftButton, {}, point(entries->child(3)));
+             },
+             -1},
+            {"ctrl space on the chosen entry", [&] { QTest::keyClick(tree, Qt::Key_Space, Qt::ControlModifier); }, 1},
+            {"down", [&] { QTest::keyClick(tree, Qt::Key_Down); }, 2},
+            {"up", [&] { QTest::keyClick(tree, Qt::Key_Up); }, 0},
+        };
+        for (const TreeGesture &gesture : treeGestures) {
+            const QString what = QStringLiteral("tree, ") + QLatin1String(gesture.name);
+            QVERIFY(testing::clickTreeNode(tree, 0, 1).isEmpty());
+            tree->setFocus(Qt::MouseFocusReason);
+            gesture.perform();
+            const QList<QTreeWidgetItem *> highlighted = tree->selectedItems();
+            QVERIFY2(highlighted.size() == 1 && highlighted.first() == tree->currentItem(),
+                     qPrintable(what + QStringLiteral(": the highlight is not the current node")));
+            QTreeWidgetItem *node = tree->currentItem();
+            QVERIFY2(node->parent() == entries, qPrintable(what + QStringLiteral(": not an entry of the category")));
+            const int entry = entries->indexOfChild(node);
+            if (gesture.expected >= 0)
+                QVERIFY2(
+                    entry == gesture.expected,
+                    qPrintable(
+                        QStringLiteral("%1: entry %2 current, not %3").arg(what).arg(entry).arg(gesture.expected)));
+            else
+                QVERIFY2(entry != 1, qPrintable(what + QStringLiteral(": the highlight did not move")));
+            // The entries of the first category are the first records of the file.
+            editAndCheck(game, category, slotFile("up.dat"), entry * 12, 1, true, what);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     // The facility grid: the current cell is the square the fields edit.

@@ -154,6 +154,46 @@ private slots:
         QCOMPARE(form.field->selectedText(), QStringLiteral("64"));
     }
 
+    // Undo and redo never go back past the program's last filling of the field, also
+    // when it filled in the text already shown (another record with the same value).
+    void undoStopsAtARefill_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addRow("ctrl+z") << "Ctrl+Z";
+        QTest::addRow("ctrl+shift+z") << "Ctrl+Shift+Z";
+        QTest::addRow("ctrl+y") << "Ctrl+Y";
+    }
+    void undoStopsAtARefill()
+    {
+        QFETCH(QString, keys);
+        Form form;
+        form.field->setValue(50);
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("7"));
+        form.leave();
+        // Undone back to the first text, so that a redo has something to bring.
+        form.field->setFocus();
+        form.field->undo();
+        form.field->undo();
+        QCOMPARE(form.field->text(), QStringLiteral("50"));
+        QVERIFY(form.field->isRedoAvailable());
+        form.field->setValue(50);
+        QTest::keySequence(form.field, QKeySequence(keys));
+        QCOMPARE(form.field->text(), QStringLiteral("50"));
+        QVERIFY(!form.field->isUndoAvailable());
+        QVERIFY(!form.field->isRedoAvailable());
+
+        // The same after a refill that follows typing, with the text typed.
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("7"));
+        form.leave();
+        form.field->setValue(7);
+        form.field->setFocus();
+        QTest::keySequence(form.field, QKeySequence(keys));
+        QCOMPARE(form.field->text(), QStringLiteral("7"));
+        QVERIFY(!form.field->isEdited());
+    }
+
     void pasteCommits()
     {
         Form form;
@@ -262,6 +302,37 @@ private slots:
         testing::typeInto(form.field, QStringLiteral("9"));
         QTest::keyClick(form.field, Qt::Key_Escape);
         QCOMPARE(form.field->text(), QStringLiteral("42"));
+        QVERIFY(form.field->isEdited());
+    }
+
+    // Undo all the way back to the text the program set takes back the edit as Escape
+    // does; a redo, or an undo back to a text the player committed, is still an edit.
+    void undoToTheStartTakesBackTheEdit()
+    {
+        Form form;
+        form.field->setMaxValue(100);
+        form.field->setValue(150);
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("42"));
+        while (form.field->isUndoAvailable())
+            QTest::keySequence(form.field, QKeySequence::Undo);
+        QCOMPARE(form.field->text(), QStringLiteral("100"));
+        QVERIFY(!form.field->isEdited());
+        QTest::keySequence(form.field, QKeySequence::Redo);
+        QVERIFY(form.field->isEdited());
+        // After an edit committed by leaving the field, undo back to the committed
+        // text leaves the field edited.
+        form.leave();
+        form.field->setValue(150);
+        form.clear();
+        testing::typeInto(form.field, QStringLiteral("007"));
+        form.leave();
+        QCOMPARE(form.field->text(), QStringLiteral("7"));
+        form.field->setFocus();
+        testing::typeInto(form.field, QStringLiteral("5"));
+        while (form.field->isUndoAvailable())
+            QTest::keySequence(form.field, QKeySequence::Undo);
+        QCOMPARE(form.field->text(), QStringLiteral("7"));
         QVERIFY(form.field->isEdited());
     }
 

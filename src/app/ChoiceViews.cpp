@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 namespace {
 
@@ -116,4 +117,19 @@ void ChoiceList::keyPressEvent(QKeyEvent *event)
     }
     QListWidget::keyPressEvent(event);
     followGesture(before);
+}
+
+ChoiceBox::ChoiceBox(QWidget *parent) : QComboBox(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ChoiceBox::wheelEvent(QWheelEvent *event)
+{
+    // Passed on, so that what holds the drop-down can scroll.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }

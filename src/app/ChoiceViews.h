@@ -1,7 +1,9 @@
 #pragma once
-// The list box and tree of the editors: one chosen row at a time, chosen by the user's
-// gestures in a way that keeps the highlighted row the one whose record is on show.
+// The list box, tree and drop-down list of the editors: one chosen row at a time,
+// chosen by the user's gestures in a way that keeps the highlighted row the one whose
+// record is on show.
 
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -74,4 +76,16 @@ private:
     // After a user's gesture: keeps one row highlighted and current, and tells of
     // a new choice (or of `clicked`, the row a click chose again).
     void followGesture(int before, int clicked = -1);
+};
+
+// A drop-down list that the mouse wheel turns only while it has the focus: a wheel
+// turned to move about the page, with the pointer passing over the drop-down, changes
+// no record. The wheel does not give it the focus either; a click or Tab does.
+class ChoiceBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ChoiceBox(QWidget *parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
 };

@@ -1,5 +1,6 @@
 #include "app/Form.h"
 
+#include "app/ChoiceViews.h"
 #include "app/ValidatedEdit.h"
 
 #include <QCheckBox>
@@ -178,7 +179,7 @@ QLineEdit *FormColumn::text(const QString &name, const QString &caption, int wid
 
 QComboBox *FormColumn::dropDown(const QString &name, const QString &caption, const QStringList &items, int width)
 {
-    auto *box = makeNamed<QComboBox>(m_parent, name);
+    auto *box = makeNamed<ChoiceBox>(m_parent, name);
     box->addItems(items);
     box->setCurrentIndex(-1);
     box->setMaxVisibleItems(int(items.size()));

@@ -1,5 +1,7 @@
 #include "app/ValidatedEdit.h"
 
+#include "app/ScopedFlag.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -55,7 +57,9 @@ ValidatedEdit::ValidatedEdit(QWidget *parent) : QLineEdit(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lastCommit = format(0);
     setText(m_lastCommit);
-    connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+    // Undo all the way back takes back the edits too (before the store routines hear of it).
+    connect(this, &QLineEdit::textEdited, this,
+            [this] { m_edited = m_undoing && !isUndoAvailable() ? m_editedAtHistoryStart : true; });
 }
 
 void ValidatedEdit::setKind(Kind kind)
@@ -131,18 +135,36 @@ qint64 ValidatedEdit::value() const
     return clamp(parse(text()));
 }
 
+void ValidatedEdit::replaceText(const QString &text)
+{
+    m_editedAtHistoryStart = m_edited;
+    setText(text);
+}
+
 void ValidatedEdit::showText(const QString &text)
 {
     m_lastCommit = text;
     if (this->text() != text)
-        setText(text);
+        replaceText(text);
+}
+
+void ValidatedEdit::undoAsUser()
+{
+    const ScopedFlag undoing(m_undoing);
+    undo();
 }
 
 void ValidatedEdit::setValue(qint64 value)
 {
     m_edited = false;
     m_editedAtCommit = false;
-    showText(format(clamp(value)));
+    const QString shown = format(clamp(value));
+    // A new value (mostly another record's) starts a new undo history, also when it
+    // shows as the text already there: undo and redo never bring back text typed
+    // before. Setting the same text again clears the history and notifies nothing.
+    if (text() == shown && (isUndoAvailable() || isRedoAvailable()))
+        replaceText(shown);
+    showText(shown);
 }
 
 void ValidatedEdit::commit()
@@ -198,9 +220,15 @@ void ValidatedEdit::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         // Back to the committed text, and to whether the user had edited it then.
         m_edited = m_editedAtCommit;
-        setText(m_lastCommit);
+        replaceText(m_lastCommit);
         selectAll();
         commit();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        if (!isReadOnly())
+            undoAsUser();
         event->accept();
         return;
     }
@@ -304,7 +332,7 @@ void ValidatedEdit::contextMenuEvent(QContextMenuEvent *event)
         action->setShortcut(key);
         action->setEnabled(enabled);
     };
-    add("edit-undo", tr("&Undo"), QKeySequence::Undo, editable && isUndoAvailable(), [this] { undo(); });
+    add("edit-undo", tr("&Undo"), QKeySequence::Undo, editable && isUndoAvailable(), [this] { undoAsUser(); });
     add("edit-redo", tr("&Redo"), QKeySequence::Redo, editable && isRedoAvailable(), [this] { redo(); });
     menu->addSeparator();
     add("edit-cut", tr("Cu&t"), QKeySequence::Cut, editable && hasSelectedText(), [this] { cut(); });

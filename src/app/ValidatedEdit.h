@@ -30,7 +30,8 @@ public:
 
     // The value of the text within the enforced limits; unreadable text reads 0.
     qint64 value() const;
-    // Shows `value` within the limits; nothing is sent when the text stays the same.
+    // Shows `value` within the limits and forgets the undo history; nothing is sent
+    // when the text stays the same.
     void setValue(qint64 value);
     // Normalises the text as a commit does.
     void commit();
@@ -39,8 +40,9 @@ public:
     QString format(qint64 value) const;
 
     // True once the user has changed the text since the program last set it; Escape
-    // back to the committed text restores what it was at that commit. A store routine
-    // keeps a stored value that the field cannot show until the user edits the field.
+    // back to the committed text restores what it was at that commit, and undo back to
+    // the start of the undo history what it was there. A store routine keeps a stored
+    // value that the field cannot show until the user edits the field.
     bool isEdited() const { return m_edited; }
 
 protected:
@@ -61,6 +63,9 @@ private:
     qint64 parse(const QString &text) const;
     qint64 clamp(qint64 v) const;
     void showText(const QString &text);
+    // Sets the text, which starts a new undo history.
+    void replaceText(const QString &text);
+    void undoAsUser();
     void pasteAndCommit();
     int numberLength(const QString &text) const;
 
@@ -71,4 +76,6 @@ private:
     QString m_lastCommit;
     bool m_edited = false;
     bool m_editedAtCommit = false;
+    bool m_editedAtHistoryStart = false;
+    bool m_undoing = false;
 };

@@ -79,17 +79,20 @@ void RadarArmorEditor::lbRadarsClick()
     if (row < 0 || row >= int(m_context.fixed.RadarRanges.size()))
         return;
     m_currentRadar = row;
+    m_shownRadar = m_context.fixed.RadarRanges[std::size_t(row)];
     // Showing a range above the field's maximum must not store the maximum: the
     // range changes only when the player edits the field.
     const LoadingGuard loading(m_context.LoadingFlag);
-    veRadarRange->setValue(m_context.fixed.RadarRanges[std::size_t(row)].range());
+    veRadarRange->setValue(m_shownRadar.range());
 }
 
 void RadarArmorEditor::veRadarRangeChange()
 {
     if (m_context.LoadingFlag || !m_currentRadar)
         return;
-    m_context.fixed.RadarRanges[std::size_t(*m_currentRadar)].setRange(veRadarRange->value());
+    // An edit taken back (Escape, undo) puts back the range as it was shown.
+    m_context.fixed.RadarRanges[std::size_t(*m_currentRadar)].setRange(veRadarRange->isEdited() ? veRadarRange->value()
+                                                                                                : m_shownRadar.range());
 }
 
 void RadarArmorEditor::lbArmorClick()
@@ -99,6 +102,7 @@ void RadarArmorEditor::lbArmorClick()
         return;
     m_currentArmor = row;
     const skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(row)];
+    m_shownArmor = record;
     {
         const LoadingGuard loading(m_context.LoadingFlag);
         veArmorFront->setValue(record.front());
@@ -115,15 +119,14 @@ void RadarArmorEditor::SaveArmorFields()
     if (m_context.LoadingFlag || !m_currentArmor)
         return;
     skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(*m_currentArmor)];
-    // A value above what the fields show stays as stored until its own field is edited.
-    if (veArmorFront->isEdited())
-        record.setFront(veArmorFront->value());
-    if (veArmorLeft->isEdited())
-        record.setLeft(veArmorLeft->value());
-    if (veArmorRight->isEdited())
-        record.setRight(veArmorRight->value());
-    if (veArmorRear->isEdited())
-        record.setRear(veArmorRear->value());
-    if (veArmorUnder->isEdited())
-        record.setUnder(veArmorUnder->value());
+    // A value above what the fields show stays as stored until its own field is edited,
+    // and comes back when the edit is taken back (Escape, undo).
+    const auto edited = [](const ValidatedEdit *field, std::uint16_t shown) {
+        return field->isEdited() ? field->value() : std::int64_t(shown);
+    };
+    record.setFront(edited(veArmorFront, m_shownArmor.front()));
+    record.setLeft(edited(veArmorLeft, m_shownArmor.left()));
+    record.setRight(edited(veArmorRight, m_shownArmor.right()));
+    record.setRear(edited(veArmorRear, m_shownArmor.rear()));
+    record.setUnder(edited(veArmorUnder, m_shownArmor.under()));
 }

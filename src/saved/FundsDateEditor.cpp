@@ -1,6 +1,7 @@
 #include "saved/FundsDateEditor.h"
 
 #include "app/Buttons.h"
+#include "app/ChoiceViews.h"
 #include "app/Form.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
@@ -63,7 +64,7 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
 
     auto *difficulty = makeNamed<QGroupBox>(this, QStringLiteral("gb4"), QStringLiteral("Difficulty"));
     difficulty->setGeometry(478, 0, 141, 74);
-    cbSaveGameDifficulty = makeNamed<QComboBox>(difficulty, QStringLiteral("cbSaveGameDifficulty"));
+    cbSaveGameDifficulty = makeNamed<ChoiceBox>(difficulty, QStringLiteral("cbSaveGameDifficulty"));
     cbSaveGameDifficulty->addItems(textsOf(skel::DifficultyChoices));
     cbSaveGameDifficulty->setCurrentIndex(-1);
     cbSaveGameDifficulty->setGeometry(8, 20, 125, 22);

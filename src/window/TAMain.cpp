@@ -1,6 +1,7 @@
 #include "window/TAMain.h"
 
 #include "app/Buttons.h"
+#include "app/ChoiceViews.h"
 #include "app/Form.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
@@ -219,7 +220,7 @@ void TAMain::buildSavedPage(QWidget *page)
     sbSavedLoad = makeCommandButton(strip, QStringLiteral("sbSavedLoad"), QStringLiteral("Load saved game"),
                                     QStringLiteral(":/icons/load.svg"), QKeySequence(Qt::CTRL | Qt::Key_L));
     sbSavedLoad->setGeometry(4, 10, 136, 30);
-    cbSavedGame = makeNamed<QComboBox>(strip, QStringLiteral("cbSavedGame"));
+    cbSavedGame = makeNamed<ChoiceBox>(strip, QStringLiteral("cbSavedGame"));
     cbSavedGame->setGeometry(170, 14, 290, 22);
     cbSavedGame->setMaxVisibleItems(10);
     cbSavedGame->setAccessibleName(QStringLiteral("Saved game slot"));
