@@ -158,6 +158,7 @@ void ValidatedEdit::setValue(qint64 value)
 {
     m_edited = false;
     m_editedAtCommit = false;
+    m_setValue = value;
     const QString shown = format(clamp(value));
     // A new value (mostly another record's) starts a new undo history, also when it
     // shows as the text already there: undo and redo never bring back text typed

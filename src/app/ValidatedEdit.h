@@ -44,6 +44,10 @@ public:
     // the start of the undo history what it was there. A store routine keeps a stored
     // value that the field cannot show until the user edits the field.
     bool isEdited() const { return m_edited; }
+    // For a store routine that keeps a stored value the field cannot show: the value of
+    // the text once the user has edited it, else exactly the value the program last
+    // set, also one beyond the limits that the field shows cut to them.
+    qint64 storedValue() const { return m_edited ? value() : m_setValue; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -75,6 +79,7 @@ private:
     int m_typedLength = 0;
     QString m_lastCommit;
     bool m_edited = false;
+    qint64 m_setValue = 0; // as the program set it, limits not applied
     bool m_editedAtCommit = false;
     bool m_editedAtHistoryStart = false;
     bool m_undoing = false;

@@ -79,11 +79,10 @@ void RadarArmorEditor::lbRadarsClick()
     if (row < 0 || row >= int(m_context.fixed.RadarRanges.size()))
         return;
     m_currentRadar = row;
-    m_shownRadar = m_context.fixed.RadarRanges[std::size_t(row)];
     // Showing a range above the field's maximum must not store the maximum: the
     // range changes only when the player edits the field.
     const LoadingGuard loading(m_context.LoadingFlag);
-    veRadarRange->setValue(m_shownRadar.range());
+    veRadarRange->setValue(m_context.fixed.RadarRanges[std::size_t(row)].range());
 }
 
 void RadarArmorEditor::veRadarRangeChange()
@@ -91,8 +90,7 @@ void RadarArmorEditor::veRadarRangeChange()
     if (m_context.LoadingFlag || !m_currentRadar)
         return;
     // An edit taken back (Escape, undo) puts back the range as it was shown.
-    m_context.fixed.RadarRanges[std::size_t(*m_currentRadar)].setRange(veRadarRange->isEdited() ? veRadarRange->value()
-                                                                                                : m_shownRadar.range());
+    m_context.fixed.RadarRanges[std::size_t(*m_currentRadar)].setRange(veRadarRange->storedValue());
 }
 
 void RadarArmorEditor::lbArmorClick()
@@ -102,7 +100,6 @@ void RadarArmorEditor::lbArmorClick()
         return;
     m_currentArmor = row;
     const skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(row)];
-    m_shownArmor = record;
     {
         const LoadingGuard loading(m_context.LoadingFlag);
         veArmorFront->setValue(record.front());
@@ -121,12 +118,9 @@ void RadarArmorEditor::SaveArmorFields()
     skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(*m_currentArmor)];
     // A value above what the fields show stays as stored until its own field is edited,
     // and comes back when the edit is taken back (Escape, undo).
-    const auto edited = [](const ValidatedEdit *field, std::uint16_t shown) {
-        return field->isEdited() ? field->value() : std::int64_t(shown);
-    };
-    record.setFront(edited(veArmorFront, m_shownArmor.front()));
-    record.setLeft(edited(veArmorLeft, m_shownArmor.left()));
-    record.setRight(edited(veArmorRight, m_shownArmor.right()));
-    record.setRear(edited(veArmorRear, m_shownArmor.rear()));
-    record.setUnder(edited(veArmorUnder, m_shownArmor.under()));
+    record.setFront(veArmorFront->storedValue());
+    record.setLeft(veArmorLeft->storedValue());
+    record.setRight(veArmorRight->storedValue());
+    record.setRear(veArmorRear->storedValue());
+    record.setUnder(veArmorUnder->storedValue());
 }

@@ -2,7 +2,6 @@
 // The "Other" page: the four armors and the four radar detection ranges.
 
 #include "app/EditorContext.h"
-#include "core/FixedRecords.h"
 
 #include <QWidget>
 
@@ -45,7 +44,4 @@ private:
     std::unique_ptr<PictureGroup> m_armorPictures;
     std::optional<int> m_currentArmor; // record index from 0
     std::optional<int> m_currentRadar; // row of lbRadars, 0 to 3
-    // The records as they were shown: what a field not (or no longer) edited stores.
-    skel::ArmorRecord m_shownArmor;
-    skel::RadarRangeRecord m_shownRadar;
 };
