@@ -86,5 +86,10 @@ template <typename Action> skel::FileError errorOf(const Action &action)
 
 // Says in the test's output which case does not run on this system, and why.
 void skipBecause(const std::string &what, const std::string &reason);
+#ifdef _WIN32
+// Why the tests that swap a slot folder for a link do not run on Windows.
+inline const std::string WindowsFolderLinks =
+    "links take a privilege or developer mode on Windows, and a replace there checks only the file's own link";
+#endif
 
 } // namespace coretest

@@ -118,6 +118,10 @@ TEST_CASE("a file replaced is the file its backup copied, though its folder beco
 {
     // The slot folder is swapped for a link to another slot's folder once the backup is
     // made: the replace would put the new bytes where nothing was backed up.
+#ifdef _WIN32
+    skipBecause("a slot folder swapped for a link", WindowsFolderLinks);
+    return;
+#endif
     FixedClock clock;
     TempDir dir;
     makeGame(dir.path());

@@ -288,17 +288,22 @@ TEST_CASE("an import whose files change on disk after they were read writes noth
         const char *soldierFile;
         std::string message;
     };
-    const std::vector<Change> changes = {
+    std::vector<Change> changes = {
         {"vanished", "game_1", "soldier.dat", "game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound)},
-        // Nothing of another spelling is made in its place.
-        {"vanished, upper case", "GAME_1", "SOLDIER.DAT",
-         "GAME_1/SOLDIER.DAT: " + reportedText(skel::FileErrorKind::FileNotFound)},
         {"saved over", "game_1", "soldier.dat",
          "game_1/soldier.dat: changed on disk since it was read; nothing was written"},
-        // The first file the import writes, the funds' "liglob.dat", is another slot's now.
-        {"slot folder a link", "game_1", "soldier.dat",
-         "game_1/liglob.dat: changed on disk since it was read; nothing was written"},
     };
+#ifdef _WIN32
+    skipBecause("an upper-case slot whose file vanished", "names ignore case on Windows: no other spelling can appear");
+    skipBecause("a slot folder swapped for a link", WindowsFolderLinks);
+#else
+    // Nothing of another spelling is made in its place.
+    changes.push_back({"vanished, upper case", "GAME_1", "SOLDIER.DAT",
+                       "GAME_1/SOLDIER.DAT: " + reportedText(skel::FileErrorKind::FileNotFound)});
+    // The first file the import writes, the funds' "liglob.dat", is another slot's now.
+    changes.push_back({"slot folder a link", "game_1", "soldier.dat",
+                       "game_1/liglob.dat: changed on disk since it was read; nothing was written"});
+#endif
     for (const Change &change : changes) {
         const std::string what = change.name;
         CAPTURE(what);
@@ -388,6 +393,10 @@ TEST_CASE("a base name imported changes only that name's field; the others stay 
 
 TEST_CASE("a restore whose slot folder becomes a link to another slot writes nothing there")
 {
+#ifdef _WIN32
+    skipBecause("a slot folder swapped for a link", WindowsFolderLinks);
+    return;
+#endif
     TempDir dir;
     makeGame(dir.path());
     REQUIRE(import(dir.path(), "1", R"({"soldiers": {"1": {"kills": 9}}})").status == 0);
