@@ -6,6 +6,7 @@
 //
 // Usage: bench_cli [runs]   (default 25)
 
+#include "Medians.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -19,13 +20,7 @@
 
 namespace {
 
-void report(const char *what, std::vector<double> ms, const char *target)
-{
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("%-34s median %7.2f ms   min %7.2f   max %7.2f   target %s\n", what, median, ms.front(), ms.back(),
-                target);
-}
+using bench::report;
 
 // Runs the companion once; returns the milliseconds from start to exit.
 double runOnce(const QStringList &arguments, const QString &input = {})

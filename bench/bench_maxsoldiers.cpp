@@ -5,6 +5,7 @@
 //
 // Usage: bench_maxsoldiers [runs]   (default 15)
 
+#include "Medians.h"
 #include "TestSupport.h"
 
 #include "core/SoldierRecords.h"
@@ -34,12 +35,7 @@ QByteArray namedRoster(const QByteArray &sample)
     return roster;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
+using bench::median;
 
 } // namespace
 

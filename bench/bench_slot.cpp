@@ -5,6 +5,7 @@
 //
 // Usage: bench_slot [runs]   (default 25)
 
+#include "Medians.h"
 #include "TestSupport.h"
 
 #include "window/TAMain.h"
@@ -20,13 +21,7 @@
 
 namespace {
 
-void report(const char *what, std::vector<double> ms, const char *target)
-{
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("%-34s median %7.2f ms   min %7.2f   max %7.2f   target %s\n", what, median, ms.front(), ms.back(),
-                target);
-}
+using bench::report;
 
 std::vector<double> time(int runs, const std::function<void()> &action)
 {
