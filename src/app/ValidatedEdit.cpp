@@ -160,12 +160,12 @@ void ValidatedEdit::setValue(qint64 value)
     m_editedAtCommit = false;
     m_setValue = value;
     const QString shown = format(clamp(value));
+    m_lastCommit = shown;
     // A new value (mostly another record's) starts a new undo history, also when it
     // shows as the text already there: undo and redo never bring back text typed
     // before. Setting the same text again clears the history and notifies nothing.
-    if (text() == shown && (isUndoAvailable() || isRedoAvailable()))
+    if (text() != shown || isUndoAvailable() || isRedoAvailable())
         replaceText(shown);
-    showText(shown);
 }
 
 void ValidatedEdit::commit()
