@@ -671,7 +671,7 @@ private slots:
             {65, ">> empty <<"},
             {66, ">> empty <<"},
             {67, "Sectoid Corpse"},
-            {92, "Personal Armour"},
+            {92, "Personal Armor"},
             {97, "HWP Fusion Bomb"},
         };
         for (const auto &[row, text] : expected)

@@ -216,7 +216,8 @@ private slots:
         QStringList texts;
         for (int i = 0; i < 7; ++i)
             texts << list->item(i)->text();
-        QCOMPARE(texts, (QStringList{"Cellatid Medic", "Etherial Commander", "Unknown race 14 Soldier",
+        // The races are spelled as the race list spells them.
+        QCOMPARE(texts, (QStringList{"Celatid Medic", "Ethereal Commander", "Unknown race 14 Soldier",
                                      "Muton (no rank)", "Snakeman rank 9", "Empty", "Empty"}));
 
         auto *race = game.get<QComboBox>("cbAlienRace");

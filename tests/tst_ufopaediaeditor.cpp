@@ -142,7 +142,7 @@ private slots:
         const auto caption = [&](int c, int e) { return tree->topLevelItem(c)->child(e)->text(0); };
         QCOMPARE(caption(1, 1), QStringLiteral("Tank/Rocket Launcher"));
         QCOMPARE(caption(1, 2), QStringLiteral("Tank/Rocket Launcher"));
-        QCOMPARE(caption(2, 0), QStringLiteral("Personal Armour"));
+        QCOMPARE(caption(2, 0), QStringLiteral("Personal Armor"));
         QCOMPARE(caption(6, 9), QStringLiteral("Alien Retailiation"));
         QCOMPARE(caption(8, 7), QStringLiteral("Supply Ship"));
         QVERIFY(!tree->currentItem());

@@ -10,12 +10,6 @@
 
 namespace {
 
-// Race texts as the load lists them (three differ from the drop-down captions).
-const char *const kRaceLoadTexts[] = {"Sectoid",  "Snakeman",   "Etherial", "Muton",    "Floater",  "Cellatid",
-                                      "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisk"};
-const char *const kRacePictures[] = {"Sectoid",  "Snakeman",   "Ethereal", "Muton",    "Floater",  "Celatid",
-                                     "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisc"};
-
 constexpr int kRaceCount = 11;
 constexpr int kRankCount = 7;
 
@@ -49,7 +43,8 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
     connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
 
     for (int i = 0; i < kRaceCount; ++i) {
-        auto *picture = makeNamed<SvgPicture>(this, QStringLiteral("img%1").arg(QLatin1String(kRacePictures[i])),
+        // Each race's picture is named after its item.
+        auto *picture = makeNamed<SvgPicture>(this, QStringLiteral("img") + cbAlienRace->itemText(i + 1),
                                               QStringLiteral(":/races/race%1.svg").arg(i + 1, 2, 10, QLatin1Char('0')),
                                               QSize(100, 100));
         picture->setGeometry(158, 150, 106, 120);
@@ -64,8 +59,9 @@ QString AlienContainmentEditor::loadText(const skel::ContainedAlienRecord &recor
     const int rank = record.alienRank();
     if (race == 0)
         return QStringLiteral("Empty");
-    const QString raceText = race <= kRaceCount ? QString::fromLatin1(kRaceLoadTexts[race - 1])
-                                                : QStringLiteral("Unknown race %1").arg(race);
+    // Listed as the race's item names it.
+    const QString raceText =
+        race <= kRaceCount ? textsOf(skel::AlienRaceChoices).at(race) : QStringLiteral("Unknown race %1").arg(race);
     QString rankText;
     if (rank == 0)
         rankText = QStringLiteral("(no rank)");
