@@ -222,12 +222,15 @@ private slots:
 
         auto *race = game.get<QComboBox>("cbAlienRace");
         auto *rank = game.get<QComboBox>("cbAlienRank");
-        // Picking before any entry is chosen stores nothing.
+        // Before any entry is chosen the lists are greyed, and picking stores nothing.
+        QVERIFY(!race->isEnabled());
+        QVERIFY(!rank->isEnabled());
         testing::chooseItem(race, 9);
         game.write();
         QVERIFY(game.slotFile("astore.dat") == astore);
 
         testing::clickRow(list, 0);
+        QVERIFY(race->isEnabled());
         QCOMPARE(list->item(0)->text(), QStringLiteral("Celatid Medic"));
         QVERIFY(game.get<QWidget>("imgCelatid")->isVisible());
         QVERIFY(game.get<QWidget>("imgMuton")->isHidden());

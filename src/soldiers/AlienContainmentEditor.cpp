@@ -41,6 +41,7 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
                        .number(QStringLiteral("veAliensBase"), QStringLiteral("Base index:"));
     veAliensBase->setMaxValue(32767);
     connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
+    m_fields = RecordFields{cbAlienRace, cbAlienRank, veAliensBase};
 
     for (int i = 0; i < kRaceCount; ++i) {
         // Each race's picture is named after its item.
@@ -75,6 +76,7 @@ QString AlienContainmentEditor::loadText(const skel::ContainedAlienRecord &recor
 void AlienContainmentEditor::clearList()
 {
     lbAliens->clear();
+    m_fields.follow(false);
 }
 
 void AlienContainmentEditor::appendRow(const skel::ContainedAlienRecord &record)
@@ -87,6 +89,7 @@ void AlienContainmentEditor::lbAliensClick()
     const int row = lbAliens->chosenRow();
     if (row < 0)
         return;
+    m_fields.follow(true);
     const skel::ContainedAlienRecord &record = m_context.slot.ContainedAlienTable[std::size_t(row)];
     // An entry whose race or rank has no item is shown without storing anything:
     // only the player's own change stores it.
