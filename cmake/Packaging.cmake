@@ -41,6 +41,25 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/skelvane.svg
 
 # Debian's place for a package's copyright, named after the package rather than the project.
 install(FILES ${SKELVANE_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane)
+# The player's documentation beside it: the README with the pictures it shows.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane/docs FILES_MATCHING PATTERN "*.png")
+
+# The manual pages of the three programs, with the project's version, compressed as Debian keeps
+# them (gzip -n: no name or time in the file, so that every build gives the same bytes).
+set(SKELVANE_MAN_PAGES)
+foreach(program skelvane skelvane-launcher skelvane-cli)
+    set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
+    configure_file(${SKELVANE_PACKAGING_DIR}/man/${program}.1.in ${page} @ONLY)
+    add_custom_command(OUTPUT ${page}.gz
+        COMMAND gzip -9 -n -f -k ${page}
+        DEPENDS ${page}
+        VERBATIM)
+    list(APPEND SKELVANE_MAN_PAGES ${page}.gz)
+endforeach()
+add_custom_target(skelvane-man-pages ALL DEPENDS ${SKELVANE_MAN_PAGES})
+install(FILES ${SKELVANE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(SKELVANE_BUILD_TESTS)
     # The launcher's suite is made with the others in tests/, before this file is read.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks that the editor, its launcher, its
-# command-line companion, the menu entry, the icons, the AppStream metainfo and the copyright
-# file are in their standard places and valid.
+# command-line companion, their manual pages, the menu entry, the icons, the AppStream metainfo,
+# the README and the copyright file are in their standard places and valid.
 # Usage: check-install.sh CMAKE BUILD_DIR APP_ID
 set -euo pipefail
 
@@ -38,9 +38,43 @@ fi
 for program in skelvane skelvane-launcher skelvane-cli; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
 done
-# The companion needs no display: it answers at once, as installed.
+# The companion needs no display: it answers at once, as installed. So does the editor's help,
+# from a folder without a game.
 if [ -x "$prefix/bin/skelvane-cli" ]; then
     "$prefix/bin/skelvane-cli" --help >/dev/null 2>&1 || fail "bin/skelvane-cli --help fails"
+fi
+for option in --help --version; do
+    if [ -x "$prefix/bin/skelvane" ] &&
+        ! (cd "$prefix" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/skelvane" $option >/dev/null 2>&1); then
+        fail "bin/skelvane $option fails without a display"
+    fi
+done
+
+# A manual page for each program, compressed, that man reads without a warning.
+for program in skelvane skelvane-launcher skelvane-cli; do
+    page="$prefix/share/man/man1/$program.1.gz"
+    if [ ! -f "$page" ]; then
+        fail "share/man/man1/$program.1.gz is missing"
+    elif ! gzip -t "$page" 2>/dev/null; then
+        fail "share/man/man1/$program.1.gz is not a gzip file"
+    elif [ "$(zcat "$page" | head -n1 | cut -d' ' -f1-3)" != ".TH $(echo "${program^^}" | sed 's/-/\\-/g') 1" ]; then
+        # The title is the program's name in capitals, its hyphens written as roff's.
+        fail "share/man/man1/$program.1.gz does not start with its .TH line"
+    fi
+    if [ -f "$page" ] && command -v man >/dev/null; then
+        warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
+        [ -z "$warnings" ] || fail "man warns about share/man/man1/$program.1.gz:"$'\n'"$warnings"
+    fi
+done
+
+# The player's documentation: the README, and every picture it shows.
+readme="$prefix/share/doc/skelvane/README.md"
+if [ -f "$readme" ]; then
+    while IFS= read -r picture; do
+        [ -f "$prefix/share/doc/skelvane/$picture" ] || fail "share/doc/skelvane/$picture, shown by the README, is missing"
+    done < <(grep -o '](docs/[^)]*\.png)' "$readme" | sed 's/^](//; s/)$//')
+else
+    fail "share/doc/skelvane/README.md is missing"
 fi
 
 desktop="$prefix/share/applications/$id.desktop"

@@ -150,8 +150,10 @@ void BoxAnswerer::poll()
     record.text = box->text();
     record.informative = box->informativeText();
     record.icon = box->icon();
-    for (QAbstractButton *button : box->buttons())
+    for (QAbstractButton *button : box->buttons()) {
         record.buttons << box->standardButton(button);
+        record.buttonTexts << button->text();
+    }
     if (box->defaultButton())
         record.defaultButton = box->standardButton(box->defaultButton());
     record.centre = box->frameGeometry().center();

@@ -87,6 +87,7 @@ struct SeenBox {
     QString informative; // the box's informative text, below the text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
+    QStringList buttonTexts; // as the buttons read, in the same order
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QPoint centre; // the centre of its frame on the screen
 };

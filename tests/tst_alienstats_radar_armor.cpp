@@ -17,7 +17,7 @@ constexpr int AlienStatsOffset = 480144;
 constexpr int AlienStatsSize = 39;
 constexpr int ArmorOffset = 473276;
 constexpr int ArmorSize = 10;
-// Radar rows in list order: Small Radar, Large Radar, Hyper-Wave Decoder, Aircraft.
+// Radar rows in list order: Small Radar, Large Radar, Hyper-wave Decoder, Aircraft.
 constexpr int RadarOffsets[] = {365177, 365166, 365112, 365035};
 
 const QStringList kArmorPictures = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
@@ -170,7 +170,7 @@ private slots:
         QTest::newRow("Aircraft 650") << 3 << "650" << 650;
         QTest::newRow("Small Radar") << 0 << "1500" << 1500;
         QTest::newRow("Large Radar above the maximum") << 1 << "40000" << 32000;
-        QTest::newRow("Hyper-Wave Decoder") << 2 << "5000" << 5000;
+        QTest::newRow("Hyper-wave Decoder") << 2 << "5000" << 5000;
     }
     void radarRangeLandsAtItsOffset()
     {

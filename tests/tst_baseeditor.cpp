@@ -519,6 +519,10 @@ private slots:
         game.press("sbSavedLoad");
         QVERIFY(game.baseList()->selectedItems().isEmpty());
         QCOMPARE(game.get<QLineEdit>("eBaseName")->text(), QStringLiteral("Base 2"));
+        // Everything of a base waits, greyed, for a base to be chosen.
+        for (const char *control : {"eBaseName", "veBaseShort", "cBaseActive", "sgFacilities", "cbBaseFacility",
+                                    "veBaseDays", "sbBaseFinish", "sbBaseDestroy", "veBaseStoresAmount"})
+            QVERIFY2(!game.get<QWidget>(control)->isEnabled(), control);
         testing::typeOver(game.field("veBaseDays"), QStringLiteral("77"));
         game.chooseFacility(4);
         testing::typeOver(game.get<QLineEdit>("eBaseName"), QStringLiteral("Nope"));
@@ -671,7 +675,7 @@ private slots:
             {65, ">> empty <<"},
             {66, ">> empty <<"},
             {67, "Sectoid Corpse"},
-            {92, "Personal Armour"},
+            {92, "Personal Armor"},
             {97, "HWP Fusion Bomb"},
         };
         for (const auto &[row, text] : expected)

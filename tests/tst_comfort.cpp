@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -62,6 +63,16 @@ struct Game {
             key(control->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
         return control->currentIndex() == index;
     }
+    // The command buttons the player can see, on one page or another: all but the hidden one.
+    QList<QToolButton *> commandButtons() const
+    {
+        QList<QToolButton *> buttons;
+        for (QToolButton *button : w->findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^sb(?!Hint)")))) {
+            if (!button->isHidden())
+                buttons << button;
+        }
+        return buttons;
+    }
     // Processes the title update that follows an edit.
     QString title() const
     {
@@ -106,20 +117,19 @@ private slots:
         QCOMPARE(game.boxes.texts(), QStringList());
     }
 
-    // Every command button but the hidden one has a shortcut, shown in its tooltip, and
-    // the shortcut works while the button is on show.
+    // Every command button but the hidden one has a shortcut, told in its tooltip and in
+    // its description for screen readers, and the shortcut works while the button is on
+    // show.
     void everyCommandHasAShortcut()
     {
         Game game;
-        const QRegularExpression command(QStringLiteral("^sb(?!Hint)"));
         int buttons = 0;
-        for (QToolButton *button : game.w->findChildren<QToolButton *>(command)) {
-            if (button->objectName() == QLatin1String("sbFixedLoad"))
-                continue;
+        for (QToolButton *button : game.commandButtons()) {
             ++buttons;
+            const QString keys = button->shortcut().toString(QKeySequence::NativeText);
             QVERIFY2(!button->shortcut().isEmpty(), qPrintable(button->objectName()));
-            QVERIFY2(button->toolTip().contains(button->shortcut().toString(QKeySequence::NativeText)),
-                     qPrintable(button->objectName()));
+            QVERIFY2(button->toolTip().contains(keys), qPrintable(button->objectName()));
+            QCOMPARE(button->accessibleDescription(), QStringLiteral("Shortcut: ") + keys);
         }
         QVERIFY(buttons > 0);
         // Ctrl+L loads the chosen slot again from the saved game side.
@@ -155,6 +165,80 @@ private slots:
         game.key(Qt::Key_F1);
         QCOMPARE(game.boxes.texts(), QStringList{hint});
         QCOMPARE(game.boxes.seen[0].title, QStringLiteral("Warning"));
+    }
+
+    // F1 anywhere else shows every command with its shortcut: each command button's
+    // caption and shortcut, and the keys without a button. The Welcome page says so.
+    void f1ListsEveryCommand_data()
+    {
+        QTest::addColumn<QString>("focus"); // where the focus is; empty for the page's tabs
+        QTest::newRow("page tabs") << "";
+        QTest::newRow("a list") << "lbWeapons";
+        QTest::newRow("a field without a hint") << "veSoldierKills";
+        QTest::newRow("the slot list") << "cbSavedGame";
+        QTest::newRow("the welcome link") << "l66";
+    }
+    void f1ListsEveryCommand()
+    {
+        QFETCH(QString, focus);
+        Game game;
+        testing::chooseSlot(*game.w, 1);
+        QWidget *target =
+            focus.isEmpty() ? game.get<QTabWidget>("pcMain")->tabBar() : testing::child<QWidget>(game.w.get(), focus);
+        testing::showPageOf(target);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        game.key(Qt::Key_F1);
+        QCOMPARE(game.boxes.seen.size(), 1);
+        const testing::SeenBox &help = game.boxes.seen[0];
+        QCOMPARE(help.title, QStringLiteral("Keys"));
+        QCOMPARE(help.icon, QMessageBox::Information);
+        // The help is a table, one row per command: its shortcut, then what it does.
+        const QString row = QStringLiteral("<tr><td><b>%1</b></td><td>%2</td>");
+        QStringList missing;
+        for (QToolButton *button : game.commandButtons()) {
+            if (!help.text.contains(row.arg(button->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(),
+                                            button->text().toHtmlEscaped())))
+                missing << button->objectName();
+        }
+        // The keys without a button: the grid's, the hints', closing the window.
+        for (QShortcut *key : game.w->findChildren<QShortcut *>()) {
+            if (!help.text.contains(
+                    QStringLiteral("<tr><td><b>%1</b></td>").arg(key->key().toString(QKeySequence::NativeText))))
+                missing << key->objectName();
+        }
+        QCOMPARE(missing, QStringList());
+        QVERIFY(game.get<QLabel>("lKeys")->text().contains(QStringLiteral("F1")));
+    }
+
+    // The line that tells of a write goes when another slot is chosen, when the slot
+    // is chosen again or loaded again: the slot on show has not been written since.
+    void writtenLineGoesWithTheSlot_data()
+    {
+        QTest::addColumn<int>("slot"); // chosen after the write; 0 for Ctrl+L
+        QTest::newRow("another slot") << 2;
+        QTest::newRow("the same slot chosen again") << 1;
+        QTest::newRow("Ctrl+L") << 0;
+    }
+    void writtenLineGoesWithTheSlot()
+    {
+        QFETCH(int, slot);
+        Game game;
+        testing::chooseSlot(*game.w, 1);
+        auto *line = game.get<QLabel>("lSavedWritten");
+        testing::showPageOf(line);
+        game.get<QListWidget>("lbSoldiers")->setFocus();
+        game.key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(line->text().startsWith(QLatin1String("Written ")));
+        if (slot > 0)
+            testing::chooseSlot(*game.w, slot);
+        else
+            game.key(Qt::Key_L, Qt::ControlModifier);
+        QTRY_COMPARE(line->text(), QString());
+        QCOMPARE(line->toolTip(), QString());
+        // The next write tells of itself again.
+        game.key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(line->text().startsWith(QLatin1String("Written ")));
     }
 
     // Ctrl+G takes the keyboard to the grid, which shows it has it; the arrows then

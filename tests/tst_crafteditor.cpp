@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(game.list("lbCrafts")->item(5)->text(), QStringLiteral("Small Scout"));
         QCOMPARE(game.list("lbCrafts")->item(12)->text(), QStringLiteral("Supply Ship"));
         QCOMPARE(game.list("lbCraftWeapons")->count(), 6);
-        QCOMPARE(game.list("lbCraftWeapons")->item(3)->text(), QStringLiteral("Fusion-Ball"));
+        QCOMPARE(game.list("lbCraftWeapons")->item(3)->text(), QStringLiteral("Fusion Ball"));
         QCOMPARE(game.list("lbCrafts")->currentRow(), -1);
         QCOMPARE(game.list("lbCraftWeapons")->currentRow(), -1);
         QCOMPARE(shownPictures(game, kCraftPictures + kCraftWeaponPictures), QStringList());

@@ -82,6 +82,49 @@ QList<ListCase> listCases()
     };
 }
 
+// The group or page that holds the controls of a list's record.
+QString recordHolder(const QString &list)
+{
+    static const QMap<QString, QString> holders = {
+        {"lbWeapons", "gbObject"},   {"lbAmmo", "gbObject"},   {"lbGrenades", "gbObject"},
+        {"lbMisc", "gbObject"},      {"lbCrafts", "gbCrafts"}, {"lbCraftWeapons", "gbCraftWeapons"},
+        {"lbAlienStats", "gb7"},     {"lbArmor", "gbArmor"},   {"lbRadars", "gb6"},
+        {"lbFacil", "gb2"},          {"lbAliens", "gbAliens"}, {"lbSoldiers", "tabSoldiers"},
+        {"lbBasesBase", "tabBases"}, {"lbBaseStores", "gb9"},
+    };
+    return holders.value(list);
+}
+
+// The controls below `holder` that take an edit or a command of a record: fields, drop-down
+// lists, check boxes, radio items and buttons, but not the hints or the commands of the whole
+// slot.
+QList<QWidget *> recordControls(QWidget *holder)
+{
+    QList<QWidget *> controls;
+    for (QWidget *control : holder->findChildren<QWidget *>()) {
+        const QString name = control->objectName();
+        if (name.startsWith(QLatin1String("sbHint")) || name == QLatin1String("sbMaxAllSoldiers") ||
+            name == QLatin1String("sbSaveTemplateBase"))
+            continue;
+        if (qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control) ||
+            qobject_cast<QAbstractButton *>(control) || qobject_cast<QTableWidget *>(control))
+            controls << control;
+    }
+    return controls;
+}
+
+// The names of those of `controls` that are enabled (or disabled).
+QStringList namesWhereEnabled(const QList<QWidget *> &controls, bool enabled)
+{
+    QStringList names;
+    for (QWidget *control : controls) {
+        if (control->isEnabled() == enabled)
+            names << (control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                                      : control->objectName());
+    }
+    return names;
+}
+
 int storesWidth(const ListCase &c, int row)
 {
     return c.list == QLatin1String("lbBaseStores") && row < 2 ? 1 : c.width;
@@ -318,6 +361,59 @@ private slots:
         QCOMPARE(highlightedRow(view), row);
         QCOMPARE(view->currentRow(), row);
         editAndCheck(game, game.field(c.field), c.file, c.offsetOf(row), storesWidth(c, row), c.saved, list);
+    }
+
+    // The controls of a list's record are greyed while the list has no chosen row: the
+    // fixed lists at start, a slot's lists once Ctrl+L has read the slot again (after an
+    // edit that the reload threw away). Nothing typed then reaches a file; once a row is
+    // chosen, an edit lands in its record. The facility types are chosen with the slot and
+    // keep their row through a reload.
+    void fieldsWaitForAChosenRow_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<ListCase> cases = listCases();
+        for (int i = 0; i < cases.size(); ++i) {
+            if (cases[i].list != QLatin1String("lbFacil"))
+                QTest::newRow(qPrintable(cases[i].list)) << i;
+        }
+    }
+    void fieldsWaitForAChosenRow()
+    {
+        QFETCH(int, index);
+        const ListOnShow shown(index);
+        const ListCase &c = shown.c;
+        // The stores rows are fields of the base chosen in the base list.
+        const bool stores = c.list == QLatin1String("lbBaseStores");
+        auto *bases = shown.game.get<QListWidget>("lbBasesBase");
+        const QList<QWidget *> controls = recordControls(shown.game.get<QWidget>(recordHolder(c.list)));
+        QVERIFY(controls.contains(shown.field));
+        const QMap<QString, QByteArray> before = testing::snapshot(shown.game.dir.path());
+        if (c.saved) {
+            testing::clickRow(shown.list, 1);
+            testing::retype(shown.field, QStringLiteral("7"));
+            QTest::keyClick(shown.field, Qt::Key_L, Qt::ControlModifier);
+            QTRY_COMPARE((stores ? bases : shown.list)->selectedItems().size(), 0);
+        }
+        QCOMPARE(namesWhereEnabled(controls, true), QStringList());
+        // Keys into the greyed field reach nothing.
+        QTest::keyClicks(shown.field, QStringLiteral("5"));
+        shown.game.press(writeButton(c.saved));
+        QCOMPARE(changedFiles(before, shown.game.dir.path()), QStringList());
+
+        if (stores) {
+            testing::clickRow(shown.list, 2);
+            QVERIFY2(!shown.field->isEnabled(), "the amount has no base yet");
+            testing::clickRow(bases, 0);
+        } else {
+            testing::clickRow(shown.list, 2);
+        }
+        // A square without a facility keeps its days greyed: nothing is built there.
+        QStringList stillGreyed = namesWhereEnabled(controls, false);
+        stillGreyed.removeAll(QStringLiteral("veBaseDays"));
+        if (c.list == QLatin1String("lbBasesBase"))
+            stillGreyed.removeAll(QStringLiteral("veBaseStoresAmount")); // no stores row chosen
+        QCOMPARE(stillGreyed, QStringList());
+        shown.editAndCheck(2, c.list);
     }
 
     // A drop-down whose record is on show, the pointer passing over it with the focus

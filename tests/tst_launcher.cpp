@@ -11,12 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <deque>
 #include <functional>
@@ -152,6 +154,7 @@ private slots:
     void cancellingStartsNothing_data();
     void cancellingStartsNothing();
     void reportsAnEditorThatCannotStart();
+    void folderDialogFitsItsTitleAndColumns();
 
 private:
     // Runs the launcher with `player` answering its dialogs; the editor's starts are recorded.
@@ -445,6 +448,44 @@ void TestLauncher::reportsAnEditorThatCannotStart()
     QVERIFY2(player.problems.isEmpty(), qPrintable(player.problems.join(u'\n')));
     QCOMPARE(m_starts.size(), 1);
     QCOMPARE(m_starts[0].folder, path("UFO Gold"));
+}
+
+// The folder dialog, in the font it is drawn with (the suite runs again at 150 %): wide enough for
+// its title with the program's name after it, and for every column of its list in full, the
+// game's names too, without scrolling sideways.
+void TestLauncher::folderDialogFitsItsTitleAndColumns()
+{
+    QVERIFY(makeEntries(m_root->path(), {"UFO Defense.exe", "GEODATA/OBDATA.DAT", "GAME_1/", "skelvane-backups/"}));
+    const std::unique_ptr<QFileDialog> dialog = launcher::makeFolderDialog(m_root->path());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(view);
+    QTRY_VERIFY(rowNamed(dialog.get(), QStringLiteral("UFO Defense.exe")).isValid());
+    QCoreApplication::processEvents();
+
+    QHeaderView *header = view->header();
+    QStringList cut;
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        // What the column shows, measured as the view measures it (public in the base class).
+        const int needed = std::max(header->sectionSizeHint(column),
+                                    static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column));
+        if (header->sectionSize(column) < needed)
+            cut << QStringLiteral("%1: %2 of %3 pixels")
+                       .arg(header->model()->headerData(column, Qt::Horizontal).toString())
+                       .arg(header->sectionSize(column))
+                       .arg(needed);
+        total += header->sectionSize(column);
+    }
+    QCOMPARE(cut, QStringList());
+    QVERIFY2(total <= view->viewport()->width(),
+             qPrintable(QStringLiteral("%1 pixels of columns in %2").arg(total).arg(view->viewport()->width())));
+
+    const QString title = dialog->windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
+    QVERIFY2(dialog->width() >= QFontMetrics(dialog->font()).horizontalAdvance(title),
+             qPrintable(QStringLiteral("%1 wide for \"%2\"").arg(dialog->width()).arg(title)));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose the game folder"));
 }
 
 QTEST_MAIN(TestLauncher)

@@ -216,17 +216,21 @@ private slots:
         QStringList texts;
         for (int i = 0; i < 7; ++i)
             texts << list->item(i)->text();
-        QCOMPARE(texts, (QStringList{"Cellatid Medic", "Etherial Commander", "Unknown race 14 Soldier",
+        // The races are spelled as the race list spells them.
+        QCOMPARE(texts, (QStringList{"Celatid Medic", "Ethereal Commander", "Unknown race 14 Soldier",
                                      "Muton (no rank)", "Snakeman rank 9", "Empty", "Empty"}));
 
         auto *race = game.get<QComboBox>("cbAlienRace");
         auto *rank = game.get<QComboBox>("cbAlienRank");
-        // Picking before any entry is chosen stores nothing.
+        // Before any entry is chosen the lists are greyed, and picking stores nothing.
+        QVERIFY(!race->isEnabled());
+        QVERIFY(!rank->isEnabled());
         testing::chooseItem(race, 9);
         game.write();
         QVERIFY(game.slotFile("astore.dat") == astore);
 
         testing::clickRow(list, 0);
+        QVERIFY(race->isEnabled());
         QCOMPARE(list->item(0)->text(), QStringLiteral("Celatid Medic"));
         QVERIFY(game.get<QWidget>("imgCelatid")->isVisible());
         QVERIFY(game.get<QWidget>("imgMuton")->isHidden());

@@ -657,8 +657,11 @@ private slots:
         QCOMPARE(game.list()->count(), 250);
         QVERIFY(game.list()->selectedItems().isEmpty());
         QCOMPARE(game.tableBytes(), game.fileBytes()); // the unwritten edit is gone
-        // The fields still show soldier 5, but nothing typed or maximised reaches a record.
+        // The fields still show soldier 5, greyed: nothing typed or maximised reaches a record.
         QCOMPARE(game.get<QLineEdit>("eSoldierName")->text(), QStringLiteral("Soldier 5"));
+        for (const char *control : {"veSoldierKills", "cbSoldierArmor", "cSoldierPsiTraining", "sbMaxSoldier"})
+            QVERIFY2(!game.get<QWidget>(control)->isEnabled(), control);
+        QVERIFY(game.get<QWidget>("sbMaxAllSoldiers")->isEnabled());
         game.retype("veSoldierKills", "44");
         game.chooseItem("cbSoldierArmor", 6);
         game.chooseItem("cbSoldierRank", 1);
@@ -669,6 +672,8 @@ private slots:
 
         // Choosing a soldier makes it editable again.
         game.choose(3);
+        for (const char *control : {"veSoldierKills", "cbSoldierArmor", "cSoldierPsiTraining", "sbMaxSoldier"})
+            QVERIFY2(game.get<QWidget>(control)->isEnabled(), control);
         game.retype("veSoldierKills", "45");
         skel::SoldierRecord expected = game.roster[2];
         expected.setKills(45);

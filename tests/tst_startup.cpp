@@ -8,6 +8,7 @@
 #include "core/FileLayer.h"
 #include "window/TAMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -17,11 +18,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QResource>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSvgRenderer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -52,6 +55,11 @@ QStringList rows(QComboBox *box)
 }
 
 } // namespace
+
+// What a start in a folder without the game says: it names both editions' executables.
+const QString kFolderMessage =
+    QStringLiteral("Please run this program from the UFO Defense root folder, where the file \"UFO Defense.exe\" or "
+                   "\"UFOEXE/GEOSCAPE.EXE\" resides.\r\n\r\nThe program will now close.");
 
 // Receives the addresses the window asks the desktop to open.
 class UrlCatcher : public QObject {
@@ -560,9 +568,7 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].title, QStringLiteral("Error"));
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes.seen[0].text,
-                 QStringLiteral("Please run this program from UFO Defense root directory (where file \"UFO "
-                                "Defense.exe\" reside).\r\n\r\nProgram will now close."));
+        QCOMPARE(boxes.seen[0].text, kFolderMessage);
         // The box names the folder it checked, and stands in the middle of the screen
         // (there is no window yet to stand over).
         QCOMPARE(boxes.seen[0].informative,
@@ -572,6 +578,39 @@ private slots:
         QCOMPARE(testing::child<QComboBox>(w.get(), "cbSavedGame")->count(), 0);
         for (int i = 1; i <= 3; ++i)
             QVERIFY(testing::child<QLabel>(w.get(), QStringLiteral("imgUFO%1").arg(i))->isHidden());
+    }
+
+    // --help and --version answer on the standard output and exit, with no display to
+    // open a window on and without looking at the folder they are started in.
+    void commandLineAnswersWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer"); // a pattern for the whole output
+        QTest::newRow("--help") << QStringList{"--help"}
+                                << R"(^Usage: skelvane \[--help \| --version\]\n.*UFOEXE/GEOSCAPE\.EXE.*F1.*\n$)";
+        QTest::newRow("-h") << QStringList{"-h"} << "^Usage: skelvane .*";
+        QTest::newRow("--version") << QStringList{"--version"} << "^skelvane " SKELVANE_VERSION "\n$";
+    }
+    void commandLineAnswersWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer);
+        QTemporaryDir folder;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(folder.path());
+        program.start(QStringLiteral(SKELVANE_BIN), arguments);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QVERIFY2(QRegularExpression(answer, QRegularExpression::DotMatchesEverythingOption).match(out).hasMatch(),
+                 qPrintable(out));
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     // Started in a folder that was deleted meanwhile, the program finds no game there.
@@ -585,8 +624,7 @@ private slots:
         auto w = testing::makeWindow(&boxes);
         QDir::setCurrent(previous);
         QVERIFY(w->startupAborted());
-        QCOMPARE(boxes.texts(), QStringList{"Please run this program from UFO Defense root directory (where file \"UFO "
-                                            "Defense.exe\" reside).\r\n\r\nProgram will now close."});
+        QCOMPARE(boxes.texts(), QStringList{kFolderMessage});
     }
 
     // A slot title file that is no plain file stops the slot list at once, as an
@@ -673,20 +711,41 @@ private slots:
         QCOMPARE(spy.at(2).at(0).toInt(), 4);
     }
 
+    // The link and the donation picture open their pages with a click, or reached with
+    // Tab from the page's tab (each framed while it has the focus) with Enter or Space.
+    void linksOpenTheProjectPages_data()
+    {
+        QTest::addColumn<int>("key"); // 0 for a click
+        QTest::newRow("click") << 0;
+        QTest::newRow("Tab, then Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab, then Space") << int(Qt::Key_Space);
+    }
     void linksOpenTheProjectPages()
     {
+        QFETCH(int, key);
         testing::GameDir dir;
         dir.makeRandomGame(5);
         auto w = testing::makeWindow();
         w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        const auto clickOn = [&](const char *name) {
+        testing::child<QTabWidget>(w.get(), "pcMain")->tabBar()->setFocus(Qt::TabFocusReason);
+        const auto activate = [&](const char *name) {
             auto *label = testing::child<QLabel>(w.get(), QString::fromLatin1(name));
-            QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+            if (key == 0) {
+                QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+                return;
+            }
+            const QImage unfocused = label->grab().toImage();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), label);
+            QVERIFY2(label->grab().toImage() != unfocused, "the focus is not shown");
+            QTest::keyClick(label, Qt::Key(key));
         };
-        clickOn("l66");
-        clickOn("imgDonate");
+        activate("l66");
+        activate("imgDonate");
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.opened, (QList<QUrl>{QUrl(TAMain::ProjectPage), QUrl(TAMain::DonationPage)}));
         QCOMPARE(testing::child<QLabel>(w.get(), "l66")->cursor().shape(), Qt::PointingHandCursor);

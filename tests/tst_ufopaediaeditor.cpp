@@ -142,7 +142,7 @@ private slots:
         const auto caption = [&](int c, int e) { return tree->topLevelItem(c)->child(e)->text(0); };
         QCOMPARE(caption(1, 1), QStringLiteral("Tank/Rocket Launcher"));
         QCOMPARE(caption(1, 2), QStringLiteral("Tank/Rocket Launcher"));
-        QCOMPARE(caption(2, 0), QStringLiteral("Personal Armour"));
+        QCOMPARE(caption(2, 0), QStringLiteral("Personal Armor"));
         QCOMPARE(caption(6, 9), QStringLiteral("Alien Retailiation"));
         QCOMPARE(caption(8, 7), QStringLiteral("Supply Ship"));
         QVERIFY(!tree->currentItem());
@@ -324,8 +324,9 @@ private slots:
         QCOMPARE(page.written(), expected);
     }
 
-    // Until an entry node has been chosen the fields and the radio group store
-    // nothing, and a category node does not make an entry current.
+    // Until an entry node has been chosen the category and sub-index are greyed, and
+    // neither they nor the radio group (whose choice "Set ALL" also takes) store
+    // anything; a category node does not make an entry current.
     void editsBeforeAnyEntryStoreNothing_data()
     {
         QTest::addColumn<bool>("categoryChosen");
@@ -339,11 +340,17 @@ private slots:
         const QByteArray before = page.dir.read(UpFile);
         if (categoryChosen)
             page.clickNode(3);
+        QVERIFY(!page.category->isEnabled());
+        QVERIFY(!page.subIndex->isEnabled());
+        QVERIFY(page.status->isEnabled());
         testing::typeOver(page.category, "200");
         testing::typeOver(page.subIndex, "201");
         page.clickItem(1);
         page.clickItem(2);
         QCOMPARE(page.written(), before);
+        page.clickNode(3, 2);
+        QVERIFY(page.category->isEnabled());
+        QVERIFY(page.subIndex->isEnabled());
     }
 
     void researchAllRaisesOnlyUnresearched()

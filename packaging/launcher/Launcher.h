@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QSettings;
 
 namespace launcher {
@@ -25,6 +27,10 @@ QString findGameFolder(const QString &chosen);
 // The warning shown when `chosen` leads to no game.
 QString noGameText(const QString &chosen);
 
+// The dialog that asks for the game folder, starting at `start`: wide enough for its title and
+// for every column of its list of files, in the font it is drawn with.
+std::unique_ptr<QFileDialog> makeFolderDialog(const QString &start);
+
 class Launcher {
 public:
     // Starts `program` with `folder` as its working folder; true when it started.
@@ -38,8 +44,6 @@ public:
     int run();
 
 private:
-    QString chooseFolder(const QString &start) const;
-
     QSettings &m_settings;
     QString m_editor;
     Starter m_start;

@@ -2,8 +2,11 @@
 
 #include "core/FileLayer.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -12,9 +15,12 @@ namespace {
 
 QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
                                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
-                                 const QString &informative = QString(), bool centred = false)
+                                 const QString &informative = QString(), bool centred = false,
+                                 const QMap<QMessageBox::StandardButton, QString> &captions = {})
 {
     QMessageBox box(icon, caption, text, buttons, parent);
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        box.button(it.key())->setText(it.value());
     box.setDefaultButton(defaultButton);
     box.setInformativeText(informative);
     if (centred) {
@@ -48,6 +54,33 @@ bool confirm(QWidget *parent, const QString &text)
 {
     return show(parent, QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::Yes, QString(), true) == QMessageBox::Yes;
+}
+
+CloseAnswer askBeforeClosing(QWidget *parent, const QString &text)
+{
+    switch (show(parent, QMessageBox::Warning, QStringLiteral("Warning"), text,
+                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save, QString(), false,
+                 {{QMessageBox::Save, QStringLiteral("Write changes")},
+                  {QMessageBox::Discard, QStringLiteral("Discard")},
+                  {QMessageBox::Cancel, QStringLiteral("Cancel")}})) {
+    case QMessageBox::Save:
+        return CloseAnswer::Write;
+    case QMessageBox::Discard:
+        return CloseAnswer::Discard;
+    default:
+        return CloseAnswer::Cancel;
+    }
+}
+
+void help(QWidget *parent, const QString &caption, const QString &richText)
+{
+    QMessageBox box(QMessageBox::Information, caption, richText, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::RichText);
+    // A message box keeps its text narrow, which would wrap a table into a column of words:
+    // the help is as wide as a line of 84 characters.
+    if (auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 84);
+    box.exec();
 }
 
 QString withFullStop(const QString &text)

@@ -22,6 +22,14 @@ void programError(QWidget *parent, const QString &text, const QString &informati
 // A warning with Yes and No (Yes the default), centred on the screen; true for Yes.
 bool confirm(QWidget *parent, const QString &text);
 
+// The question before the window closes with changes that are not written: a warning
+// with "Write changes" (the default), "Discard" and "Cancel" (also Escape).
+enum class CloseAnswer { Write, Discard, Cancel };
+CloseAnswer askBeforeClosing(QWidget *parent, const QString &text);
+
+// Help for the player: information icon, `caption`, `richText` and OK.
+void help(QWidget *parent, const QString &caption, const QString &richText);
+
 // A run-time error: caption "Skelvane", error icon, OK, the text with a full stop.
 void runTimeError(QWidget *parent, const QString &text);
 // A run-time error with the file layer's text, and the file it concerns (relative

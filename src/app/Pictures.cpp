@@ -13,7 +13,7 @@
 #include <QSvgRenderer>
 
 SvgPicture::SvgPicture(const QString &resource, QSize size, QWidget *parent)
-    : QLabel(parent), m_resource(resource), m_size(size)
+    : ClickLabel(parent), m_resource(resource), m_size(size)
 {
     setAlignment(Qt::AlignCenter);
 }
@@ -33,13 +33,6 @@ void SvgPicture::showEvent(QShowEvent *event)
         m_rendered = true;
     }
     QLabel::showEvent(event);
-}
-
-void SvgPicture::mouseReleaseEvent(QMouseEvent *event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
 }
 
 namespace {

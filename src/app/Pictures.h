@@ -2,6 +2,8 @@
 // The program's pictures, drawn from its own SVG pictures: single pictures, groups of
 // pictures that share one place and show at most one, and button glyphs.
 
+#include "app/Buttons.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -14,19 +16,16 @@
 
 // A picture drawn from one of the program's SVG pictures at a fixed size. It is
 // rendered the first time it is shown, so hidden pictures cost nothing at start.
-class SvgPicture : public QLabel {
+// A click on it is told, as on a link.
+class SvgPicture : public ClickLabel {
     Q_OBJECT
 public:
     SvgPicture(const QString &resource, QSize size, QWidget *parent = nullptr);
     const QString &resource() const { return m_resource; }
     void setResource(const QString &resource);
 
-signals:
-    void clicked();
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString m_resource;

@@ -2,6 +2,7 @@
 
 #include "app/Buttons.h"
 #include "app/ChoiceViews.h"
+#include "app/Commands.h"
 #include "app/Form.h"
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
@@ -66,13 +67,12 @@ BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent
 
     buildBaseFields();
     buildFacilities();
+    m_fields = RecordFields{eBaseName, veBaseShort, veBaseLong, veBaseHyper, cBaseActive, gbBaseDacilities};
 
     gb9 = new BaseStoresEditor(m_context, *lbBasesBase, this);
     gb9->setGeometry(424, 0, 199, 408);
 
-    sbSaveTemplateBase =
-        makeCommandButton(this, QStringLiteral("sbSaveTemplateBase"), QStringLiteral("Save as new game template!"),
-                          QStringLiteral(":/icons/template.svg"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    sbSaveTemplateBase = makeCommandButton(this, Commands::SaveTemplateBase);
     sbSaveTemplateBase->setGeometry(4, 412, 200, 26);
     connect(sbSaveTemplateBase, &QToolButton::clicked, this, &BaseEditor::sbSaveTemplateBaseClick);
     // The template copies the chosen slot's base file: it waits for a complete load of it.
@@ -124,11 +124,11 @@ void BaseEditor::buildFacilities()
     });
     connect(sgFacilities, &FacilityGrid::cellChosen, this, &BaseEditor::sgFacilitiesClick);
     // Tab passes the grid by; the keyboard reaches it with its own key.
-    const QKeySequence gridKey(Qt::CTRL | Qt::Key_G);
+    const QKeySequence gridKey = Commands::GridKey.shortcut();
     auto *toGrid = new QShortcut(
         gridKey, this, sgFacilities, [this] { sgFacilities->setFocus(Qt::ShortcutFocusReason); },
         Qt::WidgetWithChildrenShortcut);
-    toGrid->setObjectName(QStringLiteral("sgFacilitiesKey"));
+    toGrid->setObjectName(Commands::GridKey.objectName());
     sgFacilities->setToolTip(QStringLiteral("Facilities (%1); the arrow keys choose the square")
                                  .arg(gridKey.toString(QKeySequence::NativeText)));
 
@@ -150,14 +150,10 @@ void BaseEditor::buildFacilities()
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(x, top + 94, width, 2);
 
-    sbBaseFinish =
-        makeCommandButton(gbBaseDacilities, QStringLiteral("sbBaseFinish"), QStringLiteral("Finish all constructions!"),
-                          QStringLiteral(":/icons/finish.svg"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    sbBaseFinish = makeCommandButton(gbBaseDacilities, Commands::BaseFinish);
     sbBaseFinish->setGeometry(x, top + 104, width, 26);
     connect(sbBaseFinish, &QToolButton::clicked, this, &BaseEditor::sbBaseFinishClick);
-    sbBaseDestroy =
-        makeCommandButton(gbBaseDacilities, QStringLiteral("sbBaseDestroy"), QStringLiteral("Destroy all facilities!"),
-                          QStringLiteral(":/icons/destroy.svg"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    sbBaseDestroy = makeCommandButton(gbBaseDacilities, Commands::BaseDestroy);
     sbBaseDestroy->setGeometry(x, top + 134, width, 26);
     connect(sbBaseDestroy, &QToolButton::clicked, this, &BaseEditor::sbBaseDestroyClick);
 }
@@ -165,6 +161,8 @@ void BaseEditor::buildFacilities()
 void BaseEditor::clearList()
 {
     lbBasesBase->clear();
+    m_fields.follow(false);
+    gb9->followChoices();
 }
 
 void BaseEditor::appendRow(const skel::BaseRecord &record)
@@ -197,6 +195,8 @@ void BaseEditor::lbBasesBaseClick()
     const skel::BaseRecord *record = selectedBase();
     if (!record)
         return;
+    m_fields.follow(true);
+    gb9->followChoices();
     {
         const LoadingGuard loading(m_context.LoadingFlag);
         eBaseName->setText(baseName(*record));

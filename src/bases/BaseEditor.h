@@ -4,6 +4,7 @@
 // command that makes base 1 of the slot the base of every new game.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QWidget>
 
@@ -64,4 +65,6 @@ private:
     std::optional<int> selectedBaseRow() const;
 
     EditorContext &m_context;
+    // The base's own fields and its facility grid with the commands on it.
+    RecordFields m_fields;
 };

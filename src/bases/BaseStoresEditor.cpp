@@ -32,6 +32,12 @@ BaseStoresEditor::BaseStoresEditor(EditorContext &context, const QListWidget &ba
     veBaseStoresAmount->setMaxValue(9999);
     veBaseStoresAmount->setTypedLength(4);
     connect(veBaseStoresAmount, &QLineEdit::textChanged, this, &BaseStoresEditor::veBaseStoresAmountChange);
+    m_fields = RecordFields{veBaseStoresAmount};
+}
+
+void BaseStoresEditor::followChoices()
+{
+    m_fields.follow(selectedBase() && selectedStoresRow());
 }
 
 skel::BaseRecord *BaseStoresEditor::selectedBase() const
@@ -47,6 +53,7 @@ std::optional<int> BaseStoresEditor::selectedStoresRow() const
 
 void BaseStoresEditor::lbBaseStoresClick()
 {
+    followChoices();
     const LoadingGuard loading(m_context.LoadingFlag);
     const std::optional<int> row = selectedStoresRow();
     const skel::BaseRecord *record = selectedBase();

@@ -3,6 +3,7 @@
 // counts of the base selected in the base list.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QGroupBox>
 
@@ -21,6 +22,9 @@ public:
     BaseStoresEditor(EditorContext &context, const QListWidget &bases, QWidget *parent = nullptr);
 
     void lbBaseStoresClick();
+    // The amount is a field of one row of one base: it waits for both to be chosen.
+    // Called whenever either list's choice changes.
+    void followChoices();
     void veBaseStoresAmountChange();
 
     ChoiceList *lbBaseStores = nullptr;
@@ -33,4 +37,5 @@ private:
 
     EditorContext &m_context;
     const QListWidget &m_bases;
+    RecordFields m_fields;
 };

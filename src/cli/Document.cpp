@@ -169,6 +169,13 @@ std::string textOf(const FieldSpec &field, const std::uint8_t *record)
     return skel::decodeGameText(record + field.offset, field.width);
 }
 
+// The row a document's key names, also by a name the row had in an earlier version.
+std::vector<std::string>::const_iterator findRow(const std::vector<std::string> &keys, const std::string &key)
+{
+    const auto at = std::find(keys.begin(), keys.end(), key);
+    return at != keys.end() ? at : std::find(keys.begin(), keys.end(), skel::currentRowName(key));
+}
+
 // The keys of a table's rows, as the document names them.
 std::vector<std::string> tableKeys(const PartSpec &part, const FileBytes *file)
 {
@@ -356,7 +363,7 @@ public:
                 return problem(path, "expected an object of names and values, not " + typeName(v));
             const auto keys = rowKeys(spec.rowNames, spec.firstRow);
             for (const auto &[key, entry] : v.items()) {
-                const auto at = std::find(keys.begin(), keys.end(), key);
+                const auto at = findRow(keys, key);
                 const PathRef where{&path, key};
                 if (at == keys.end())
                     problem(where, "unknown " + skel::fieldWords(spec.key) + " entry \"" + key + "\"");
@@ -626,7 +633,7 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
             }
             const auto keys = tableKeys(*part, &file);
             for (const auto &[rowKey, row] : value.items()) {
-                const auto at = std::find(keys.begin(), keys.end(), rowKey);
+                const auto at = findRow(keys, rowKey);
                 const PathRef where{&path, rowKey};
                 if (at == keys.end())
                     importer.problem(where, "unknown " + std::string(part->what) + " \"" + rowKey + "\"");

@@ -157,11 +157,11 @@ const std::array<std::string_view, 13> CraftRows = {
     "Large Scout", "Abductor",  "Harvester", "Terror Ship", "Battleship", "Supply Ship"};
 
 const std::array<std::string_view, 6> CraftWeaponRows = {"Stingray",    "Avalanche",    "Cannon",
-                                                         "Fusion-Ball", "Laser Cannon", "Plasma Cannon"};
+                                                         "Fusion Ball", "Laser Cannon", "Plasma Cannon"};
 
 const std::array<std::string_view, 4> ArmorRows = {"No armor", "Personal Armor", "Power Suit", "Flying Suit"};
 
-const std::array<std::string_view, 4> RadarRows = {"Small Radar", "Large Radar", "Hyper-Wave Decoder", "Aircraft"};
+const std::array<std::string_view, 4> RadarRows = {"Small Radar", "Large Radar", "Hyper-wave Decoder", "Aircraft"};
 
 const std::array<std::string_view, 33> AlienStatsRows = {"Floater Soldier",
                                                          "Floater Navigator",
@@ -197,23 +197,15 @@ const std::array<std::string_view, 33> AlienStatsRows = {"Floater Soldier",
                                                          "Cyberdisc Terrorist",
                                                          "Hovertank"};
 
-const std::array<std::string_view, 17> FacilityTypeRows = {"Access Lift",
-                                                           "Living Quarters",
-                                                           "Laboratories",
-                                                           "Workshop",
-                                                           "Small Radar System",
-                                                           "Large Radar System",
-                                                           "Missile Defenses",
-                                                           "General Stores",
-                                                           "Alien Containment",
-                                                           "Laser Defenses",
-                                                           "Plasma Defenses",
-                                                           "Fusion Ball Defenses",
-                                                           "Grav Shield",
-                                                           "Mind Shield",
-                                                           "Psionic Lab",
-                                                           "Hyper-wave Decoder",
-                                                           "Hangar"};
+// The facility types are named as the facilities of a base's squares, the four squares
+// of a hangar being one type.
+const std::array<std::string_view, 17> FacilityTypeRows = [] {
+    std::array<std::string_view, 17> rows{};
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+        rows[i] = FacilityChoices[i].name;
+    rows.back() = "Hangar";
+    return rows;
+}();
 
 const std::array<std::string_view, 98> StoresRows = {"Engineer",
                                                      "Scientist",
@@ -307,7 +299,7 @@ const std::array<std::string_view, 98> StoresRows = {"Engineer",
                                                      "Examination Room",
                                                      "Alien Alloys",
                                                      "Alien Habitat",
-                                                     "Personal Armour",
+                                                     "Personal Armor",
                                                      "Power Suit",
                                                      "Flying Suit",
                                                      "HWP Cannon Shell",
@@ -333,9 +325,9 @@ const std::array<std::string_view, 116> UfopaediaEntries = {
     // Heavy Weapons Platforms
     "Tank/Cannon", "Tank/Rocket Launcher", "Tank/Rocket Launcher", "Hovertank/Plasma", "Hovertank/Launcher",
     // Weapons and Equipment
-    "Personal Armour", "Power Suit", "Flying Suit", "Pistol", "Rifle", "Heavy Cannon", "Auto-Cannon", "Rocket Launcher",
+    "Personal Armor", "Power Suit", "Flying Suit", "Pistol", "Rifle", "Heavy Cannon", "Auto Cannon", "Rocket Launcher",
     "Laser Pistol", "Laser Rifle", "Heavy Laser", "Grenade", "Smoke Grenade", "Proximity Grenade", "High Explosive",
-    "Motion Scanner", "Medi-kit", "Psi-Amp", "Stun Rod", "Electro-flare",
+    "Motion Scanner", "Medi-Kit", "Psi-Amp", "Stun Rod", "Electro Flare",
     // Alien Artifacts
     "Heavy Plasma", "Heavy Plasma Clip", "Plasma Rifle", "Plasma Rifle Clip", "Plasma Pistol", "Plasma Pistol Clip",
     "Blaster Launcher", "Blaster Bomb", "Small Launcher", "Stun Bomb", "Alien Grenade", "Elerium-115", "Mind Probe",
@@ -680,6 +672,30 @@ const FieldChoice *choiceOfName(const FieldSpec &field, std::string_view name)
     const auto it =
         std::find_if(field.choices.begin(), field.choices.end(), [&](const FieldChoice &c) { return c.name == name; });
     return it == field.choices.end() ? nullptr : &*it;
+}
+
+const std::array<RenamedRow, 12> RenamedRows = {{
+    {"Fusion-Ball", "Fusion Ball"},
+    {"Hyper-Wave Decoder", "Hyper-wave Decoder"},
+    {"Laboratories", "Laboratory"},
+    {"Missile Defenses", "Missile Defense"},
+    {"Laser Defenses", "Laser Defense"},
+    {"Plasma Defenses", "Plasma Defense"},
+    {"Fusion Ball Defenses", "Fusion Ball Defense"},
+    {"Psionic Lab", "Psionic Laboratory"},
+    {"Personal Armour", "Personal Armor"},
+    {"Auto-Cannon", "Auto Cannon"},
+    {"Medi-kit", "Medi-Kit"},
+    {"Electro-flare", "Electro Flare"},
+}};
+
+std::string_view currentRowName(std::string_view name)
+{
+    for (const RenamedRow &row : RenamedRows) {
+        if (row.before == name)
+            return row.now;
+    }
+    return name;
 }
 
 std::string fieldWords(std::string_view key)

@@ -99,6 +99,16 @@ struct UfopaediaCategory {
 extern const std::array<UfopaediaCategory, 9> UfopaediaCategories;
 extern const std::array<std::string_view, 116> UfopaediaEntries; // record order, across the categories
 
+// Rows of the fixed lists renamed so that every list spells an item as the others do.
+struct RenamedRow {
+    std::string_view before;
+    std::string_view now;
+};
+extern const std::array<RenamedRow, 12> RenamedRows;
+// The name a row has now for a name it had before; any other name gives itself, so that
+// documents exported before the renaming import all the same.
+std::string_view currentRowName(std::string_view name);
+
 // The fields of each record, in the order the window shows them.
 extern const std::array<FieldSpec, 1> FundsFields;
 extern const std::array<FieldSpec, 5> DateFields;

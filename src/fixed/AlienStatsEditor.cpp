@@ -67,6 +67,7 @@ AlienStatsEditor::AlienStatsEditor(EditorContext &context, QWidget *parent) : QW
         connect(field, &QLineEdit::textChanged, this, &AlienStatsEditor::SaveAlienStatsFields);
     }
     connect(cAlienStatFlying, &QCheckBox::toggled, this, &AlienStatsEditor::SaveAlienStatsFields);
+    m_fields = RecordFields{gb7};
 }
 
 void AlienStatsEditor::lbAlienStatsClick()
@@ -75,6 +76,7 @@ void AlienStatsEditor::lbAlienStatsClick()
     if (row < 0)
         return;
     m_current = row;
+    m_fields.follow(true);
     const skel::AlienStatsRecord &record = m_context.fixed.AlienStatsTable[std::size_t(row)];
     const LoadingGuard loading(m_context.LoadingFlag);
     veAlienStatRace->setValue(record.race());

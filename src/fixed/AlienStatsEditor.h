@@ -2,6 +2,7 @@
 // The "Alien Stats" page: the 33 alien statistics records of the executable.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QWidget>
 
@@ -53,4 +54,5 @@ public:
 private:
     EditorContext &m_context;
     std::optional<int> m_current; // record index from 0
+    RecordFields m_fields;
 };

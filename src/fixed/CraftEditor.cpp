@@ -62,9 +62,12 @@ void CraftEditor::buildCrafts()
     veCraftUfoScore = column.number(QStringLiteral("veCraftUfoScore"), QStringLiteral("Score worth?:"));
     veCraftUfoRange = column.number(QStringLiteral("veCraftUfoRange"), QStringLiteral("Weapon range:"));
     veCraftUfoDamage = column.number(QStringLiteral("veCraftUfoDamage"), QStringLiteral("Weapon damage:"));
-    for (ValidatedEdit *field : gbCrafts->findChildren<ValidatedEdit *>())
+    for (ValidatedEdit *field : gbCrafts->findChildren<ValidatedEdit *>()) {
         connect(field, &QLineEdit::textChanged, this, &CraftEditor::SaveCraftFields);
+        m_craftFields.add(field);
+    }
     connect(cbCraftSize, &QComboBox::activated, this, &CraftEditor::SaveCraftFields);
+    m_craftFields.add(cbCraftSize);
 
     const int pictureTop = column.bottom() + 10;
     m_craftPictures = std::make_unique<PictureGroup>(
@@ -92,6 +95,7 @@ void CraftEditor::buildCraftWeapons()
     for (ValidatedEdit *field : gbCraftWeapons->findChildren<ValidatedEdit *>()) {
         field->setTypedLength(4);
         connect(field, &QLineEdit::textChanged, this, &CraftEditor::SaveCraftWeaponFields);
+        m_craftWeaponFields.add(field);
     }
 
     const int pictureTop = qMax(column.bottom(), lbCraftWeapons->geometry().bottom()) + 12;
@@ -107,6 +111,7 @@ void CraftEditor::lbCraftsClick()
     if (row < 0)
         return;
     m_currentCraft = row;
+    m_craftFields.follow(true);
     const skel::CraftRecord &record = m_context.fixed.CraftTable[std::size_t(row)];
     {
         const LoadingGuard loading(m_context.LoadingFlag);
@@ -153,6 +158,7 @@ void CraftEditor::lbCraftWeaponsClick()
     if (row < 0)
         return;
     m_currentCraftWeapon = row;
+    m_craftWeaponFields.follow(true);
     const skel::CraftWeaponRecord &record = m_context.fixed.CraftWeaponTable[std::size_t(row)];
     {
         const LoadingGuard loading(m_context.LoadingFlag);

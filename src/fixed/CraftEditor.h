@@ -2,6 +2,7 @@
 // The "Crafts" page: crafts and UFOs, and craft weapons, each with a fixed list, fields and pictures.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QWidget>
 
@@ -57,6 +58,8 @@ private:
     EditorContext &m_context;
     std::unique_ptr<PictureGroup> m_craftPictures;
     std::unique_ptr<PictureGroup> m_craftWeaponPictures;
-    std::optional<int> m_currentCraft;       // record index from 0
+    std::optional<int> m_currentCraft; // record index from 0
+    RecordFields m_craftFields;
     std::optional<int> m_currentCraftWeapon; // record index from 0
+    RecordFields m_craftWeaponFields;
 };

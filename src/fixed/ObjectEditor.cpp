@@ -90,6 +90,7 @@ ObjectEditor::ObjectEditor(EditorContext &context, QWidget *parent) : QWidget(pa
     gbObject = makeNamed<QGroupBox>(this, QStringLiteral("gbObject"), QStringLiteral("Object"));
     gbObject->setGeometry(262, 0, 361, 440);
     buildFields();
+    m_fields = RecordFields{gbObject};
 }
 
 void ObjectEditor::buildFields()
@@ -159,6 +160,8 @@ void ObjectEditor::buildFields()
 
 void ObjectEditor::clearLists()
 {
+    m_current.reset();
+    m_fields.follow(false);
     for (ChoiceList *list : {lbWeapons, lbAmmo, lbGrenades, lbMisc})
         list->clear();
 }
@@ -194,6 +197,7 @@ bool ObjectEditor::chooseObject(ChoiceList *list)
     if (!ok || number < 1 || number > skel::ObjectCount)
         return false;
     m_current = number;
+    m_fields.follow(true);
     ShowObject(number);
     return true;
 }

@@ -3,6 +3,7 @@
 // fixed lists, and the group that shows the chosen object.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QWidget>
 
@@ -80,4 +81,5 @@ private:
 
     EditorContext &m_context;
     std::optional<int> m_current; // object number, 1 to 80
+    RecordFields m_fields;
 };

@@ -47,6 +47,7 @@ void RadarArmorEditor::buildArmor()
         field->setMaxValue(kMaxArmor);
         field->setTypedLength(5);
         connect(field, &QLineEdit::textChanged, this, &RadarArmorEditor::SaveArmorFields);
+        m_armorFields.add(field);
     }
 
     const QRect list = lbArmor->geometry();
@@ -70,6 +71,7 @@ void RadarArmorEditor::buildRadars()
     veRadarRange->setMinValue(0);
     veRadarRange->setMaxValue(kMaxRadarRange);
     connect(veRadarRange, &QLineEdit::textChanged, this, &RadarArmorEditor::veRadarRangeChange);
+    m_radarFields = RecordFields{veRadarRange};
     makeCaption(gb6, QStringLiteral("5000 covers entire globe."), QRect(8, column.bottom(), 200, 14));
 }
 
@@ -79,6 +81,7 @@ void RadarArmorEditor::lbRadarsClick()
     if (row < 0 || row >= int(m_context.fixed.RadarRanges.size()))
         return;
     m_currentRadar = row;
+    m_radarFields.follow(true);
     // Showing a range above the field's maximum must not store the maximum: the
     // range changes only when the player edits the field.
     const LoadingGuard loading(m_context.LoadingFlag);
@@ -99,6 +102,7 @@ void RadarArmorEditor::lbArmorClick()
     if (row < 0)
         return;
     m_currentArmor = row;
+    m_armorFields.follow(true);
     const skel::ArmorRecord &record = m_context.fixed.ArmorTable[std::size_t(row)];
     {
         const LoadingGuard loading(m_context.LoadingFlag);

@@ -2,6 +2,7 @@
 // The "Other" page: the four armors and the four radar detection ranges.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QWidget>
 
@@ -44,4 +45,6 @@ private:
     std::unique_ptr<PictureGroup> m_armorPictures;
     std::optional<int> m_currentArmor; // record index from 0
     std::optional<int> m_currentRadar; // row of lbRadars, 0 to 3
+    RecordFields m_armorFields;
+    RecordFields m_radarFields;
 };

@@ -41,6 +41,7 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
         auto *field = column.number(QString::fromLatin1(f.name), QString::fromLatin1(f.caption));
         field->setMaxValue(f.max);
         connect(field, &QLineEdit::textChanged, this, &FacilityTypeEditor::SaveFacilitiesFields);
+        m_fields.add(field);
         *f.field = field;
     }
     veFacilDaysToBuild->setValue(1);
@@ -65,6 +66,7 @@ void FacilityTypeEditor::lbFacilClick()
     if (row < 0)
         return;
     m_current = row;
+    m_fields.follow(true);
     showCurrent();
 }
 

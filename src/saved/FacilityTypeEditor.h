@@ -3,6 +3,7 @@
 // the loaded slot with price, days to build, upkeep, capacity and defence values.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QGroupBox>
 
@@ -38,4 +39,5 @@ private:
 
     EditorContext &m_context;
     std::optional<int> m_current; // record index from 0
+    RecordFields m_fields;
 };

@@ -10,12 +10,6 @@
 
 namespace {
 
-// Race texts as the load lists them (three differ from the drop-down captions).
-const char *const kRaceLoadTexts[] = {"Sectoid",  "Snakeman",   "Etherial", "Muton",    "Floater",  "Cellatid",
-                                      "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisk"};
-const char *const kRacePictures[] = {"Sectoid",  "Snakeman",   "Ethereal", "Muton",    "Floater",  "Celatid",
-                                     "Silacoid", "Chryssalid", "Reaper",   "Sectopod", "Cyberdisc"};
-
 constexpr int kRaceCount = 11;
 constexpr int kRankCount = 7;
 
@@ -47,9 +41,11 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
                        .number(QStringLiteral("veAliensBase"), QStringLiteral("Base index:"));
     veAliensBase->setMaxValue(32767);
     connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
+    m_fields = RecordFields{cbAlienRace, cbAlienRank, veAliensBase};
 
     for (int i = 0; i < kRaceCount; ++i) {
-        auto *picture = makeNamed<SvgPicture>(this, QStringLiteral("img%1").arg(QLatin1String(kRacePictures[i])),
+        // Each race's picture is named after its item.
+        auto *picture = makeNamed<SvgPicture>(this, QStringLiteral("img") + cbAlienRace->itemText(i + 1),
                                               QStringLiteral(":/races/race%1.svg").arg(i + 1, 2, 10, QLatin1Char('0')),
                                               QSize(100, 100));
         picture->setGeometry(158, 150, 106, 120);
@@ -64,8 +60,9 @@ QString AlienContainmentEditor::loadText(const skel::ContainedAlienRecord &recor
     const int rank = record.alienRank();
     if (race == 0)
         return QStringLiteral("Empty");
-    const QString raceText = race <= kRaceCount ? QString::fromLatin1(kRaceLoadTexts[race - 1])
-                                                : QStringLiteral("Unknown race %1").arg(race);
+    // Listed as the race's item names it.
+    const QString raceText =
+        race <= kRaceCount ? textsOf(skel::AlienRaceChoices).at(race) : QStringLiteral("Unknown race %1").arg(race);
     QString rankText;
     if (rank == 0)
         rankText = QStringLiteral("(no rank)");
@@ -79,6 +76,7 @@ QString AlienContainmentEditor::loadText(const skel::ContainedAlienRecord &recor
 void AlienContainmentEditor::clearList()
 {
     lbAliens->clear();
+    m_fields.follow(false);
 }
 
 void AlienContainmentEditor::appendRow(const skel::ContainedAlienRecord &record)
@@ -91,6 +89,7 @@ void AlienContainmentEditor::lbAliensClick()
     const int row = lbAliens->chosenRow();
     if (row < 0)
         return;
+    m_fields.follow(true);
     const skel::ContainedAlienRecord &record = m_context.slot.ContainedAlienTable[std::size_t(row)];
     // An entry whose race or rank has no item is shown without storing anything:
     // only the player's own change stores it.

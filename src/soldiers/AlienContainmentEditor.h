@@ -3,6 +3,7 @@
 // index of the 50 containment entries, with a picture of the race.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QGroupBox>
 
@@ -40,4 +41,5 @@ private:
     std::array<SvgPicture *, 11> m_racePictures{};
     // Set while an entry the lists cannot show is being shown: showing it stores nothing.
     bool m_showingOnly = false;
+    RecordFields m_fields;
 };

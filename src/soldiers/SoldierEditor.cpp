@@ -2,6 +2,7 @@
 
 #include "app/Buttons.h"
 #include "app/ChoiceViews.h"
+#include "app/Commands.h"
 #include "app/Form.h"
 #include "app/Pictures.h"
 #include "app/ScopedFlag.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeySequence>
 #include <QLineEdit>
 
 namespace {
@@ -65,6 +65,13 @@ SoldierEditor::SoldierEditor(EditorContext &context, QWidget *parent) : QWidget(
     buildStatistics();
     buildDetails();
     buildPictures();
+
+    for (ValidatedEdit *field : findChildren<ValidatedEdit *>())
+        m_fields.add(field);
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{eSoldierName, cSoldierPsiTraining, cbSoldierRank, cbSoldierArmor,
+                                          cbSoldierGender, cbSoldierAppearance, sbMaxSoldier})
+        m_fields.add(control);
 }
 
 void SoldierEditor::buildStatistics()
@@ -185,13 +192,10 @@ void SoldierEditor::buildDetails()
                                            textsOf(skel::AppearanceChoices));
     connect(cbSoldierAppearance, &QComboBox::activated, this, &SoldierEditor::cbSoldierAppearanceChange);
 
-    sbMaxSoldier = makeCommandButton(this, QStringLiteral("sbMaxSoldier"), QStringLiteral("Max this soldier!"),
-                                     QStringLiteral(":/icons/max.svg"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    sbMaxSoldier = makeCommandButton(this, Commands::MaxSoldier);
     sbMaxSoldier->setGeometry(kDetailX, 384, 150, 26);
     connect(sbMaxSoldier, &QToolButton::clicked, this, &SoldierEditor::sbMaxSoldierClick);
-    sbMaxAllSoldiers =
-        makeCommandButton(this, QStringLiteral("sbMaxAllSoldiers"), QStringLiteral("Max ALL soldiers!"),
-                          QStringLiteral(":/icons/maxall.svg"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    sbMaxAllSoldiers = makeCommandButton(this, Commands::MaxAllSoldiers);
     sbMaxAllSoldiers->setGeometry(kDetailX, 412, 150, 26);
     connect(sbMaxAllSoldiers, &QToolButton::clicked, this, &SoldierEditor::sbMaxAllSoldiersClick);
 }
@@ -225,6 +229,7 @@ void SoldierEditor::clearList()
     // The rows about to be listed may belong to another slot: nothing typed into the
     // fields that still show the old soldier may reach them until a soldier is chosen.
     m_current.reset();
+    m_fields.follow(false);
     lbSoldiers->clear();
 }
 
@@ -248,6 +253,7 @@ void SoldierEditor::lbSoldiersClick()
     if (row < 0 || row >= int(m_context.slot.SoldierTable.size()))
         return;
     m_current = row;
+    m_fields.follow(true);
     const skel::SoldierRecord &record = m_context.slot.SoldierTable[std::size_t(row)];
     {
         const LoadingGuard loading(m_context.LoadingFlag);

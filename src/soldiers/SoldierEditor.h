@@ -4,6 +4,7 @@
 // maximising commands.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QWidget>
 
@@ -109,6 +110,8 @@ private:
     EditorContext &m_context;
     // The row of the current soldier in lbSoldiers, which is its record index from 0.
     std::optional<int> m_current;
+    // Every control of the soldier on show, and "Max this soldier!".
+    RecordFields m_fields;
     // Set while the maximising commands put their values into the fields one by one:
     // the store routine then waits, to store them all at once.
     bool m_fillingWithoutStoring = false;

@@ -2,6 +2,7 @@
 
 #include "app/Buttons.h"
 #include "app/ChoiceViews.h"
+#include "app/Commands.h"
 #include "app/Form.h"
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
@@ -11,7 +12,6 @@
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -85,20 +85,17 @@ UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWid
         m_statusItems[std::size_t(item)] = button;
     }
 
-    sbSetAll = makeCommandButton(group, QStringLiteral("sbSetAll"), QStringLiteral("Set ALL entries to above value!"),
-                                 QStringLiteral(":/icons/setall.svg"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    sbSetAll = makeCommandButton(group, Commands::SetAll);
     sbSetAll->setGeometry(320, 174, 289, 26);
     connect(sbSetAll, &QToolButton::clicked, this, &UfopaediaEditor::sbSetAllClick);
+    // The radio group stays open without an entry: its choice is also what "Set ALL" sets.
+    m_fields = RecordFields{veSavedUPCat, veSavedUPSub};
 
-    sbResearchAll =
-        makeCommandButton(group, QStringLiteral("sbResearchAll"), QStringLiteral("Research all unresearched entries!"),
-                          QStringLiteral(":/icons/research.svg"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    sbResearchAll = makeCommandButton(group, Commands::ResearchAll);
     sbResearchAll->setGeometry(320, 212, 289, 26);
     connect(sbResearchAll, &QToolButton::clicked, this, &UfopaediaEditor::sbResearchAllClick);
 
-    sbSaveTemplateUP =
-        makeCommandButton(group, QStringLiteral("sbSaveTemplateUP"), QStringLiteral("Save as new game template!"),
-                          QStringLiteral(":/icons/template.svg"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    sbSaveTemplateUP = makeCommandButton(group, Commands::SaveTemplateUP);
     sbSaveTemplateUP->setGeometry(320, 404, 289, 26);
     connect(sbSaveTemplateUP, &QToolButton::clicked, this, &UfopaediaEditor::sbSaveTemplateUPClick);
 
@@ -131,6 +128,7 @@ void UfopaediaEditor::twSavedUPChange(QTreeWidgetItem *node)
     if (record == 0)
         return;
     m_current = record - 1;
+    m_fields.follow(true);
     showCurrent();
 }
 

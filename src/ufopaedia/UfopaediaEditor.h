@@ -3,6 +3,7 @@
 // a fixed tree of nine categories, and the command that makes it the new-game state.
 
 #include "app/EditorContext.h"
+#include "app/RecordFields.h"
 
 #include <QWidget>
 
@@ -52,4 +53,6 @@ private:
     // hold a completely loaded slot.
     // Index into UfopaediaTable of the entry last shown; none until an entry node is chosen.
     std::optional<int> m_current;
+    // The entry's category and sub-index.
+    RecordFields m_fields;
 };

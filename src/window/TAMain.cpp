@@ -2,6 +2,7 @@
 
 #include "app/Buttons.h"
 #include "app/ChoiceViews.h"
+#include "app/Commands.h"
 #include "app/Form.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
@@ -21,16 +22,20 @@
 #include "ufopaedia/UfopaediaEditor.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QSessionManager>
+#include <QShortcut>
 #include <QTime>
 #include <QToolButton>
 #include <QUrl>
@@ -78,9 +83,11 @@ QLabel *makeWrittenLine(QTabWidget *pages, const QString &name)
     return line;
 }
 
-const QString kFolderMessage = QStringLiteral(
-    "Please run this program from UFO Defense root directory (where file \"UFO Defense.exe\" reside).\r\n\r\n"
-    "Program will now close.");
+const QString kTitle = QStringLiteral("Skelvane " SKELVANE_VERSION);
+
+const QString kFolderMessage =
+    QStringLiteral("Please run this program from the UFO Defense root folder, where the file \"UFO Defense.exe\" or "
+                   "\"UFOEXE/GEOSCAPE.EXE\" resides.\r\n\r\nThe program will now close.");
 
 } // namespace
 
@@ -101,7 +108,7 @@ TAMain::TAMain(QWidget *parent)
                                                     m_slotEvents, m_edition}
 {
     setObjectName(QStringLiteral("AMain"));
-    setWindowTitle(QStringLiteral("Skelvane 1.2"));
+    setWindowTitle(kTitle);
     setWindowIcon(svgIcon(QStringLiteral(":/icons/skelvane.svg")));
     setFixedSize(637, 555);
     QFont font(QStringLiteral("Tahoma"));
@@ -115,6 +122,12 @@ TAMain::TAMain(QWidget *parent)
     buildSavedPage(addPage(pcMain, QStringLiteral("tabSaved"), QStringLiteral("Saved game values")));
 
     qApp->installEventFilter(this);
+    auto *closeKey = new QShortcut(Commands::CloseWindow.shortcut(), this, this, &QWidget::close);
+    closeKey->setObjectName(Commands::CloseWindow.objectName());
+#ifndef QT_NO_SESSIONMANAGER
+    // Asked while the desktop session is ending, when the player can still answer.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TAMain::commitData, Qt::DirectConnection);
+#endif
     FormCreate();
 }
 
@@ -133,7 +146,7 @@ void TAMain::buildWelcomePage(QWidget *page)
     headingFont.setBold(true);
     heading->setFont(headingFont);
     setTextColour(heading, Qt::black);
-    auto *version = new QLabel(QStringLiteral("v1.2"), frame);
+    auto *version = new QLabel(QStringLiteral("v" SKELVANE_VERSION), frame);
     auto *author = new QLabel(QStringLiteral("by the Skelvane developers"), frame);
     auto *link =
         makeNamed<ClickLabel>(frame, QStringLiteral("l66"), QStringLiteral("Visit the Skelvane home page for updates"));
@@ -142,6 +155,7 @@ void TAMain::buildWelcomePage(QWidget *page)
     linkFont.setUnderline(true);
     link->setFont(linkFont);
     link->setCursor(Qt::PointingHandCursor);
+    link->setFocusPolicy(Qt::StrongFocus);
     connect(link, &ClickLabel::clicked, this, &TAMain::l66Click);
     for (QLabel *label : {heading, version, author, static_cast<QLabel *>(link)}) {
         label->setAlignment(Qt::AlignCenter);
@@ -170,24 +184,30 @@ void TAMain::buildWelcomePage(QWidget *page)
     donate->setGeometry(235, 392, 160, 44);
     donate->setCursor(Qt::PointingHandCursor);
     donate->setToolTip(QStringLiteral("Donate to the Skelvane project"));
+    donate->setAccessibleName(QStringLiteral("Donate to the Skelvane project"));
+    donate->setFocusPolicy(Qt::StrongFocus);
     connect(donate, &SvgPicture::clicked, this, &TAMain::imgDonateClick);
 
     lGameFolder = makeNamed<QLabel>(page, QStringLiteral("lGameFolder"));
     lGameFolder->setGeometry(8, 450, 613, 16);
     lGameFolder->setAlignment(Qt::AlignCenter);
+
+    auto *keys = makeNamed<QLabel>(page, QStringLiteral("lKeys"),
+                                   QStringLiteral("Press %1 for the keys of every command.")
+                                       .arg(Commands::KeysHelp.shortcut().toString(QKeySequence::NativeText)));
+    keys->setGeometry(8, 472, 613, 16);
+    keys->setAlignment(Qt::AlignCenter);
 }
 
 void TAMain::buildFixedPage(QWidget *page)
 {
     auto *strip = new QWidget(page);
     strip->setGeometry(0, 0, 631, 46);
-    sbFixedLoad = makeCommandButton(strip, QStringLiteral("sbFixedLoad"), QStringLiteral("Load data"),
-                                    QStringLiteral(":/icons/load.svg"));
+    sbFixedLoad = makeCommandButton(strip, Commands::FixedLoad);
     sbFixedLoad->setGeometry(4, 8, 110, 30);
     sbFixedLoad->setVisible(false);
     connect(sbFixedLoad, &QToolButton::clicked, this, &TAMain::sbFixedLoadClick);
-    sbFixedWrite = makeCommandButton(strip, QStringLiteral("sbFixedWrite"), QStringLiteral("Write changes!"),
-                                     QStringLiteral(":/icons/write.svg"), QKeySequence::Save);
+    sbFixedWrite = makeCommandButton(strip, Commands::FixedWrite);
     sbFixedWrite->setGeometry(491, 8, 136, 30);
     sbFixedWrite->setEnabled(false);
     lExeEdition = makeNamed<QLabel>(strip, QStringLiteral("lExeEdition"));
@@ -217,8 +237,7 @@ void TAMain::buildSavedPage(QWidget *page)
 {
     auto *strip = new QWidget(page);
     strip->setGeometry(0, 0, 631, 50);
-    sbSavedLoad = makeCommandButton(strip, QStringLiteral("sbSavedLoad"), QStringLiteral("Load saved game"),
-                                    QStringLiteral(":/icons/load.svg"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    sbSavedLoad = makeCommandButton(strip, Commands::SavedLoad);
     sbSavedLoad->setGeometry(4, 10, 136, 30);
     cbSavedGame = makeNamed<ChoiceBox>(strip, QStringLiteral("cbSavedGame"));
     cbSavedGame->setGeometry(170, 14, 290, 22);
@@ -226,8 +245,7 @@ void TAMain::buildSavedPage(QWidget *page)
     cbSavedGame->setAccessibleName(QStringLiteral("Saved game slot"));
     connect(cbSavedGame, &QComboBox::activated, this, &TAMain::cbSavedGameSelect);
     connect(sbSavedLoad, &QToolButton::clicked, this, &TAMain::sbSavedLoadClick);
-    sbSavedWrite = makeCommandButton(strip, QStringLiteral("sbSavedWrite"), QStringLiteral("Write changes!"),
-                                     QStringLiteral(":/icons/write.svg"), QKeySequence::Save);
+    sbSavedWrite = makeCommandButton(strip, Commands::SavedWrite);
     sbSavedWrite->setGeometry(491, 10, 136, 30);
     sbSavedWrite->setEnabled(false);
     // Writing waits for a completed load: one slot's tables never reach another slot's files.
@@ -238,6 +256,12 @@ void TAMain::buildSavedPage(QWidget *page)
     pcSaved = makeNamed<FixedTabWidget>(page, QStringLiteral("pcSaved"), QSize(100, 25));
     pcSaved->setGeometry(0, 51, 631, 475);
     lSavedWritten = makeWrittenLine(pcSaved, QStringLiteral("lSavedWritten"));
+    // The line tells of the slot that was written: another slot, or the same one read
+    // again, has not been.
+    connect(&m_slotEvents, &SlotEvents::loadStarted, lSavedWritten, [this] {
+        lSavedWritten->clear();
+        lSavedWritten->setToolTip(QString());
+    });
     pcSaved->setEnabled(false);
     // A load that failed part-way leaves two slots mixed in the pages: they wait,
     // greyed, for a load that completes.
@@ -513,13 +537,87 @@ void TAMain::showWritten(QLabel *line)
     updateTitle();
 }
 
+// Unwritten means: what a write would put into the files differs from what was last
+// loaded or written, so a change typed back by hand is no change.
+bool TAMain::fixedUnwritten() const
+{
+    return m_fixedWritten && m_fixed != *m_fixedWritten;
+}
+
+bool TAMain::slotUnwritten() const
+{
+    return m_slotEvents.complete() && m_slotWritten && slotToWrite() != *m_slotWritten;
+}
+
 void TAMain::updateTitle()
 {
-    // Unwritten means: what a write would put into the files differs from what was
-    // last loaded or written, so a change typed back by hand is no change.
-    const bool fixedChanged = m_fixedWritten && m_fixed != *m_fixedWritten;
-    const bool slotChanged = m_slotEvents.complete() && m_slotWritten && slotToWrite() != *m_slotWritten;
-    setWindowTitle(fixedChanged || slotChanged ? QStringLiteral("Skelvane 1.2 *") : QStringLiteral("Skelvane 1.2"));
+    setWindowTitle(fixedUnwritten() || slotUnwritten() ? kTitle + QStringLiteral(" *") : kTitle);
+}
+
+bool TAMain::mayClose()
+{
+    const bool fixed = fixedUnwritten();
+    const bool slot = slotUnwritten();
+    if (!fixed && !slot)
+        return true;
+    const QString slotName =
+        QStringLiteral("the saved game \"%1\"").arg(cbSavedGame->itemText(SelectedSlot.toInt() - 1));
+    QString text;
+    if (fixed && slot)
+        text = QStringLiteral("The fixed game values and %1 have changes that are not written.").arg(slotName);
+    else if (fixed)
+        text = QStringLiteral("The fixed game values have changes that are not written.");
+    else
+        text = QStringLiteral("%1 has changes that are not written.").arg(slotName.at(0).toUpper() + slotName.mid(1));
+    text += QStringLiteral("\n\nWrite them before closing?");
+    switch (Messages::askBeforeClosing(this, text)) {
+    case Messages::CloseAnswer::Write:
+        // Each side is written by its own command, as its button writes it; a write
+        // that fails (its error on show) or does not happen keeps the window open.
+        if (fixed) {
+            sbFixedWriteClick();
+            if (fixedUnwritten())
+                return false;
+        }
+        if (slot) {
+            sbSavedWriteClick();
+            if (slotUnwritten())
+                return false;
+        }
+        return true;
+    case Messages::CloseAnswer::Discard:
+        return true;
+    case Messages::CloseAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TAMain::closeEvent(QCloseEvent *event)
+{
+    if (m_discardAgreed || mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+#ifndef QT_NO_SESSIONMANAGER
+void TAMain::commitData(QSessionManager &manager)
+{
+    if (!manager.allowsInteraction() || (!fixedUnwritten() && !slotUnwritten()))
+        return;
+    const bool close = mayClose();
+    manager.release();
+    if (!close)
+        manager.cancel();
+    // The window closes with the session: what the player chose holds for that close.
+    m_discardAgreed = close;
+}
+#endif
+
+void TAMain::showKeys()
+{
+    Messages::help(this, QStringLiteral("Keys"), Commands::keysHelpText());
 }
 
 bool TAMain::eventFilter(QObject *watched, QEvent *event)
@@ -527,6 +625,18 @@ bool TAMain::eventFilter(QObject *watched, QEvent *event)
     // Every edit ends with a key or button released, a wheel turned or a drop; the
     // title is brought up to date once the edit's own handlers have run.
     switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        // The player goes on working: a later close asks again.
+        if (isAncestorOf(qobject_cast<QWidget *>(watched)))
+            m_discardAgreed = false;
+        if (event->type() == QEvent::KeyPress && isAncestorOf(qobject_cast<QWidget *>(watched)) &&
+            QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()) == Commands::KeysHelp.shortcut()) {
+            // F1 that no field's hint took.
+            showKeys();
+            return true;
+        }
+        break;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:

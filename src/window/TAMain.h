@@ -28,9 +28,11 @@ class ObjectEditor;
 class RadarArmorEditor;
 class SoldierEditor;
 class UfopaediaEditor;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QSessionManager;
 class QTabWidget;
 class QToolButton;
 class SvgPicture;
@@ -63,6 +65,15 @@ public:
     static const QString ProjectPage;
     static const QString DonationPage;
 
+    // Asks what to do with changes that are not written yet, if there are any, and does
+    // it: true when the window may close (nothing unwritten, written, or discarded).
+    bool mayClose();
+    // Shows every command and its shortcut.
+    void showKeys();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildWelcomePage(QWidget *page);
     void buildFixedPage(QWidget *page);
@@ -78,6 +89,12 @@ private:
     void showWritten(QLabel *line);
     // The title ends with " *" while there are unwritten changes.
     void updateTitle();
+    // What a write of each side would change in the files.
+    bool fixedUnwritten() const;
+    bool slotUnwritten() const;
+#ifndef QT_NO_SESSIONMANAGER
+    void commitData(QSessionManager &manager);
+#endif
     bool eventFilter(QObject *watched, QEvent *event) override;
     enum class SlotLoad { Loaded, Refused, Failed };
     SlotLoad loadSlot();
@@ -98,6 +115,9 @@ private:
     std::optional<skel::FixedTables> m_fixedWritten;
     std::optional<skel::SlotTables> m_slotWritten;
     bool m_titleQueued = false;
+    // The player chose to discard the unwritten changes when the desktop session asked
+    // to end; the close that ends the session asks no more, until the player goes on.
+    bool m_discardAgreed = false;
 
     QTabWidget *pcMain = nullptr;
     QTabWidget *pcFixed = nullptr;

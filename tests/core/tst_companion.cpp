@@ -11,6 +11,7 @@
 #include "core/GameFolder.h"
 #include "core/SoldierRecords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,58 @@ TEST_CASE("an import changes only its own bytes and backs up only the files it w
         CHECK(bytes == before.at(file));
     }
     CHECK(backedUp == std::vector<std::string>{"game_3/base.dat", "game_3/iglob.dat", "game_3/liglob.dat"});
+}
+
+TEST_CASE("a document that names rows as the lists did before imports them under their names now")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    struct Renamed {
+        std::string target;
+        std::vector<std::string> rows; // the path to the object of named rows
+        std::string before;
+        std::string now;
+    };
+    const Renamed cases[] = {
+        {"3", {"facility_types"}, "Laboratories", "Laboratory"},
+        {"3", {"facility_types"}, "Psionic Lab", "Psionic Laboratory"},
+        {"3", {"ufopaedia"}, "Personal Armour", "Personal Armor"},
+        {"3", {"ufopaedia"}, "Medi-kit", "Medi-Kit"},
+        {"3", {"bases", "1", "stores"}, "Personal Armour", "Personal Armor"},
+        {"fixed", {"craft_weapons"}, "Fusion-Ball", "Fusion Ball"},
+        {"fixed", {"radars"}, "Hyper-Wave Decoder", "Hyper-wave Decoder"},
+    };
+    for (const Renamed &c : cases) {
+        CAPTURE(c.before);
+        const auto rowsIn = [&](Json &document) -> Json & {
+            Json *at = &document;
+            for (const std::string &key : c.rows)
+                at = &(*at)[key];
+            return *at;
+        };
+        Json exportedNow = exported(dir.path(), c.target);
+        REQUIRE(rowsIn(exportedNow).contains(c.now));
+        CHECK(!rowsIn(exportedNow).contains(c.before));
+        // A row of fields changes its first number; a count is the value itself.
+        Json value = rowsIn(exportedNow)[c.now];
+        Json expected = value;
+        if (value.is_object()) {
+            const auto number = std::find_if(value.begin(), value.end(), [](const Json &v) { return v.is_number(); });
+            REQUIRE(number != value.end());
+            const std::string key = number.key();
+            expected[key] = *number == 7 ? 8 : 7;
+            value = Json{{key, expected[key]}};
+        } else {
+            expected = value == 7 ? 8 : 7;
+            value = expected;
+        }
+        Json document = Json::object();
+        rowsIn(document)[c.before] = value;
+        const Result result = import(dir.path(), c.target, document.dump());
+        REQUIRE_MESSAGE(result.status == 0, result.err);
+        Json after = exported(dir.path(), c.target);
+        CHECK(rowsIn(after)[c.now] == expected);
+    }
 }
 
 TEST_CASE("an import with a bad value is refused whole and names its JSON path")
