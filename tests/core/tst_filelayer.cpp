@@ -212,7 +212,7 @@ TEST_CASE("a patch writes its bytes in place and never changes the length")
     writeBytes(dir / "liglob.dat", original);
     const skel::GamePath path(dir / "liglob.dat", "liglob.dat");
 
-    skel::GameFile file = skel::GameFile::openExisting(path);
+    skel::GameFile file = skel::GameFile::openToPatch(path);
     file.seek(144);
     const std::uint8_t tail[4] = {9, 8, 7, 6};
     file.write(tail, 4);
@@ -231,7 +231,7 @@ TEST_CASE("a patch writes its bytes in place and never changes the length")
                 return step == failing ? platformError(FileErrorKind::DiskFull) : 0;
             });
             const auto error = errorOf([&] {
-                skel::GameFile patch = skel::GameFile::openExisting(path);
+                skel::GameFile patch = skel::GameFile::openToPatch(path);
                 patch.write(tail, 4);
                 patch.close();
             });
@@ -377,7 +377,10 @@ TEST_CASE("a game that holds a file open and shares no writing makes the write f
     const HANDLE game = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE(game != INVALID_HANDLE_VALUE);
-    const auto patch = errorOf([&] { skel::GameFile::openExisting(path); });
+    // Reading goes on beside the game; a patch or a replace is refused.
+    skel::GameFile read = skel::GameFile::openExisting(path);
+    read.close();
+    const auto patch = errorOf([&] { skel::GameFile::openToPatch(path); });
     CHECK(patch.text() == "File access denied");
     CHECK(patch.number() == skel::WindowsError::SharingViolation);
     const auto replace = errorOf([&] { skel::replaceFile(path, pattern(148, 16)); });
