@@ -198,6 +198,12 @@ bool ObjectEditor::chooseObject(ChoiceList *list)
     return true;
 }
 
+void ObjectEditor::showCurrent()
+{
+    if (m_current)
+        ShowObject(*m_current);
+}
+
 void ObjectEditor::lbWeaponsClick()
 {
     if (!chooseObject(lbWeapons))

@@ -3,6 +3,7 @@
 #include "app/Buttons.h"
 #include "app/ChoiceViews.h"
 #include "app/Form.h"
+#include "app/GameWrites.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
 #include "bases/BaseEditor.h"
@@ -96,9 +97,17 @@ TAMain::TAMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_folder(skel::currentFolder()), m_ilFacilities(makeFacilityImageList()),
-      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,  m_folder, m_fixed,        m_slot,
-                                                    SelectedSlot, this,     m_ilFacilities, m_ilWeapons,
-                                                    m_slotEvents, m_edition}
+      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,
+                                                    m_folder,
+                                                    m_fixed,
+                                                    m_slot,
+                                                    SelectedSlot,
+                                                    this,
+                                                    m_ilFacilities,
+                                                    m_ilWeapons,
+                                                    m_slotEvents,
+                                                    m_edition,
+                                                    [this] { sbSavedLoadClick(); }}
 {
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(QStringLiteral("Skelvane 1.2"));
@@ -323,6 +332,8 @@ void TAMain::showExecutableEdition(const skel::EditionCheck &edition)
             text += QStringLiteral(" <span style=\"color:#c00000\">This executable is not the expected edition: its "
                                    "tables may lie elsewhere. Check before writing.</span>");
     }
+    if (skel::gameFolderReadOnly(m_folder))
+        text += QStringLiteral(" The game folder is read-only: nothing can be written.");
     lExeEdition->setText(text);
     lGameFolder->setText(QStringLiteral("Game folder: ") +
                          lGameFolder->fontMetrics().elidedText(folder, Qt::ElideMiddle, lGameFolder->width() - 100));
@@ -362,14 +373,26 @@ void TAMain::sbFixedLoadClick()
 
 void TAMain::sbFixedWriteClick()
 {
-    try {
-        skel::WriteFixedData(m_folder, m_fixed, skel::fixedScope(m_edition));
-    } catch (const skel::FileError &error) {
-        Messages::fileError(this, error);
+    const auto add = [this](skel::StagedWrite &write) {
+        skel::addFixedWrite(write, m_fixed, skel::fixedScope(m_edition));
+    };
+    if (!writeGameFiles(this, m_folder, add, [this] { reloadFixedValues(); }))
         return;
-    }
     m_fixedWritten = m_fixed;
     showWritten(lFixedWritten);
+}
+
+void TAMain::reloadFixedValues()
+{
+    sbFixedLoadClick();
+    // Every page shows its record as loaded now, so that no field stores an old value back.
+    m_objects->showCurrent();
+    m_crafts->lbCraftsClick();
+    m_crafts->lbCraftWeaponsClick();
+    m_alienStats->lbAlienStatsClick();
+    m_radarArmor->lbRadarsClick();
+    m_radarArmor->lbArmorClick();
+    updateTitle();
 }
 
 void TAMain::l66Click()
@@ -484,12 +507,10 @@ void TAMain::sbSavedWriteClick()
     if (SelectedSlot.isEmpty() || !m_slotEvents.complete())
         return;
     m_fundsDate->storeForWrite(m_slot);
-    try {
-        skel::WriteSlot(m_folder, SelectedSlot.toInt(), m_slot, m_slot.Funds.funds());
-    } catch (const skel::FileError &error) {
-        Messages::fileError(this, error);
+    const int slot = SelectedSlot.toInt();
+    const auto add = [&](skel::StagedWrite &write) { skel::addSlotWrite(write, slot, m_slot, m_slot.Funds.funds()); };
+    if (!writeGameFiles(this, m_folder, add, [this] { sbSavedLoadClick(); }))
         return;
-    }
     m_slotWritten = m_slot;
     showWritten(lSavedWritten);
 }
