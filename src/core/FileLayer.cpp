@@ -291,17 +291,6 @@ bool entryExists(const std::filesystem::path &path)
     return native::entryExists(path);
 }
 
-void checkReplaceable(const GamePath &path)
-{
-    native::replaceTarget(path);
-}
-
-void checkPatchable(const GamePath &path, std::uint64_t length)
-{
-    if (native::regularFileLength(path) < length)
-        refuseReadBeyondEnd(path);
-}
-
 std::filesystem::path replaceTargetOf(const GamePath &path)
 {
     return native::replaceTarget(path).file;

@@ -263,16 +263,6 @@ void syncFolderOf(const std::filesystem::path &file, const GamePath &reportAs);
 // Removes a game file (a file a restore made where there was none, taken back).
 void removeGameFile(const GamePath &path);
 
-// Fails as replaceFile would before it writes anything: for a link that loops or
-// leads nowhere, a missing folder, or something other than a regular file.
-void checkReplaceable(const GamePath &path);
-
-// Fails as a patch that writes up to byte `length` would before it writes
-// anything: for a link that loops or leads nowhere, a missing file, something
-// other than a regular file, or a file shorter than `length` ("Read beyond end of
-// file"). It only looks at the file; opening it is left to the patch.
-void checkPatchable(const GamePath &path, std::uint64_t length);
-
 // Copies the whole of `source`, block by block, into the new file `target` with
 // the source's permission bits (not on Windows, where the copy takes the folder's
 // access rules): through a temporary file, flushed, then given

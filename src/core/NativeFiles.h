@@ -57,8 +57,6 @@ void setPermissions(NativeHandle handle, std::uint32_t mode);
 
 bool entryExists(const std::filesystem::path &path);
 EntryKind entryKind(const std::filesystem::path &path);
-// The length of a regular file, looked at without opening it.
-std::uint64_t regularFileLength(const GamePath &path);
 
 // What a replace needs to know of the file it replaces.
 struct OldFile {

@@ -161,16 +161,6 @@ EntryKind entryKind(const std::filesystem::path &path)
     return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
-std::uint64_t regularFileLength(const GamePath &path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        throwFileError(errno, path);
-    if (!S_ISREG(st.st_mode))
-        refuseNotRegular(path);
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
 ReplaceTarget replaceTarget(const GamePath &path)
 {
     ReplaceTarget target;

@@ -122,11 +122,6 @@ BY_HANDLE_FILE_INFORMATION inspectRegular(const GamePath &path)
     return found.info;
 }
 
-std::uint64_t lengthOf(const BY_HANDLE_FILE_INFORMATION &info)
-{
-    return (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-}
-
 OVERLAPPED at(std::uint64_t offset)
 {
     OVERLAPPED position{};
@@ -296,11 +291,6 @@ EntryKind entryKind(const std::filesystem::path &path)
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return EntryKind::Folder;
     return isDevicePath(path) ? EntryKind::Other : EntryKind::File;
-}
-
-std::uint64_t regularFileLength(const GamePath &path)
-{
-    return lengthOf(inspectRegular(path));
 }
 
 ReplaceTarget replaceTarget(const GamePath &path)

@@ -273,7 +273,7 @@ TEST_CASE("an import while the game holds the file open for reading")
     if (result.status == 0) {
         CHECK(changedBytes(before, after) == std::vector<std::size_t>{0x0A, 0x0B});
     } else {
-        CHECK(result.err == "skelvane-cli: game_1/soldier.dat: File access denied.\n");
+        CHECK(result.err == "skelvane-cli: game_1/soldier.dat: File access denied. Nothing was changed.\n");
         CHECK(after == before);
     }
     MESSAGE("the write while the game reads " << std::string(result.status == 0 ? "succeeded" : "was refused"));

@@ -115,7 +115,8 @@ TEST_CASE("real failures are reported by kind, with the file's name")
         CHECK(errorOf([&] { skel::GameFile::openExisting(game.file("folder.dat")); }).kind() ==
               FileErrorKind::AccessDenied);
         CHECK(errorOf([&] { skel::replaceFile(game.file("folder.dat"), {1}); }).kind() == FileErrorKind::AccessDenied);
-        CHECK(errorOf([&] { skel::checkPatchable(game.file("folder.dat"), 1); }).kind() == FileErrorKind::AccessDenied);
+        CHECK(errorOf([&] { skel::GameFile::openToPatch(game.file("folder.dat")); }).kind() ==
+              FileErrorKind::AccessDenied);
         CHECK(fs::is_directory(dir / "folder.dat"));
     }
     SUBCASE("a file where a folder should be")
@@ -139,7 +140,7 @@ TEST_CASE("a device in a game file's place is refused, never opened")
         CAPTURE(device);
         const skel::GamePath path(dir / device, device);
         CHECK(errorOf([&] { skel::GameFile::openExisting(path); }).kind() == FileErrorKind::AccessDenied);
-        CHECK(errorOf([&] { skel::checkPatchable(path, 1); }).kind() == FileErrorKind::AccessDenied);
+        CHECK(errorOf([&] { skel::GameFile::openToPatch(path); }).kind() == FileErrorKind::AccessDenied);
         CHECK(errorOf([&] { skel::replaceFile(path, {1}); }).kind() == FileErrorKind::AccessDenied);
     }
 }
