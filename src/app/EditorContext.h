@@ -33,7 +33,7 @@ struct EditorContext {
     // templates live in the Gold edition's executable only.
     const skel::Edition &edition;
     // Loads the chosen slot again, as "Load saved game" does.
-    std::function<void()> reloadSlot;
+    std::function<void()> reloadSlot{};
 
     bool templatesWritable() const { return edition == skel::Edition::Gold; }
 };

@@ -97,18 +97,11 @@ TAMain::TAMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_folder(skel::currentFolder()), m_ilFacilities(makeFacilityImageList()),
-      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,
-                                                    m_folder,
-                                                    m_fixed,
-                                                    m_slot,
-                                                    SelectedSlot,
-                                                    this,
-                                                    m_ilFacilities,
-                                                    m_ilWeapons,
-                                                    m_slotEvents,
-                                                    m_edition,
-                                                    [this] { sbSavedLoadClick(); }}
+      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,  m_folder, m_fixed,        m_slot,
+                                                    SelectedSlot, this,     m_ilFacilities, m_ilWeapons,
+                                                    m_slotEvents, m_edition}
 {
+    m_context.reloadSlot = [this] { sbSavedLoadClick(); };
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(QStringLiteral("Skelvane 1.2"));
     setWindowIcon(svgIcon(QStringLiteral(":/icons/skelvane.svg")));
