@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
     {
         Level &level = m_levels.back();
         level.key = key;
-        if (!level.keys.insert(key).second)
+        if (!firstTime(level))
             return refuse("the key \"" + echoed(key) + "\" is given twice; each key may be given once");
         return true;
     }
@@ -59,9 +60,31 @@ public:
 private:
     struct Level {
         Json *value;
-        std::unordered_set<std::string> keys;
-        std::string key; // of the value being read, in an object
+        std::string key;                                       // of the value being read, in an object
+        std::unique_ptr<std::unordered_set<std::string>> many; // the keys of an object of many
     };
+
+    // An object's few keys are looked through; once it has many, they go into a set, so
+    // that an object of a million keys takes no longer to read than a list of them.
+    static constexpr std::size_t FewKeys = 32;
+
+    // False when the level's object has its key already.
+    static bool firstTime(Level &level)
+    {
+        const auto &object = level.value->get_ref<const Json::object_t &>();
+        if (!level.many) {
+            for (const auto &entry : object) {
+                if (entry.first == level.key)
+                    return false;
+            }
+            if (object.size() < FewKeys)
+                return true;
+            level.many = std::make_unique<std::unordered_set<std::string>>();
+            for (const auto &entry : object)
+                level.many->insert(entry.first);
+        }
+        return level.many->insert(level.key).second;
+    }
 
     // The path of the value being read (or of the key just read).
     std::string path() const
@@ -121,7 +144,7 @@ private:
     {
         if (m_levels.size() >= MostDepth)
             return refuse("nested deeper than any document (" + std::to_string(MostDepth) + " levels)");
-        m_levels.push_back({place(std::move(container)), {}, {}});
+        m_levels.push_back({place(std::move(container)), {}, nullptr});
         return true;
     }
 

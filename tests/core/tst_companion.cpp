@@ -556,7 +556,13 @@ TEST_CASE("a document larger than any is refused while it is read, and keys, num
                        "that\n");
     CHECK(endless.given <= cli::DocumentLimit + 2 * 65536);
 
+    // An object of many keys, one of them given twice far down.
+    std::string many = R"({"soldiers": {)";
+    for (int soldier = 1; soldier <= 40; ++soldier)
+        many += "\"" + std::to_string(soldier) + "\": {}, ";
+    many += R"("39": {}}})";
     const std::vector<std::pair<std::string, std::string>> refused = {
+        {many, "-: /soldiers/39: the key \"39\" is given twice"},
         {R"({"soldiers": {"1": {"kills": 1, "kills": 2}}})",
          "-: /soldiers/1/kills: the key \"kills\" is given twice; each key may be given once"},
         {R"({"funds": -1e400})", "-: /funds: -1e400 is out of range of any number"},
