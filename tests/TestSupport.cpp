@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,15 +152,21 @@ void BoxAnswerer::poll()
     record.text = box->text();
     record.informative = box->informativeText();
     record.icon = box->icon();
-    for (QAbstractButton *button : box->buttons()) {
+    for (QAbstractButton *button : box->buttons())
         record.buttons << box->standardButton(button);
+    QList<QAbstractButton *> shown = box->buttons();
+    std::sort(shown.begin(), shown.end(), [](QAbstractButton *a, QAbstractButton *b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    for (QAbstractButton *button : shown)
         record.buttonTexts << button->text();
-    }
     if (box->defaultButton())
         record.defaultButton = box->standardButton(box->defaultButton());
     record.centre = box->frameGeometry().center();
     seen << record;
     QAbstractButton *button = box->button(m_answer);
+    if (!button && m_otherwise != QMessageBox::NoButton)
+        button = box->button(m_otherwise);
     if (!button)
         button = box->buttons().value(0);
     button->click();

@@ -87,7 +87,7 @@ struct SeenBox {
     QString informative; // the box's informative text, below the text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
-    QStringList buttonTexts; // as the buttons read, in the same order
+    QStringList buttonTexts; // in the order the box shows them
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QPoint centre; // the centre of its frame on the screen
 };
@@ -99,8 +99,13 @@ class BoxAnswerer : public QObject {
 public:
     explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok);
     ~BoxAnswerer() override;
-    // The answer to the boxes that open from now on.
-    void answerWith(QMessageBox::StandardButton answer) { m_answer = answer; }
+    // The answer to the boxes that open from now on; `otherwise` answers a box without
+    // that button (by default, the box's first button).
+    void answerWith(QMessageBox::StandardButton answer, QMessageBox::StandardButton otherwise = QMessageBox::NoButton)
+    {
+        m_answer = answer;
+        m_otherwise = otherwise;
+    }
     QList<SeenBox> seen;
     // The texts of the boxes seen, for readable failure messages.
     QStringList texts() const;
@@ -108,6 +113,7 @@ public:
 private:
     void poll();
     QMessageBox::StandardButton m_answer;
+    QMessageBox::StandardButton m_otherwise = QMessageBox::NoButton;
     QTimer m_timer;
 };
 

@@ -162,7 +162,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("err");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("exeWritten");
+        QTest::addColumn<bool>("afterWrite"); // fails only once the template's bytes were written
         QTest::newRow("open base.dat") << int(skel::FileStep::Open) << kBaseFile << ENOENT
                                        << "The specified file was not found." << false;
         QTest::newRow("read base.dat") << int(skel::FileStep::Read) << kBaseFile << EIO << "I/O error 5." << false;
@@ -171,6 +171,8 @@ private slots:
         QTest::newRow("close base.dat") << int(skel::FileStep::Close) << kBaseFile << EIO << "I/O error 5." << false;
         QTest::newRow("open executable") << int(skel::FileStep::Open) << kExe << EACCES << "File access denied."
                                          << false;
+        QTest::newRow("executable read-only")
+            << int(skel::FileStep::OpenToWrite) << kExe << EACCES << "File access denied." << false;
         QTest::newRow("seek executable") << int(skel::FileStep::Seek) << kExe << EINVAL << "I/O error 22." << false;
         QTest::newRow("write executable") << int(skel::FileStep::Write) << kExe << ENOSPC << "Disk full." << false;
         QTest::newRow("flush executable") << int(skel::FileStep::Sync) << kExe << EIO << "I/O error 5." << true;
@@ -183,12 +185,10 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, err);
         QFETCH(QString, message);
-        QFETCH(bool, exeWritten);
+        QFETCH(bool, afterWrite);
         TemplateGame game;
-        // The step on the game's own file (not on a backup copy of it); a flush or a
-        // close fails only once the template bytes were written.
+        // The step on the game's own file (not on a backup copy of it).
         const QString target = QFileInfo(game.dir.file(file)).canonicalFilePath();
-        const bool afterWrite = exeWritten;
         auto wrote = std::make_shared<bool>(false);
         testing::failStep(
             [=](int s, const QString &path) {
@@ -207,14 +207,11 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.text, message);
         QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-        // Nothing lost: the slot file is only read, and the executable keeps its
-        // length and every byte outside the template.
+        QVERIFY2(box.informative.endsWith(QLatin1String("\nNothing was changed.")), qPrintable(box.informative));
+        // Nothing changed: the slot file is only read, and the executable, patched
+        // already when its flush fails, gets its bytes back.
         QCOMPARE(game.dir.read(kBaseFile), game.baseBefore);
-        const QByteArray exe = game.dir.read(kExe);
-        QCOMPARE(exe.size(), game.exeBefore.size());
-        QCOMPARE(TemplateGame::outsideTemplate(exe), TemplateGame::outsideTemplate(game.exeBefore));
-        QCOMPARE(game.exeTemplate(),
-                 exeWritten ? game.baseBefore.left(kRecordSize) : game.exeBefore.mid(kTemplateOffset, kRecordSize));
+        QCOMPARE(game.dir.read(kExe), game.exeBefore);
     }
 
     void aBaseFileShorterThanARecordLeavesTheExecutable()

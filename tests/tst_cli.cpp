@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -295,6 +296,38 @@ private slots:
                "Commander";
         QTest::newRow("number of no item") << "3" << QByteArray(R"({"soldiers": {"1": {"armor": 12}}})")
                                            << "-: /soldiers/1/armor: 12 stands for no item";
+        // A check box takes true or false, whatever byte it stands for.
+        QTest::newRow("number for a base's check box") << "3" << QByteArray(R"({"bases": {"1": {"active": 1}}})")
+                                                       << "-: /bases/1/active: expected true or false, not a number";
+        QTest::newRow("number for a soldier's check box")
+            << "3" << QByteArray(R"({"soldiers": {"1": {"in_psi_training": 1}}})")
+            << "-: /soldiers/1/in_psi_training: expected true or false, not a number";
+        QTest::newRow("number for an object's check box")
+            << "fixed" << QByteArray(R"({"objects": {"Rifle": {"two_handed": 0}}})")
+            << "-: /objects/Rifle/two_handed: expected true or false, not a number";
+        QTest::newRow("key given twice")
+            << "3" << QByteArray(R"({"soldiers": {"1": {"kills": 1, "kills": 2}}})")
+            << "-: /soldiers/1/kills: the key \"kills\" is given twice; each key may be given once";
+        QTest::newRow("part given twice")
+            << "3" << QByteArray(R"({"funds": 1, "funds": 2})") << "-: /funds: the key \"funds\" is given twice";
+        QTest::newRow("number beyond any")
+            << "3" << QByteArray(R"({"funds": 1e400})") << "-: /funds: 1e400 is out of range of any number";
+        QTest::newRow("whole number beyond any")
+            << "3" << QByteArray(R"({"soldiers": {"1": {"kills": 123456789012345678901234567890}}})")
+            << "-: /soldiers/1/kills: 123456789012345678901234567890 is out of range of any number";
+        QTest::newRow("nested deeper than any document")
+            << "3" << QByteArray(200, '[')
+            << "-: "
+               "/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+               "0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than any document (64 levels)";
+        QTest::newRow("long value cut in the message")
+            << "3" << (QByteArray(R"({"bases": {"1": {"name": ")") + QByteArray(100000, 'N') + QByteArray(R"("}}})"))
+            << "-: /bases/1/name: \"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... (100000 bytes)\" is longer than 15 "
+               "characters";
+        QTest::newRow("long key cut in the message and its path")
+            << "3" << (QByteArray(R"({")") + QByteArray(5000, 'k') + QByteArray(R"(": 1})"))
+            << "-: /kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk... (5000 bytes): unknown part "
+               "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk... (5000 bytes)\" of a save slot";
         QTest::newRow("unknown field") << "3" << QByteArray(R"({"soldiers": {"1": {"colour": "red"}}})")
                                        << "-: /soldiers/1/colour: unknown field \"colour\" of a soldier";
         QTest::newRow("unknown row") << "3" << QByteArray(R"({"soldiers": {"251": {}}})")
@@ -374,11 +407,12 @@ private slots:
         QCOMPARE(after[QStringLiteral("game_3/iglob.dat")].size(), 70);
         QCOMPARE(after[QStringLiteral("game_3/base.dat")][15], 'X');
 
-        // The backups hold the three files as they were, and nothing else.
+        // The backups hold the three files as they were, and nothing else (but the writers' lock).
         QMap<QString, QByteArray> backups;
         const auto all = testing::snapshot(dir.path());
         for (auto it = all.begin(); it != all.end(); ++it) {
-            if (it.key().startsWith(QLatin1String("skelvane-backups/")))
+            if (it.key().startsWith(QLatin1String("skelvane-backups/")) &&
+                it.key() != QLatin1String("skelvane-backups/writer.lock"))
                 backups.insert(it.key().section(QLatin1Char('/'), 2), it.value());
         }
         QCOMPARE(backups.keys(), (QStringList{QStringLiteral("game_3/base.dat"), QStringLiteral("game_3/iglob.dat"),
@@ -437,30 +471,25 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<bool>("inBackup");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QStringList>("written");
         const QByteArray slotChange =
             R"({"funds": 1, "soldiers": {"1": {"kills": 9}}, "bases": {"1": {"engineers": 3}}})";
-        QTest::newRow("funds patch fails") << "3" << slotChange << "liglob.dat" << int(skel::FileStep::Write) << EIO
-                                           << false << "skelvane-cli: game_3/liglob.dat: I/O error 5.\n"
-                                           << QStringList{};
-        QTest::newRow("base file cannot be renamed, soldiers written before it")
+        QTest::newRow("funds patch fails")
+            << "3" << slotChange << "liglob.dat" << int(skel::FileStep::Write) << EIO << false
+            << "skelvane-cli: game_3/liglob.dat: I/O error 5. Nothing was changed.\n";
+        QTest::newRow("base file cannot be renamed after the soldiers were")
             << "3" << slotChange << "base.dat" << int(skel::FileStep::Rename) << ENOSPC << false
-            << "skelvane-cli: game_3/base.dat: Disk full.\n"
-            << QStringList{QStringLiteral("game_3/liglob.dat"), QStringLiteral("game_3/soldier.dat")};
+            << "skelvane-cli: game_3/base.dat: Disk full. Nothing was changed.\n";
         QTest::newRow("backup of the soldiers fails")
             << "3" << slotChange << "soldier.dat" << int(skel::FileStep::Create) << ENOSPC << true
-            << "/game_3/soldier.dat: Disk full.\n"
-            << QStringList{QStringLiteral("game_3/liglob.dat")};
+            << "/game_3/soldier.dat: Disk full. Nothing was changed.\n";
         const QByteArray fixedChange =
             R"({"crafts": {"Skyranger": {"fuel_capacity": 1400}}, "objects": {"Rifle": {"weight": 9}}})";
         QTest::newRow("object file fails after the executable")
-            << "fixed" << fixedChange << "obdata.dat" << int(skel::FileStep::Write) << ENOSPC << false
-            << "skelvane-cli: geodata/obdata.dat: Disk full.\n"
-            << QStringList{QStringLiteral("UFO Defense.exe")};
+            << "fixed" << fixedChange << "obdata.dat" << int(skel::FileStep::Rename) << ENOSPC << false
+            << "skelvane-cli: geodata/obdata.dat: Disk full. Nothing was changed.\n";
         QTest::newRow("executable patch fails")
             << "fixed" << fixedChange << "UFO Defense.exe" << int(skel::FileStep::Write) << EIO << false
-            << "skelvane-cli: UFO Defense.exe: I/O error 5.\n"
-            << QStringList{};
+            << "skelvane-cli: UFO Defense.exe: I/O error 5. Nothing was changed.\n";
     }
 
     void failedWriteLeavesEachFileWhole()
@@ -472,17 +501,9 @@ private slots:
         QFETCH(int, error);
         QFETCH(bool, inBackup);
         QFETCH(QString, message);
-        QFETCH(QStringList, written);
         testing::GameDir dir;
         dir.makeSample();
         const auto before = gameFiles(dir);
-        // What a full import writes.
-        {
-            testing::GameDir whole;
-            whole.makeSample();
-            QCOMPARE(importText(whole.path(), target, document.toStdString()).status, 0);
-            m_after = gameFiles(whole);
-        }
         const QString game = dir.path();
         // The backups are written to files of the same names: only the chosen one fails.
         testing::failStep(
@@ -495,13 +516,10 @@ private slots:
         testing::clearFaults();
         QCOMPARE(result.status, 2);
         QVERIFY2(result.err.endsWith(message), qPrintable(result.err));
-        const auto after = gameFiles(dir);
-        QCOMPARE(after.keys(), before.keys());
-        for (const QString &name : before.keys()) {
-            const QByteArray expected = written.contains(name) ? m_after.value(name) : before.value(name);
-            QVERIFY2(after.value(name) == expected, qPrintable(name + QStringLiteral(" is neither wholly old nor the "
-                                                                                     "expected whole")));
-        }
+        QVERIFY2(gameFiles(dir) == before, "every file is as it was");
+        // Once the fault is gone the same import goes through.
+        QCOMPARE(importText(game, target, document.toStdString()).status, 0);
+        QVERIFY(gameFiles(dir) != before);
     }
 
     // Differences field by field, each file a backup lacks named once.
@@ -790,9 +808,109 @@ private slots:
         QCOMPARE(after.err, nowhere.err);
     }
 
+    // Two imports into one slot at the same moment, fifty times over: each either lands
+    // whole or is refused having written nothing; none is lost while saying it wrote.
+    void concurrentImportsLoseNothing()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        const QString slot = QStringLiteral("3");
+        // Both wait for their documents, which then come at the same moment.
+        const auto start = [&](QProcess &process) {
+            process.setWorkingDirectory(dir.path());
+            process.start(QStringLiteral(SKELVANE_CLI_BIN), {QStringLiteral("import"), slot, QStringLiteral("-")});
+            QVERIFY(process.waitForStarted());
+        };
+        const auto give = [](QProcess &process, const QByteArray &document) {
+            process.write(document);
+            process.waitForBytesWritten();
+            process.closeWriteChannel();
+        };
+        int landed = 0;
+        int refused = 0;
+        for (int round = 1; round <= 50; ++round) {
+            const QByteArray first = QStringLiteral(R"({"funds": %1, "soldiers": {"1": {"kills": %2}}})")
+                                         .arg(100000 + round)
+                                         .arg(round)
+                                         .toUtf8();
+            const QByteArray second =
+                QStringLiteral(R"({"soldiers": {"2": {"kills": %1}}, "bases": {"1": {"engineers": %2}}})")
+                    .arg(round)
+                    .arg(round % 200)
+                    .toUtf8();
+            QProcess a;
+            QProcess b;
+            start(a);
+            start(b);
+            give(a, first);
+            give(b, second);
+            QVERIFY(a.waitForFinished(30000));
+            QVERIFY(b.waitForFinished(30000));
+            const Json now = exported(dir.path(), slot);
+            const bool firstThere = now["funds"] == 100000 + round && now["soldiers"]["1"]["kills"] == round;
+            const bool secondThere =
+                now["soldiers"]["2"]["kills"] == round && now["bases"]["1"]["engineers"] == round % 200;
+            for (const auto &[process, there] : {std::pair<QProcess *, bool>{&a, firstThere}, {&b, secondThere}}) {
+                const QString err = QString::fromUtf8(process->readAllStandardError());
+                if (process->exitCode() == 0) {
+                    QVERIFY2(there, qPrintable(QStringLiteral("round %1: an import said it wrote, and its values are "
+                                                              "not there")
+                                                   .arg(round)));
+                    ++landed;
+                } else {
+                    QCOMPARE(process->exitCode(), 2);
+                    QVERIFY2(err.contains(QLatin1String("changed on disk since it was read; nothing was written")),
+                             qPrintable(err));
+                    ++refused;
+                }
+            }
+            QVERIFY2(firstThere || secondThere, qPrintable(QStringLiteral("round %1: neither landed").arg(round)));
+        }
+        qInfo("%d imports landed, %d were refused", landed, refused);
+    }
+
+    // Input larger than any document is refused while it is read, in bounded memory:
+    // an endless stream, and a document with a base name of 100 MB.
+    void hugeInputIsRefusedInBoundedMemory_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("/dev/zero") << "/dev/zero";
+        QTest::newRow("a base name of 100 MB") << "huge.json";
+    }
+    void hugeInputIsRefusedInBoundedMemory()
+    {
+        QFETCH(QString, file);
+        testing::GameDir dir;
+        dir.makeSample();
+        if (file == QLatin1String("huge.json")) {
+            QFile huge(dir.file(file));
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            huge.write(R"({"bases": {"1": {"name": ")");
+            const QByteArray block(1 << 20, 'N');
+            for (int i = 0; i < 100; ++i)
+                huge.write(block);
+            huge.write(R"("}}})");
+        }
+        const auto before = gameFiles(dir);
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(SKELVANE_CLI_BIN), {QStringLiteral("import"), QStringLiteral("3"), file});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        const QByteArray err = process.readAllStandardError();
+        QCOMPARE(err, QStringLiteral("skelvane-cli: %1: /: larger than 64 MiB, more than any document holds; nothing "
+                                     "was read past that\n")
+                          .arg(file)
+                          .toUtf8());
+        rusage children{};
+        QCOMPARE(::getrusage(RUSAGE_CHILDREN, &children), 0);
+        // The largest child this suite waited for; without the limit the read takes all memory there is.
+        QVERIFY2(children.ru_maxrss < 256 * 1024, qPrintable(QString::number(children.ru_maxrss)));
+        QVERIFY(gameFiles(dir) == before);
+    }
+
 private:
     static Result run_(const testing::GameDir &dir, const QStringList &args) { return run(dir.path(), args); }
-    QMap<QString, QByteArray> m_after;
 };
 
 QTEST_MAIN(TestCli)

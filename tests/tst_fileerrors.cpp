@@ -111,8 +111,10 @@ private slots:
             << int(Command::SlotWrite) << int(FileStep::MakeFolder) << backup << EROFS << "File access denied.";
         QTest::newRow("fixed write, object file")
             << int(Command::FixedWrite) << int(FileStep::Sync) << "geodata/obdata.dat" << EIO << "I/O error 5.";
-        QTest::newRow("fixed write, backup of the executable")
+        QTest::newRow("fixed write, reading the executable")
             << int(Command::FixedWrite) << int(FileStep::Read) << kExe << EIO << "I/O error 5.";
+        QTest::newRow("fixed write, executable read-only")
+            << int(Command::FixedWrite) << int(FileStep::OpenToWrite) << kExe << EROFS << "File access denied.";
         QTest::newRow("base template, slot file")
             << int(Command::BaseTemplate) << int(FileStep::Read) << "game_2/base.dat" << EIO << "I/O error 5.";
         QTest::newRow("UFOpaedia template, executable")
@@ -148,7 +150,9 @@ private slots:
         }
         QCOMPARE(boxes.seen.isEmpty() ? QString() : boxes.seen.last().text, message);
         QCOMPARE(boxes.seen.last().title, QStringLiteral("Skelvane"));
-        QCOMPARE(boxes.seen.last().informative, file);
+        // A write says, below the file, what became of the game's files.
+        const bool write = Command(command) != Command::Startup && Command(command) != Command::SlotLoad;
+        QCOMPARE(boxes.seen.last().informative, write ? file + QStringLiteral("\nNothing was changed.") : file);
     }
 
     // The box names the file as the program found it in the game folder: with the
@@ -189,9 +193,9 @@ private slots:
     }
 
     // The backups' disk fills up part-way through a write: the backup of "soldier.dat"
-    // fails at a step of its copy. The files before it are written, "soldier.dat" and
-    // the files after it are untouched, no half copy stays, and once there is room
-    // again the next write completes with every backup the file as the run found it.
+    // fails at a step of its copy. No file of the slot changes, no half copy stays, and
+    // once there is room again the next write completes with every backup the file as
+    // the run found it.
     void backupDiskFullPartWay_data()
     {
         QTest::addColumn<int>("step");
@@ -213,13 +217,8 @@ private slots:
                           ENOSPC);
         run(Command::SlotWrite, *w);
         QCOMPARE(boxes.texts(), QStringList{"Disk full."});
-        QCOMPARE(boxes.seen[0].informative, soldierBackup);
-        const auto partWay = gameFiles(dir);
-        // Written before it, in the write's order (the funds, unchanged, first).
-        for (const char *name : {"iglob.dat", "facil.dat", "astore.dat"})
-            QVERIFY2(partWay[QStringLiteral("game_2/") + name] != before[QStringLiteral("game_2/") + name], name);
-        for (const char *name : {"soldier.dat", "base.dat", "up.dat"})
-            QVERIFY2(partWay[QStringLiteral("game_2/") + name] == before[QStringLiteral("game_2/") + name], name);
+        QCOMPARE(boxes.seen[0].informative, soldierBackup + QStringLiteral("\nNothing was changed."));
+        QVERIFY(gameFiles(dir) == before);
         QVERIFY(!dir.exists(soldierBackup));
         QCOMPARE(dir.strayFiles(backupRun() + "/game_2", {"liglob.dat", "iglob.dat", "facil.dat", "astore.dat"}),
                  QStringList());
@@ -251,8 +250,8 @@ private slots:
         run(Command::SlotWrite, *w);
         run(Command::FixedWrite, *w);
         QCOMPARE(boxes.texts(), (QStringList{"Invalid file name - %s.", "Invalid file name - %s."}));
-        QCOMPARE(boxes.seen[0].informative, QStringLiteral("skelvane-backups"));
-        QCOMPARE(boxes.seen[1].informative, QStringLiteral("skelvane-backups"));
+        QCOMPARE(boxes.seen[0].informative, QStringLiteral("skelvane-backups\nNothing was changed."));
+        QCOMPARE(boxes.seen[1].informative, QStringLiteral("skelvane-backups\nNothing was changed."));
         QCOMPARE(gameFiles(dir), before);
     }
 
@@ -298,15 +297,17 @@ private slots:
 
         const QByteArray exe = dir.read(kExe);
         QCOMPARE(exe.size(), size);
+        const QStringList runs =
+            QDir(dir.file("skelvane-backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         if (!refused) {
             QVERIFY(exe != before[kExe]);
-            QVERIFY(dir.exists("skelvane-backups"));
+            QCOMPARE(runs.size(), 1);
             return;
         }
         QCOMPARE(boxes.seen.last().text, QStringLiteral("Read beyond end of file."));
-        QCOMPARE(boxes.seen.last().informative, kExe);
+        QCOMPARE(boxes.seen.last().informative, kExe + QStringLiteral("\nNothing was changed."));
         QCOMPARE(gameFiles(dir), before);
-        QVERIFY(!dir.exists("skelvane-backups"));
+        QCOMPARE(runs, QStringList());
     }
 };
 

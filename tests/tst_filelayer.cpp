@@ -147,7 +147,7 @@ private slots:
     {
         testing::GameDir dir;
         dir.write("p.dat", QByteArray(100, 0));
-        GameFile f = GameFile::openExisting(dir.file("p.dat").toStdString());
+        GameFile f = GameFile::openToPatch(dir.file("p.dat").toStdString());
         const std::uint8_t bytes[2] = {138, 2};
         f.seek(50);
         f.write(bytes, 2);
@@ -163,7 +163,7 @@ private slots:
         testing::GameDir dir;
         const QByteArray old = testing::randomBytes(100, 3);
         dir.write("p.dat", old);
-        GameFile f = GameFile::openExisting(dir.file("p.dat").toStdString());
+        GameFile f = GameFile::openToPatch(dir.file("p.dat").toStdString());
         const std::uint8_t bytes[4] = {1, 2, 3, 4};
         f.seek(98);
         try {

@@ -165,34 +165,29 @@ private slots:
         QVERIFY(game.exe() == exe);
     }
 
-    // Each step of the write fails in turn: one message; the executable holds what
-    // was written before the step; the object file is wholly old or wholly new.
+    // Each step of the write fails in turn: one message, and both files as they were,
+    // also when the executable was patched already or the object file put in place.
     void everyWriteStepFails_data()
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<bool>("onExe");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("exeWritten");
-        QTest::addColumn<bool>("objectsWritten");
-        QTest::newRow("open exe") << int(FileStep::Open) << true << "File access denied." << false << false;
-        QTest::newRow("seek exe") << int(FileStep::Seek) << true << "File access denied." << false << false;
-        QTest::newRow("write exe") << int(FileStep::Write) << true << "File access denied." << false << false;
-        QTest::newRow("sync exe") << int(FileStep::Sync) << true << "File access denied." << true << false;
-        QTest::newRow("close exe") << int(FileStep::Close) << true << "File access denied." << true << false;
-        QTest::newRow("create objects") << int(FileStep::Create) << false << "File access denied." << true << false;
-        QTest::newRow("write objects") << int(FileStep::Write) << false << "File access denied." << true << false;
-        QTest::newRow("sync objects") << int(FileStep::Sync) << false << "File access denied." << true << false;
-        QTest::newRow("close objects") << int(FileStep::Close) << false << "File access denied." << true << false;
-        QTest::newRow("rename objects") << int(FileStep::Rename) << false << "File access denied." << true << false;
-        QTest::newRow("sync geodata") << int(FileStep::SyncFolder) << false << "File access denied." << true << true;
+        QTest::newRow("open exe") << int(FileStep::Open) << true;
+        QTest::newRow("open exe to patch") << int(FileStep::OpenToWrite) << true;
+        QTest::newRow("seek exe") << int(FileStep::Seek) << true;
+        QTest::newRow("write exe") << int(FileStep::Write) << true;
+        QTest::newRow("sync exe") << int(FileStep::Sync) << true;
+        QTest::newRow("close exe") << int(FileStep::Close) << true;
+        QTest::newRow("create objects") << int(FileStep::Create) << false;
+        QTest::newRow("write objects") << int(FileStep::Write) << false;
+        QTest::newRow("sync objects") << int(FileStep::Sync) << false;
+        QTest::newRow("close objects") << int(FileStep::Close) << false;
+        QTest::newRow("rename objects") << int(FileStep::Rename) << false;
+        QTest::newRow("sync geodata") << int(FileStep::SyncFolder) << false;
     }
     void everyWriteStepFails()
     {
         QFETCH(int, step);
         QFETCH(bool, onExe);
-        QFETCH(QString, message);
-        QFETCH(bool, exeWritten);
-        QFETCH(bool, objectsWritten);
         FixedGame game;
         const QByteArray exe = game.exeBefore();
         const QByteArray objects = game.objectsBefore();
@@ -202,13 +197,10 @@ private slots:
         t.ObjectTable[2].setWeight(44);
         testing::failStep([=](int s, const QString &path) { return s == step && targets(path, onExe); }, EACCES);
         game.write();
-        QCOMPARE(game.boxes.texts(), QStringList{message});
-        const QByteArray exeNow = game.exe();
-        QCOMPARE(exeNow.size(), exe.size());
-        QCOMPARE(exeNow != exe, exeWritten);
-        const QByteArray objectsNow = game.objects();
-        QCOMPARE(objectsNow.size(), 4320);
-        QCOMPARE(objectsNow != objects, objectsWritten);
+        QCOMPARE(game.boxes.texts(), QStringList{"File access denied."});
+        QCOMPARE(game.boxes.seen[0].informative.section(QLatin1Char('\n'), 1), QStringLiteral("Nothing was changed."));
+        QVERIFY(game.exe() == exe);
+        QVERIFY(game.objects() == objects);
         QCOMPARE(game.dir.strayFiles("geodata", {"obdata.dat"}), QStringList());
 
         // The write can be repeated once the fault is gone.

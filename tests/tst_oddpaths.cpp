@@ -186,6 +186,32 @@ class TestOddPaths : public QObject {
         return all;
     }
 
+    // The same without the writers' lock, which a write takes whether it writes or not.
+    static QMap<QString, QByteArray> withoutLock(QMap<QString, QByteArray> all)
+    {
+        all.remove(QStringLiteral("game:skelvane-backups/writer.lock"));
+        return all;
+    }
+
+    // The question a write asks about the files of a slot that now lead to another slot's.
+    static QString question(const QString &entry)
+    {
+        QStringList files;
+        if (entry == QLatin1String("game_2")) {
+            for (const char *name :
+                 {"liglob.dat", "iglob.dat", "facil.dat", "astore.dat", "soldier.dat", "base.dat", "up.dat"})
+                files << QStringLiteral("game_2/") + QLatin1String(name);
+        } else {
+            files << entry;
+        }
+        const QString names = files.size() == 1 ? files[0]
+                                                : files.mid(0, files.size() - 1).join(QStringLiteral(", ")) +
+                                                      QStringLiteral(" and ") + files.last();
+        return names + (files.size() == 1 ? QStringLiteral(" changed on disk since it was loaded, perhaps by the game.")
+                                          : QStringLiteral(" changed on disk since they were loaded, perhaps by the "
+                                                           "game."));
+    }
+
     static QString keyOf(const QString &path, const QString &root, const QString &outside)
     {
         if (path.startsWith(root + QLatin1Char('/')))
@@ -290,6 +316,13 @@ private slots:
         loadFor(*w, slot);
         QCOMPARE(boxes.texts(), QStringList());
         makeOdd(Kind(kind), root + QLatin1Char('/') + entry, outside);
+        // A file that leads to another slot's now holds what the window did not load: the
+        // write asks first, and is told to write over it.
+        QStringList asked = expectedBoxes;
+        if (Kind(kind) == Kind::LinkOtherSlot) {
+            asked = QStringList{question(entry)};
+            boxes.answerWith(QMessageBox::Save);
+        }
         editFor(*w, slot);
         // What each written file reads as through its name, and the file it leads to.
         QMap<QString, QByteArray> seen;
@@ -303,12 +336,13 @@ private slots:
         const auto before = state(root, outside);
         writeFor(*w, slot);
         const auto after = state(root, outside);
-        QCOMPARE(boxes.texts(), expectedBoxes);
+        QCOMPARE(boxes.texts(), asked);
         if (fails) {
-            QCOMPARE(boxes.seen[0].informative, entry);
-            QCOMPARE(after, before); // nothing written, not even a backup
+            QCOMPARE(boxes.seen[0].informative, entry + QStringLiteral("\nNothing was changed."));
+            QCOMPARE(withoutLock(after), withoutLock(before)); // nothing written, not even a backup
             return;
         }
+        boxes.seen.clear();
 
         // Each file got its new content through its name; the funds patch keeps the target's other bytes.
         for (const QString &file : writtenBy(slot)) {
@@ -330,7 +364,7 @@ private slots:
         for (const QString &key : after.keys()) {
             if (key.startsWith(run))
                 backups << key;
-            else if (before.value(key) != after.value(key))
+            else if (before.value(key) != after.value(key) && !withoutLock({{key, {}}}).isEmpty())
                 QVERIFY2(targets.contains(key), qPrintable(key + " changed"));
         }
         for (const QString &key : before.keys())

@@ -219,9 +219,8 @@ private slots:
         QVERIFY(dir.read("UFO Defense.exe") == exe);
     }
 
-    // The k-th file step of a write (backups included) fails, for every k: each
-    // file it writes is then wholly old or wholly new, and no temporary file is
-    // left anywhere.
+    // The k-th file step of a write (backups included) fails, for every k: every
+    // file it writes is then as it was, and no temporary file is left anywhere.
     void everyStepOfAWriteLeavesWholeFiles_data()
     {
         QTest::addColumn<bool>("slotWrite");
@@ -284,16 +283,19 @@ private slots:
                 [&](skel::FileStep, const std::filesystem::path &) { return ++count == failing ? EIO : 0; });
             testing::press(w.get(), button);
             testing::clearFaults();
-            for (const QString &file : targets) {
-                const QByteArray now = dir.read(file);
-                QVERIFY2(now == old[file] || now == fresh[file],
-                         qPrintable(QStringLiteral("step %1, %2").arg(failing).arg(file)));
-            }
             for (const QString &path : testing::snapshot(dir.path()).keys())
                 QVERIFY2(!path.contains(".skelvane-"), qPrintable(path));
-            if (boxes.seen.isEmpty())
+            const bool written = boxes.seen.isEmpty();
+            for (const QString &file : targets) {
+                const QByteArray now = dir.read(file);
+                QVERIFY2(now == (written ? fresh[file] : old[file]),
+                         qPrintable(QStringLiteral("step %1, %2").arg(failing).arg(file)));
+            }
+            if (written)
                 break; // the write got through: every step has been failed once
             QCOMPARE(boxes.texts(), QStringList{"I/O error 5."});
+            QVERIFY2(boxes.seen[0].informative.endsWith(QLatin1String("\nNothing was changed.")),
+                     qPrintable(boxes.seen[0].informative));
         }
     }
 

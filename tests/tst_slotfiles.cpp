@@ -231,8 +231,8 @@ private slots:
             QVERIFY2(game.slotFile(name) == game.slotFileBefore(name), qPrintable(name));
     }
 
-    // Each write step fails in turn: the files before it hold the new contents,
-    // the failing one is wholly old, the later ones are untouched.
+    // Each write step fails in turn: every file of the slot is as it was, the funds'
+    // "liglob.dat" too, and the message says so.
     void everyWriteStepFails_data()
     {
         QTest::addColumn<QString>("file");
@@ -240,19 +240,21 @@ private slots:
         QTest::newRow("liglob open") << "liglob.dat" << int(FileStep::Open);
         QTest::newRow("liglob write") << "liglob.dat" << int(FileStep::Write);
         QTest::newRow("liglob sync") << "liglob.dat" << int(FileStep::Sync);
+        QTest::newRow("liglob rename") << "liglob.dat" << int(FileStep::Rename);
         QTest::newRow("iglob create") << "iglob.dat" << int(FileStep::Create);
         QTest::newRow("facil write") << "facil.dat" << int(FileStep::Write);
         QTest::newRow("astore sync") << "astore.dat" << int(FileStep::Sync);
         QTest::newRow("soldier rename") << "soldier.dat" << int(FileStep::Rename);
         QTest::newRow("base close") << "base.dat" << int(FileStep::Close);
         QTest::newRow("up write") << "up.dat" << int(FileStep::Write);
+        QTest::newRow("up rename, the last") << "up.dat" << int(FileStep::Rename);
+        // The slot folder is flushed once every file is in place, as for its first file.
+        QTest::newRow("slot folder flushed") << "liglob.dat" << int(FileStep::SyncFolder);
     }
     void everyWriteStepFails()
     {
         QFETCH(QString, file);
         QFETCH(int, step);
-        const QStringList order = {"liglob.dat",  "iglob.dat", "facil.dat", "astore.dat",
-                                   "soldier.dat", "base.dat",  "up.dat"};
         testing::SavedGame game;
         game.write(); // the run's backups are made by this first write
         // Change every file's table so that a written file can be told from an old one.
@@ -266,15 +268,17 @@ private slots:
             EACCES);
         game.write();
         QCOMPARE(game.boxes.texts(), QStringList{"File access denied."});
-        const int failing = int(order.indexOf(file));
-        for (int i = 0; i < order.size(); ++i) {
-            const bool changed = game.slotFile(order[i]) != game.slotFileBefore(order[i]);
-            // liglob.dat is patched in place: its bytes are in the file before the flush fails.
-            const bool expected = i < failing || (i == failing && file == "liglob.dat" && step == int(FileStep::Sync));
-            QVERIFY2(changed == expected, qPrintable(order[i]));
-        }
-        QCOMPARE(game.slotFile("liglob.dat").size(), game.slotFileBefore("liglob.dat").size());
+        QCOMPARE(game.boxes.seen[0].informative, "game_1/" + file + "\nNothing was changed.");
+        for (const QString &name : SlotFiles)
+            QVERIFY2(game.slotFile(name) == game.slotFileBefore(name), qPrintable(name));
         QCOMPARE(game.dir.strayFiles("game_1", SlotFiles), QStringList());
+        QVERIFY(game.w->windowTitle().endsWith(QLatin1String("*")));
+
+        // The write can be repeated once the fault is gone.
+        testing::clearFaults();
+        game.write();
+        QCOMPARE(game.boxes.seen.size(), 1);
+        QCOMPARE(testing::le32(game.slotFile("liglob.dat"), 0), quint32(1234567));
     }
 };
 

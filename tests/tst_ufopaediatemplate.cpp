@@ -171,8 +171,8 @@ private slots:
         QVERIFY(win.button("sbSaveTemplateUP")->isEnabled());
     }
 
-    // Each file step fails in turn: one error box after the question, and the
-    // steps before it keep their effect. "up.dat" is wholly old or wholly new.
+    // Each file step fails in turn: one error box after the question, saying that
+    // nothing was changed, and neither "up.dat" nor the executable changed.
     void everyStepFails_data()
     {
         QTest::addColumn<int>("step");
@@ -180,36 +180,31 @@ private slots:
         QTest::addColumn<int>("nth");
         QTest::addColumn<int>("err");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("upWritten");
-        QTest::addColumn<bool>("exeWritten");
         const QString up = QStringLiteral("/game_2/up.dat");
         const QString exePath = QLatin1Char('/') + Exe;
-        // Recreating "up.dat".
-        QTest::newRow("create up.dat") << int(FileStep::Create) << up << 1 << EACCES << "File access denied." << false
-                                       << false;
-        QTest::newRow("write up.dat") << int(FileStep::Write) << up << 1 << ENOSPC << "Disk full." << false << false;
-        QTest::newRow("sync up.dat") << int(FileStep::Sync) << up << 1 << EIO << "I/O error 5." << false << false;
-        QTest::newRow("close new up.dat") << int(FileStep::Close) << up << 1 << EIO << "I/O error 5." << false << false;
-        QTest::newRow("rename up.dat") << int(FileStep::Rename) << up << 1 << EPERM << "File access denied." << false
-                                       << false;
-        QTest::newRow("sync slot folder")
-            << int(FileStep::SyncFolder) << up << 1 << EIO << "I/O error 5." << true << false;
-        // Reading it back.
-        QTest::newRow("open up.dat") << int(FileStep::Open) << up << 1 << EMFILE << "Too many open files." << true
-                                     << false;
+        // Reading "up.dat" as it is now.
+        QTest::newRow("open up.dat") << int(FileStep::Open) << up << 1 << EMFILE << "Too many open files.";
         QTest::newRow("read up.dat") << int(FileStep::Read) << up << 1 << int(skel::ShortRead)
-                                     << "Read beyond end of file." << true << false;
+                                     << "Read beyond end of file.";
         QTest::newRow("close read up.dat")
-            << int(FileStep::Close) << up << 2 << ENOENT << "The specified file was not found." << true << false;
+            << int(FileStep::Close) << up << 1 << ENOENT << "The specified file was not found.";
+        // Recreating "up.dat".
+        QTest::newRow("create up.dat") << int(FileStep::Create) << up << 1 << EACCES << "File access denied.";
+        QTest::newRow("write up.dat") << int(FileStep::Write) << up << 1 << ENOSPC << "Disk full.";
+        QTest::newRow("sync up.dat") << int(FileStep::Sync) << up << 1 << EIO << "I/O error 5.";
+        QTest::newRow("close new up.dat") << int(FileStep::Close) << up << 2 << EIO << "I/O error 5.";
+        QTest::newRow("rename up.dat") << int(FileStep::Rename) << up << 1 << EPERM << "File access denied.";
+        QTest::newRow("sync slot folder") << int(FileStep::SyncFolder) << up << 1 << EIO << "I/O error 5.";
         // Patching the executable.
         QTest::newRow("open exe, read-only")
-            << int(FileStep::Open) << exePath << 1 << EACCES << "File access denied." << true << false;
+            << int(FileStep::OpenToWrite) << exePath << 1 << EACCES << "File access denied.";
         QTest::newRow("open exe, immutable")
-            << int(FileStep::Open) << exePath << 1 << EPERM << "File access denied." << true << false;
-        QTest::newRow("seek exe") << int(FileStep::Seek) << exePath << 1 << EIO << "I/O error 5." << true << false;
-        QTest::newRow("write exe") << int(FileStep::Write) << exePath << 1 << ENOSPC << "Disk full." << true << false;
-        QTest::newRow("sync exe") << int(FileStep::Sync) << exePath << 1 << EIO << "I/O error 5." << true << true;
-        QTest::newRow("close exe") << int(FileStep::Close) << exePath << 1 << EIO << "I/O error 5." << true << true;
+            << int(FileStep::OpenToWrite) << exePath << 1 << EPERM << "File access denied.";
+        QTest::newRow("read exe") << int(FileStep::Read) << exePath << 1 << EIO << "I/O error 5.";
+        QTest::newRow("seek exe") << int(FileStep::Seek) << exePath << 2 << EIO << "I/O error 5.";
+        QTest::newRow("write exe") << int(FileStep::Write) << exePath << 1 << ENOSPC << "Disk full.";
+        QTest::newRow("sync exe") << int(FileStep::Sync) << exePath << 1 << EIO << "I/O error 5.";
+        QTest::newRow("close exe") << int(FileStep::Close) << exePath << 2 << EIO << "I/O error 5.";
     }
     void everyStepFails()
     {
@@ -218,8 +213,6 @@ private slots:
         QFETCH(int, nth);
         QFETCH(int, err);
         QFETCH(QString, message);
-        QFETCH(bool, upWritten);
-        QFETCH(bool, exeWritten);
         Window win;
         win.chooseSlot(2);
         // A first run makes whatever the run does once per file before it first
@@ -236,15 +229,18 @@ private slots:
         QCOMPARE(win.boxes.seen[1].title, QStringLiteral("Skelvane"));
         QCOMPARE(win.boxes.seen[1].icon, QMessageBox::Critical);
         QCOMPARE(win.boxes.seen[1].buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-        const QByteArray upNew = Window::edited(up);
-        QCOMPARE(win.dir.read(upFile(2)), upWritten ? upNew : up);
-        QCOMPARE(win.dir.read(Exe), exeWritten ? withTemplate(exe, upNew) : exe);
+        QVERIFY2(win.boxes.seen[1].informative.endsWith(QLatin1String("\nNothing was changed.")),
+                 qPrintable(win.boxes.seen[1].informative));
+        QCOMPARE(win.dir.read(upFile(2)), up);
+        QCOMPARE(win.dir.read(Exe), exe);
         QCOMPARE(win.dir.strayFiles("game_2", testing::SlotFiles), QStringList());
 
         // Once the fault is gone the command can be run again.
         testing::clearFaults();
         win.press("sbSaveTemplateUP");
         QCOMPARE(win.boxes.seen.size(), 3);
+        const QByteArray upNew = Window::edited(up);
+        QCOMPARE(win.dir.read(upFile(2)), upNew);
         QCOMPARE(win.dir.read(Exe), withTemplate(exe, upNew));
     }
 };

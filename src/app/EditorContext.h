@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 struct EditorContext {
@@ -30,6 +32,8 @@ struct EditorContext {
     // The game's edition, known once start-up has checked the folder: the new-game
     // templates live in the Gold edition's executable only.
     const skel::Edition &edition;
+    // Loads the chosen slot again, as "Load saved game" does.
+    std::function<void()> reloadSlot{};
 
     bool templatesWritable() const { return edition == skel::Edition::Gold; }
 };

@@ -98,8 +98,35 @@ void fileError(QWidget *parent, const skel::FileError &error)
 {
     // The text is the file layer's own; the file it concerns is told below it.
     const std::string &file = error.name().empty() ? error.path() : error.name();
+    QString informative = QFile::decodeName(QByteArray::fromStdString(file));
+    if (!error.outcome().empty())
+        informative += QLatin1Char('\n') + QString::fromStdString(error.outcome());
     show(parent, QMessageBox::Critical, QStringLiteral("Skelvane"), withFullStop(QString::fromStdString(error.text())),
-         QMessageBox::Ok, QMessageBox::Ok, QFile::decodeName(QByteArray::fromStdString(file)));
+         QMessageBox::Ok, QMessageBox::Ok, informative);
+}
+
+ChangedAnswer changedOnDisk(QWidget *parent, const QStringList &files)
+{
+    QString names = files.value(0);
+    for (qsizetype i = 1; i < files.size(); ++i)
+        names += (i + 1 == files.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + files[i];
+    const QString text = QStringLiteral("%1 changed on disk since %2 loaded, perhaps by the game.")
+                             .arg(names, files.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Write over it"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Reload"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return ChangedAnswer::WriteOver;
+    case QMessageBox::Discard:
+        return ChangedAnswer::Reload;
+    default:
+        return ChangedAnswer::Cancel;
+    }
 }
 
 } // namespace Messages

@@ -2,6 +2,7 @@
 // The program's message boxes, all real modal QMessageBoxes.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 namespace skel {
@@ -33,8 +34,17 @@ void help(QWidget *parent, const QString &caption, const QString &richText);
 // A run-time error: caption "Skelvane", error icon, OK, the text with a full stop.
 void runTimeError(QWidget *parent, const QString &text);
 // A run-time error with the file layer's text, and the file it concerns (relative
-// to the game folder) as the box's informative text.
+// to the game folder) as the box's informative text, followed by what the failed
+// command left of the game's files when it says.
 void fileError(QWidget *parent, const skel::FileError &error);
+
+// The answers to files changed on disk since they were loaded.
+enum class ChangedAnswer { WriteOver, Reload, Cancel };
+// Names the game files (relative to the game folder) that changed on disk since they
+// were loaded, and asks what to do: write over them, load them again, or write
+// nothing. A warning with "Write over it", "Reload" and "Cancel" (the default, also
+// for Escape), which are the box's Save, Discard and Cancel buttons.
+ChangedAnswer changedOnDisk(QWidget *parent, const QStringList &files);
 
 // The text of a run-time error box: a full stop is added when missing.
 QString withFullStop(const QString &text);

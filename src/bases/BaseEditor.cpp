@@ -4,6 +4,7 @@
 #include "app/ChoiceViews.h"
 #include "app/Commands.h"
 #include "app/Form.h"
+#include "app/GameWrites.h"
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
@@ -351,9 +352,8 @@ void BaseEditor::WriteBaseTemplate()
 {
     if (m_context.SelectedSlot.isEmpty())
         return;
-    try {
-        skel::writeBaseTemplate(m_context.folder, m_context.SelectedSlot.toInt());
-    } catch (const skel::FileError &error) {
-        Messages::fileError(m_context.window, error);
-    }
+    const int slot = m_context.SelectedSlot.toInt();
+    writeGameFiles(
+        m_context.window, m_context.folder,
+        [&](skel::StagedWrite &write) { skel::addBaseTemplate(write, m_context.folder, slot); }, m_context.reloadSlot);
 }

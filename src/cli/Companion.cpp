@@ -2,11 +2,13 @@
 
 #include "cli/Diff.h"
 #include "cli/Document.h"
+#include "cli/DocumentInput.h"
 #include "core/BackupRuns.h"
 #include "core/BaseCheck.h"
 #include "core/GameEdition.h"
 #include "core/GameText.h"
 #include "core/SlotData.h"
+#include "core/StagedWrite.h"
 
 #include <CLI/CLI.hpp>
 
@@ -33,6 +35,8 @@ std::string fileErrorMessage(const skel::FileError &error)
     std::string text = error.text();
     if (text.empty() || text.back() != '.')
         text += '.';
+    if (!error.outcome().empty())
+        text += " " + error.outcome();
     return (error.name().empty() ? error.path() : error.name()) + ": " + text;
 }
 
@@ -81,16 +85,19 @@ int requireSlot(const std::string &text)
 
 std::string readText(const Context &context, const std::string &name)
 {
-    std::ostringstream text;
+    std::optional<std::string> text;
     if (name == "-") {
-        text << context.in.rdbuf();
-        return std::move(text).str();
+        text = readBounded(context.in);
+    } else {
+        std::ifstream file(skel::pathFromUtf8(name), std::ios::binary);
+        if (!file)
+            throw Refusal(name + ": cannot be read");
+        text = readBounded(file);
     }
-    std::ifstream file(skel::pathFromUtf8(name), std::ios::binary);
-    if (!file)
-        throw Refusal(name + ": cannot be read");
-    text << file.rdbuf();
-    return std::move(text).str();
+    if (!text)
+        throw Refusal(name + ": /: larger than " + DocumentLimitText +
+                      ", more than any document holds; nothing was read past that");
+    return std::move(*text);
 }
 
 // A JSON document from a file (or standard input for "-").
@@ -100,12 +107,9 @@ Json readDocument(const Context &context, const std::string &name)
     if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }))
         throw Refusal(name + ": /: the file is empty; expected a JSON object");
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error &error) {
-        // The library's message after its own tag: "parse error at line 3, column 5: ...".
-        std::string what = error.what();
-        const auto tag = what.find("] ");
-        throw Refusal(name + ": /: not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
+        return parseDocument(text);
+    } catch (const DocumentRefused &refused) {
+        throw Refusal(name + ": " + refused.what());
     }
 }
 
@@ -150,14 +154,14 @@ int commandSlots(const Context &context)
     return status;
 }
 
-Source readTarget(const skel::GameFolder &folder, const std::string &target)
+Source readTarget(skel::GameFolder &folder, const std::string &target)
 {
     return target == "fixed" ? readFixed(folder) : readSlot(folder, requireSlot(target));
 }
 
 int commandExport(const Context &context, const std::string &target)
 {
-    const skel::GameFolder folder = context.game();
+    skel::GameFolder folder = context.game();
     const Source source = readTarget(folder, target);
     writeJson(context.out, exportDocument(source));
     return ExitOk;
@@ -190,7 +194,15 @@ int commandImport(const Context &context, const std::string &target, const std::
     printLines(context.out, diffDocuments(a, b));
     if (dryRun)
         return ExitOk;
-    writeSource(folder, before, after);
+    try {
+        writeSource(folder, before, after);
+    } catch (const skel::ChangedOnDisk &changed) {
+        std::string names;
+        for (const std::string &name : changed.files())
+            names += (names.empty() ? "" : ", ") + name;
+        return context.fail(names + ": changed on disk since " +
+                            (changed.files().size() == 1 ? "it was" : "they were") + " read; nothing was written");
+    }
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
                     << std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string() << '\n';
@@ -210,7 +222,8 @@ LoadedSide loadSide(const Context &context, const std::string &argument)
     std::error_code ec;
     const std::filesystem::path path = skel::pathFromUtf8(argument);
     if (argument == "fixed" || slotNumber(argument)) {
-        loaded.source = readTarget(context.game(), argument);
+        skel::GameFolder folder = context.game();
+        loaded.source = readTarget(folder, argument);
         loaded.source->label = argument;
     } else if (std::filesystem::is_directory(path, ec)) {
         loaded.source = readSlotFolder(path, argument);
@@ -311,8 +324,9 @@ int commandRestore(const Context &context, std::string runName, const std::vecto
         if (std::find(run->files.begin(), run->files.end(), file) == run->files.end())
             throw Refusal(file + ": backup run " + run->name + " holds no such file; nothing was restored");
     }
+    const std::vector<std::string> restored = skel::restoreBackupFiles(folder, *run, chosen);
     for (const std::string &file : chosen) {
-        if (skel::restoreBackupFile(folder, *run, file))
+        if (std::find(restored.begin(), restored.end(), file) != restored.end())
             context.out << "Restored " << file << '\n';
         else
             context.out << file << " already holds what the backup holds\n";

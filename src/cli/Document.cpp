@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -57,24 +56,8 @@ constexpr std::size_t SoldierIndex = slotFileIndex(skel::SlotFileId::Soldiers);
 constexpr std::size_t ContainedAlienIndex = slotFileIndex(skel::SlotFileId::ContainedAliens);
 
 // The executable is read from its first table to the end of its last one.
-constexpr std::uint64_t exeSpanStart()
-{
-    std::uint64_t start = std::numeric_limits<std::uint64_t>::max();
-    for (const skel::ExeRegion &region : skel::ExeRegions) {
-        if (region.loaded)
-            start = std::min<std::uint64_t>(start, region.offset);
-    }
-    return start;
-}
-constexpr std::uint64_t exeSpanEnd()
-{
-    std::uint64_t end = 0;
-    for (const skel::ExeRegion &region : skel::ExeRegions) {
-        if (region.loaded)
-            end = std::max<std::uint64_t>(end, region.end());
-    }
-    return end;
-}
+using skel::exeSpanEnd;
+using skel::exeSpanStart;
 
 constexpr std::size_t ExeIndex = 0;
 constexpr std::size_t ObjectsIndex = 1;
@@ -286,9 +269,10 @@ std::string typeName(const Json &value)
     return value.is_array() ? "an array" : "an object";
 }
 
+// A value as a message shows it, cut when long.
 std::string shown(const Json &value)
 {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return echoed(value.is_string() ? value.get_ref<const std::string &>() : value.dump());
 }
 
 std::string choiceNames(const FieldSpec &field)
@@ -308,7 +292,7 @@ struct PathRef {
     {
         if (!parent)
             return {};
-        return parent->str() + "/" + (index == std::string::npos ? pointerSegment(key) : std::to_string(index));
+        return parent->str() + "/" + (index == std::string::npos ? pointerSegment(echoed(key)) : std::to_string(index));
     }
 };
 
@@ -366,7 +350,7 @@ public:
                 const auto at = findRow(keys, key);
                 const PathRef where{&path, key};
                 if (at == keys.end())
-                    problem(where, "unknown " + skel::fieldWords(spec.key) + " entry \"" + key + "\"");
+                    problem(where, "unknown " + skel::fieldWords(spec.key) + " entry \"" + echoed(key) + "\"");
                 else
                     value(spec, record, std::size_t(at - keys.begin()), entry, where);
             }
@@ -385,7 +369,7 @@ public:
                 std::find_if(fields.begin(), fields.end(), [&](const FieldSpec &f) { return f.key == key; });
             const PathRef where{&path, key};
             if (spec == fields.end())
-                problem(where, "unknown field \"" + key + "\" of a " + std::string(what));
+                problem(where, "unknown field \"" + echoed(key) + "\" of a " + std::string(what));
             else
                 field(*spec, bytes, entry, where);
         }
@@ -420,27 +404,30 @@ private:
     void choice(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const Json &current,
                 const PathRef &path)
     {
-        const bool isFlag = field.kind == FieldKind::Flag;
         const skel::FieldChoice *chosen = nullptr;
-        if (isFlag && v.is_boolean()) {
+        if (field.kind == FieldKind::Flag) {
+            // A check box is true or false, as everywhere in a document; a number is
+            // taken only as what the file holds already (above).
+            if (!v.is_boolean())
+                return problem(path, "expected true or false, not " + typeName(v) +
+                                         (current.is_number()
+                                              ? "; a number can only stay what the file holds (" + shown(current) + ")"
+                                              : std::string()));
             chosen = &field.choices[v.get<bool>() ? 0 : 1];
-        } else if (!isFlag && v.is_string()) {
+        } else if (v.is_string()) {
             chosen = skel::choiceOfName(field, v.get<std::string>());
             if (!chosen)
-                return problem(path, "unknown name \"" + v.get<std::string>() + "\"; one of: " + choiceNames(field));
+                return problem(path, "unknown name \"" + shown(v) + "\"; one of: " + choiceNames(field));
         } else if (v.is_number_integer()) {
             // A number stands for the item it maps to; any other number only for the file's own value.
             if (!v.is_number_unsigned() || v.get<std::uint64_t>() <= std::uint64_t(INT64_MAX))
                 chosen = skel::choiceOfValue(field, v.get<std::int64_t>());
             if (!chosen)
-                return problem(path, shown(v) + " stands for no " +
-                                         std::string(isFlag ? "state of the check box (true or false)" : "item") +
-                                         (isFlag ? "" : " (" + choiceNames(field) + ")") +
-                                         "; a number that stands for none can only stay what the file holds (" +
+                return problem(path, shown(v) + " stands for no item (" + choiceNames(field) +
+                                         "); a number that stands for none can only stay what the file holds (" +
                                          shown(current) + ")");
         } else {
-            return problem(path, std::string(isFlag ? "expected true or false" : "expected a name or a number") +
-                                     ", not " + typeName(v));
+            return problem(path, "expected a name or a number, not " + typeName(v));
         }
         skel::writeFieldNumber(field, record, chosen->value, index);
     }
@@ -453,7 +440,7 @@ private:
             return problem(path, "the name \"" + current.get<std::string>() + "\" cannot be changed");
         std::vector<std::uint8_t> encoded(field.width);
         if (!skel::encodeGameText(v.get<std::string>(), encoded.data(), encoded.size()))
-            return problem(path, "\"" + v.get<std::string>() + "\" is longer than " + std::to_string(field.width) +
+            return problem(path, "\"" + shown(v) + "\" is longer than " + std::to_string(field.width) +
                                      " characters or holds a character the game cannot store");
         std::copy(encoded.begin(), encoded.end(), record + field.offset);
     }
@@ -477,18 +464,14 @@ std::vector<std::uint8_t> readExeSpan(const skel::GamePath &path)
     return bytes;
 }
 
-// Stops an import before it writes anything when a file it read is no longer what it
-// read: it vanished, the game saved over it, or its slot folder now leads elsewhere.
-// Writing then would put back old bytes, or write where nothing was read.
-void requireUnchanged(const skel::GameFolder &folder, const FileBytes &file, bool exeSpan)
+// Has the run remember a file as the source read it, so that its write can tell
+// whether the file changed on disk since: the game saved over it, it vanished, or its
+// slot folder now leads elsewhere. Writing then would put back old bytes, or write
+// where nothing was read.
+const FileBytes &noted(skel::GameFolder &folder, const FileBytes &file, bool whole)
 {
-    const skel::GamePath path = folder.file(file.name);
-    // The name as read is gone; a file of another spelling is another file.
-    if (path.name() != file.name)
-        throw skel::FileError(skel::FileErrorKind::FileNotFound, ENOENT,
-                              (folder.root() / skel::pathFromUtf8(file.name)).string(), file.name);
-    if ((exeSpan ? readExeSpan(path) : skel::readWholeFile(path)) != file.bytes)
-        throw std::runtime_error(file.name + ": changed on disk since it was read; nothing was written");
+    folder.noteRead(file.name, skel::SeenFile{file.name, file.start, whole, file.bytes});
+    return file;
 }
 
 FileBytes readSlotFile(const skel::GameFolder &folder, const std::string &relative, const FileSpec &spec, bool isGlob)
@@ -530,12 +513,14 @@ const PartSpec *findPart(std::string_view key)
     return nullptr;
 }
 
-Source readSlot(const skel::GameFolder &folder, int slot)
+Source readSlot(skel::GameFolder &folder, int slot)
 {
     Source source{DocumentKind::Slot, "slot " + std::to_string(slot), {}};
     for (std::size_t i = 0; i < SlotFileSpecs.size(); ++i)
-        source.files.push_back(readSlotFile(folder, skel::slotFilePath(slot, SlotFileSpecs[i].name.data()),
-                                            SlotFileSpecs[i], i == GlobIndex));
+        source.files.push_back(noted(folder,
+                                     readSlotFile(folder, skel::slotFilePath(slot, SlotFileSpecs[i].name.data()),
+                                                  SlotFileSpecs[i], i == GlobIndex),
+                                     true));
     return source;
 }
 
@@ -564,13 +549,13 @@ Source readSlotFolder(const std::filesystem::path &where, const std::string &lab
     return source;
 }
 
-Source readFixed(const skel::GameFolder &folder)
+Source readFixed(skel::GameFolder &folder)
 {
     Source source{DocumentKind::Fixed, "fixed", {}};
     const skel::EditionCheck edition = skel::checkEdition(folder);
     if (skel::fixedScope(edition.edition) == skel::FixedScope::ExecutableAndObjects) {
         const skel::GamePath path = folder.file(skel::GameExecutableName);
-        source.files.push_back(FileBytes{path.name(), readExeSpan(path), exeSpanStart()});
+        source.files.push_back(noted(folder, FileBytes{path.name(), readExeSpan(path), exeSpanStart()}, false));
     } else {
         source.files.emplace_back();
     }
@@ -578,7 +563,7 @@ Source readFixed(const skel::GameFolder &folder)
     FileBytes file{objects.name(), skel::readWholeFile(objects), 0};
     if (file.bytes.size() < FixedFileSpecs[ObjectsIndex].minimumLength)
         tooShort(objects);
-    source.files.push_back(std::move(file));
+    source.files.push_back(noted(folder, file, true));
     return source;
 }
 
@@ -606,7 +591,7 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
         const auto parts = documentParts(source.kind);
         const auto part = std::find_if(parts.begin(), parts.end(), [&](const PartSpec &p) { return p.key == key; });
         if (part == parts.end()) {
-            importer.problem(path, "unknown part \"" + key + "\" of " +
+            importer.problem(path, "unknown part \"" + echoed(key) + "\" of " +
                                        (source.kind == DocumentKind::Slot ? "a save slot" : "the fixed game values"));
             continue;
         }
@@ -636,7 +621,7 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
                 const auto at = findRow(keys, rowKey);
                 const PathRef where{&path, rowKey};
                 if (at == keys.end())
-                    importer.problem(where, "unknown " + std::string(part->what) + " \"" + rowKey + "\"");
+                    importer.problem(where, "unknown " + std::string(part->what) + " \"" + echoed(rowKey) + "\"");
                 else
                     importer.record(part->fields, rowBytes(*part, file, std::size_t(at - keys.begin())), row, where,
                                     part->what);
@@ -662,58 +647,38 @@ std::vector<std::size_t> changedFiles(const Source &before, const Source &after)
 
 void writeSource(skel::GameFolder &folder, const Source &before, const Source &after)
 {
-    const auto changed = changedFiles(before, after);
-    // Each file is written under the name it was read from, never another spelling of it.
-    const auto relative = [&](std::size_t i) { return after.files[i]->name; };
+    std::vector<std::size_t> order = changedFiles(before, after);
     if (after.kind == DocumentKind::Slot) {
-        // The window's order of the slot files; each file to be written is checked first,
-        // so that one which changed or cannot be written where it lies stops the import
-        // before any.
-        std::vector<std::size_t> order = changed;
+        // The window's order of the slot files.
         std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
             return skel::SlotRecordFiles[a].writeStep < skel::SlotRecordFiles[b].writeStep;
         });
-        for (std::size_t i : order) {
-            requireUnchanged(folder, *before.files[i], false);
-            if (i != FundsIndex)
-                skel::checkReplaceable(folder.file(relative(i)));
-        }
-        for (std::size_t i : order) {
-            const FileBytes &file = *after.files[i];
-            if (i == FundsIndex) {
-                // Only the funds at the start of "liglob.dat" can change; they are patched in place.
-                skel::GameFile out = skel::openGameFileForPatch(folder, relative(i), skel::FundsRecord::Size);
-                out.write(file.bytes.data(), skel::FundsRecord::Size);
-                out.close();
-            } else {
-                skel::replaceGameFile(folder, relative(i), file.bytes);
-            }
-        }
-        return;
     }
-    for (std::size_t i : changed)
-        requireUnchanged(folder, *before.files[i], i == ExeIndex);
-    const bool objects = std::find(changed.begin(), changed.end(), ObjectsIndex) != changed.end();
-    if (objects)
-        skel::checkReplaceable(folder.file(relative(ObjectsIndex)));
-    if (std::find(changed.begin(), changed.end(), ExeIndex) != changed.end()) {
-        // One write of the bytes from the first change to the last: a failed write leaves
-        // the executable as it was.
-        const auto &old = before.files[ExeIndex]->bytes;
-        const FileBytes &exe = *after.files[ExeIndex];
-        std::size_t first = 0;
-        while (old[first] == exe.bytes[first])
-            ++first;
-        std::size_t last = exe.bytes.size() - 1;
-        while (old[last] == exe.bytes[last])
-            --last;
-        skel::GameFile out = skel::openGameFileForPatch(folder, relative(ExeIndex), exeSpanEnd());
-        out.seek(exe.start + first);
-        out.write(exe.bytes.data() + first, last - first + 1);
-        out.close();
+    // Each file is written under the name it was read from, never another spelling of it.
+    skel::StagedWrite write(folder);
+    for (std::size_t i : order) {
+        const FileBytes &file = *after.files[i];
+        if (after.kind == DocumentKind::Slot && i == FundsIndex) {
+            // Only the funds at the start of "liglob.dat" can change; the file's other bytes stay as they are.
+            write.patch(file.name, 0, {file.bytes.begin(), file.bytes.begin() + skel::FundsRecord::Size},
+                        skel::StagedWrite::Way::Staged);
+        } else if (after.kind == DocumentKind::Fixed && i == ExeIndex) {
+            // The bytes from the first change to the last, patched in place.
+            const auto &old = before.files[ExeIndex]->bytes;
+            std::size_t first = 0;
+            while (old[first] == file.bytes[first])
+                ++first;
+            std::size_t last = file.bytes.size() - 1;
+            while (old[last] == file.bytes[last])
+                --last;
+            write.patch(file.name, file.start + first,
+                        {file.bytes.begin() + std::ptrdiff_t(first), file.bytes.begin() + std::ptrdiff_t(last + 1)},
+                        skel::StagedWrite::Way::InPlace);
+        } else {
+            write.replace(file.name, file.bytes);
+        }
     }
-    if (objects)
-        skel::replaceGameFile(folder, relative(ObjectsIndex), after.files[ObjectsIndex]->bytes);
+    write.commit();
 }
 
 namespace {
@@ -795,20 +760,6 @@ void writeJson(std::ostream &out, const Json &value)
     appendJson(text, value, 0);
     text += '\n';
     out.write(text.data(), std::streamsize(text.size()));
-}
-
-std::string pointerSegment(std::string_view key)
-{
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
 }
 
 std::vector<std::string> rowKeys(std::span<const std::string_view> names, int firstNumber)

@@ -4,8 +4,10 @@
 // field comes from the core's field tables, so the document takes exactly what the
 // window's fields take.
 
+#include "cli/DocumentInput.h"
 #include "core/FieldTables.h"
 #include "core/GameFolder.h"
+#include "core/StagedWrite.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,8 +20,6 @@
 #include <vector>
 
 namespace cli {
-
-using Json = nlohmann::ordered_json;
 
 enum class DocumentKind { Slot, Fixed };
 
@@ -66,13 +66,15 @@ struct Source {
     std::vector<std::optional<FileBytes>> files;
 };
 
-// Reads a slot of the game folder: every file must be there.
-Source readSlot(const skel::GameFolder &folder, int slot);
+// Reads a slot of the game folder: every file must be there. The run remembers what
+// it read, for the write's comparison.
+Source readSlot(skel::GameFolder &folder, int slot);
 // Reads the files of a slot that a folder holds (a backup's game_3 may hold some only).
 // Throws FileError for a file that is there but cannot be read, and when none is there.
 Source readSlotFolder(const std::filesystem::path &folder, const std::string &label);
-// Reads the fixed values the folder's edition lets the program read.
-Source readFixed(const skel::GameFolder &folder);
+// Reads the fixed values the folder's edition lets the program read, remembered as
+// readSlot's are.
+Source readFixed(skel::GameFolder &folder);
 
 // The document of a source: every part whose file is there.
 Json exportDocument(const Source &source);
@@ -85,18 +87,15 @@ std::vector<std::string> importDocument(const Json &document, Source &source);
 // The game files of a source whose bytes differ from another's, by file index.
 std::vector<std::size_t> changedFiles(const Source &before, const Source &after);
 
-// Writes the changed files into the game folder in the window's order: the funds and
-// the executable patched in place, every other file replaced whole, each after its
-// backup, under the names they were read from. A file that vanished or changed since
-// it was read stops it before any file is written. Throws FileError at the first
-// failing step.
+// Writes the changed files into the game folder as one step (see skel::StagedWrite), in
+// the window's order: the funds patched, the executable patched in place, every other
+// file replaced whole, each after its backup, under the names they were read from. A
+// file that vanished or changed since it was read stops it before any file is written
+// (skel::ChangedOnDisk). Throws FileError with its outcome when a step fails.
 void writeSource(skel::GameFolder &folder, const Source &before, const Source &after);
 
 // Writes a document as indented JSON, with arrays of plain values on one line.
 void writeJson(std::ostream &out, const Json &value);
-
-// A JSON pointer segment for a key: "Tank/Cannon" becomes "Tank~1Cannon".
-std::string pointerSegment(std::string_view key);
 
 // The keys of a table's rows or a list's entries: their names, except that names which
 // repeat (and empty names) give the row's number instead.

@@ -1,7 +1,10 @@
 #pragma once
 // The backup runs kept in a game folder's skelvane-backups/: one folder per run of a
 // program that wrote, named by its time, holding each file as it was before the run
-// first changed it, under the name the program gives the file.
+// first changed it, under the name the program gives the file. Only what a run holds
+// of the game's own files counts: a link, a temporary file of a write that never
+// finished, or anything else found in a run is passed over, and a run folder that is
+// a link is no run.
 
 #include "core/GameFolder.h"
 
@@ -15,15 +18,22 @@ struct BackupRun {
     std::vector<std::string> files; // relative to the game folder, sorted: "game_3/soldier.dat"
 };
 
-// Every run, oldest first (the names sort by time), with the files it holds.
+// True for the name of a file the program writes, relative to the game folder and in
+// any case: the executable, the object file and the record files of the ten slots.
+bool isWrittenGameFile(const std::string &relative);
+
+// Every run, oldest first (the names sort by time), with the game files it holds.
 std::vector<BackupRun> listBackupRuns(const GameFolder &folder);
 
-// The bytes of a file of a run. Throws FileError when they cannot be read.
+// The bytes of a file of a run, reached without a link on the way. Throws FileError
+// when they cannot be read.
 std::vector<std::uint8_t> readBackupFile(const GameFolder &folder, const BackupRun &run, const std::string &file);
 
-// Puts a file of a run back in its place through the whole-file replace, after the
-// file it replaces went into this folder's own run, so that the restore can itself be
-// undone. Returns false, writing nothing, when the file already holds those bytes.
-bool restoreBackupFile(GameFolder &folder, const BackupRun &run, const std::string &file);
+// Puts files of a run back in their places as one write (see StagedWrite): each file
+// it replaces goes into this folder's own run first, so that the restore can itself be
+// undone. Returns the files put back; a file that already holds the backup's bytes is
+// left alone.
+std::vector<std::string> restoreBackupFiles(GameFolder &folder, const BackupRun &run,
+                                            const std::vector<std::string> &files);
 
 } // namespace skel

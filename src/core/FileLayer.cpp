@@ -222,7 +222,13 @@ GameFile::~GameFile()
 GameFile GameFile::openExisting(const GamePath &path)
 {
     injected(FileStep::Open, path);
-    return GameFile(native::openRegular(path), path);
+    return GameFile(native::openRegular(path, false), path);
+}
+
+GameFile GameFile::openToPatch(const GamePath &path)
+{
+    injected(FileStep::OpenToWrite, path);
+    return GameFile(native::openRegular(path, true), path);
 }
 
 void GameFile::seek(std::uint64_t offset)
@@ -285,17 +291,6 @@ bool entryExists(const std::filesystem::path &path)
     return native::entryExists(path);
 }
 
-void checkReplaceable(const GamePath &path)
-{
-    native::replaceTarget(path);
-}
-
-void checkPatchable(const GamePath &path, std::uint64_t length)
-{
-    if (native::regularFileLength(path) < length)
-        refuseReadBeyondEnd(path);
-}
-
 std::filesystem::path replaceTargetOf(const GamePath &path)
 {
     return native::replaceTarget(path).file;
@@ -308,15 +303,80 @@ void replaceFile(const GamePath &path, const std::vector<std::uint8_t> &bytes)
 
 void replaceFile(const GamePath &path, const std::vector<std::uint8_t> &bytes, const std::filesystem::path &expected)
 {
+    StagedFile staged = StagedFile::stage(path, bytes, expected);
+    staged.place();
+    syncFolderOf(staged.target(), path);
+}
+
+StagedFile::StagedFile(GamePath path, std::filesystem::path target, std::filesystem::path temp)
+    : m_path(std::move(path)), m_target(std::move(target)), m_temp(std::move(temp))
+{
+}
+
+StagedFile::StagedFile(StagedFile &&other) noexcept
+    : m_path(std::move(other.m_path)), m_target(std::move(other.m_target)), m_temp(std::exchange(other.m_temp, {}))
+{
+}
+
+StagedFile::~StagedFile()
+{
+    if (!m_temp.empty())
+        native::removeQuietly(m_temp);
+}
+
+StagedFile StagedFile::stage(const GamePath &path, const std::vector<std::uint8_t> &bytes,
+                             const std::filesystem::path &expected)
+{
     const native::ReplaceTarget target = native::replaceTarget(path);
     if (!expected.empty() && target.file != expected)
         throw FileError(FileErrorKind::FileNotFound, ENOENT, path.string(), path.name());
-    const auto fill = [&](NativeHandle handle) {
+    auto [handle, temp] = createTemporary(target.file, path);
+    StagedFile staged(path, target.file, temp);
+    try {
         native::takeOver(handle, target);
         writeAllAt(handle, bytes.data(), bytes.size(), 0, path);
-    };
-    const auto place = [&](const std::filesystem::path &temp) { return native::renameReplacing(temp, target.file); };
-    writeThroughTemporary(target.file, path, fill, place);
+        finishTemporary(handle, path);
+    } catch (...) {
+        if (handle != NoHandle)
+            native::closeQuietly(handle);
+        throw;
+    }
+    // What the disk gives back is what goes in place.
+    GameFile check = GameFile::openExisting(GamePath(temp, path.name()));
+    std::vector<std::uint8_t> back(std::size_t(check.size()));
+    check.read(back.data(), back.size());
+    check.close();
+    if (back != bytes)
+        throw FileError(FileErrorKind::Other, native::IoError, path.string(), path.name());
+    return staged;
+}
+
+void StagedFile::checkTarget() const
+{
+    if (native::replaceTarget(m_path).file != m_target)
+        throw FileError(FileErrorKind::FileNotFound, ENOENT, m_path.string(), m_path.name());
+}
+
+void StagedFile::place()
+{
+    injected(FileStep::Rename, m_path);
+    if (const int err = native::renameReplacing(m_temp, m_target))
+        throwFileError(err, m_path);
+    m_temp.clear();
+}
+
+void syncFolderOf(const std::filesystem::path &file, const GamePath &reportAs)
+{
+    injected(FileStep::SyncFolder, reportAs);
+    native::syncFolder(file.parent_path(), reportAs);
+}
+
+void removeGameFile(const GamePath &path)
+{
+    native::removeQuietly(path);
+    if (entryExists(path))
+        throwFileError(native::AccessDeniedError, path);
+    syncFolderOf(path, path);
 }
 
 void copyToNewFile(GameFile &source, const GamePath &target)
@@ -341,6 +401,51 @@ void copyToNewFile(GameFile &source, const GamePath &target)
     writeThroughTemporary(target, target, fill, place);
 }
 
+LockFile::LockFile(NativeHandle handle, GamePath path) : m_handle(handle), m_path(std::move(path)) {}
+
+LockFile::LockFile(LockFile &&other) noexcept
+    : m_handle(std::exchange(other.m_handle, NoHandle)), m_path(std::move(other.m_path))
+{
+}
+
+LockFile::~LockFile()
+{
+    if (m_handle != NoHandle)
+        native::closeQuietly(m_handle);
+}
+
+LockFile LockFile::open(const GamePath &path)
+{
+    injected(FileStep::Lock, path);
+    return LockFile(native::openLockFile(path), path);
+}
+
+bool LockFile::tryLock()
+{
+    return native::tryLock(m_handle, m_path);
+}
+
+void LockFile::sayHolder()
+{
+    const std::string text = native::processDescription();
+    native::setLength(m_handle, 0, m_path);
+    native::writeAll(m_handle, reinterpret_cast<const std::uint8_t *>(text.data()), text.size(), 0, m_path);
+}
+
+std::string LockFile::holder() const
+{
+    // A holder's words are short; anything longer is not the program's.
+    std::string text(256, '\0');
+    std::size_t got = 0;
+    try {
+        got = native::readAt(m_handle, reinterpret_cast<std::uint8_t *>(text.data()), text.size(), 0, m_path);
+    } catch (const FileError &) {
+        got = 0;
+    }
+    text.resize(got);
+    return text;
+}
+
 std::vector<std::uint8_t> readWholeFile(const GamePath &path)
 {
     GameFile file = GameFile::openExisting(path);
@@ -348,6 +453,52 @@ std::vector<std::uint8_t> readWholeFile(const GamePath &path)
     file.read(bytes.data(), bytes.size());
     file.close();
     return bytes;
+}
+
+void removeEmptyFolder(const std::filesystem::path &path)
+{
+    native::removeFolderQuietly(path);
+}
+
+EntryKind entryKind(const std::filesystem::path &path)
+{
+    return native::entryKind(path);
+}
+
+bool isTemporaryName(std::string_view fileName)
+{
+    const std::size_t mark = fileName.rfind(TemporaryMark);
+    if (fileName.size() < 2 || fileName[0] != '.' || mark == std::string_view::npos || mark < 2 ||
+        fileName.size() - mark - TemporaryMark.size() != TemporaryRandomLength)
+        return false;
+    const std::string_view random = fileName.substr(mark + TemporaryMark.size());
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+void removeStaleTemporaries(const std::filesystem::path &folder, bool below)
+{
+    std::error_code ec;
+    std::vector<std::filesystem::path> entries;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path());
+    for (const std::filesystem::path &entry : entries) {
+        const EntryKind kind = native::entryKind(entry);
+        if (kind == EntryKind::File && isTemporaryName(entry.filename().string()))
+            native::removeQuietly(entry);
+        else if (kind == EntryKind::Folder && below)
+            removeStaleTemporaries(entry, true);
+    }
+}
+
+void checkFolderTakesFiles(const GamePath &folder)
+{
+    // A temporary file made and removed at once: what a write beside the game's files
+    // would make first.
+    auto [handle, temp] = createTemporary(folder / "skelvane-check", folder);
+    native::closeQuietly(handle);
+    native::removeQuietly(temp);
 }
 
 bool makeFolder(const GamePath &path)

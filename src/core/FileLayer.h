@@ -87,6 +87,10 @@ public:
     const std::string &name() const { return m_name; }
     std::string text() const { return fileErrorText(m_kind, m_number); }
     const char *what() const noexcept override { return m_what.c_str(); }
+    // What the failed command left of the game's files, in sentences ("Nothing was
+    // changed."); empty where the error says all there is to say.
+    const std::string &outcome() const { return m_outcome; }
+    void setOutcome(std::string outcome) { m_outcome = std::move(outcome); }
 
 private:
     FileErrorKind m_kind;
@@ -94,23 +98,30 @@ private:
     std::string m_path;
     std::string m_name;
     std::string m_what;
+    std::string m_outcome;
 };
 
 // Throws the FileError of a step on `path` that failed with the platform's error `err`.
 [[noreturn]] void throwFileError(int err, const GamePath &path);
+// Throws "File access denied" for a folder, FIFO, device, socket or link where a plain
+// file should be, and "Read beyond end of file" for a file too short.
+[[noreturn]] void refuseNotRegular(const GamePath &path);
+[[noreturn]] void refuseReadBeyondEnd(const GamePath &path);
 
 // The steps a file command is made of; each can be failed through the seam.
 enum class FileStep {
-    Open, // open an existing file for reading and writing
+    Open, // open an existing file for reading
     Seek,
     Read,
     Write,
     Sync, // flush written bytes to the disk
     Close,
-    Create,     // create the temporary file of a replace or a copy
-    Rename,     // move the temporary file to its name
-    SyncFolder, // flush the folder after the rename
-    MakeFolder, // create a folder (of the backups)
+    Create,      // create the temporary file of a replace or a copy
+    Rename,      // move the temporary file to its name
+    SyncFolder,  // flush the folder after the rename
+    MakeFolder,  // create a folder (of the backups)
+    OpenToWrite, // open an existing file to patch it in place
+    Lock,        // open the game folder's lock file and take the lock
 };
 
 // Returned by a fault hook: 0 lets the step run; a positive error number of the
@@ -126,12 +137,14 @@ void setFaultHook(FaultHook hook);
 using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle NoHandle = -1;
 
-// A file of the game opened for reading and writing, never created or truncated.
-// On Windows others may read and write it while it is open, as the game may.
+// A file of the game, opened for reading, or to patch it in place; never created or
+// truncated. On Windows others may read and write it while it is open, as the game may.
 class GameFile {
 public:
     static GameFile openExisting(const GamePath &path);
     static GameFile openExisting(const std::filesystem::path &where) { return openExisting(GamePath(where, {})); }
+    static GameFile openToPatch(const GamePath &path);
+    static GameFile openToPatch(const std::filesystem::path &where) { return openToPatch(GamePath(where, {})); }
     GameFile(GameFile &&other) noexcept;
     GameFile &operator=(GameFile &&other) = delete;
     GameFile(const GameFile &) = delete;
@@ -157,6 +170,31 @@ private:
     NativeHandle m_handle = NoHandle;
     bool m_written = false;
     std::uint64_t m_position = 0;
+    GamePath m_path;
+};
+
+// The lock file of a game folder, open. Every program that writes the game takes its
+// lock first; a lock is let go when its file is closed, also by a process that dies.
+class LockFile {
+public:
+    // Opens the file, made when missing, never through a link.
+    static LockFile open(const GamePath &path);
+    LockFile(LockFile &&other) noexcept;
+    LockFile &operator=(LockFile &&other) = delete;
+    LockFile(const LockFile &) = delete;
+    LockFile &operator=(const LockFile &) = delete;
+    ~LockFile();
+
+    // Takes the lock without waiting; false while another open of the file holds it.
+    bool tryLock();
+    // Writes who holds the lock now into the file: this program and its process.
+    void sayHolder();
+    // Who holds the lock, as the holder wrote it; empty when it wrote nothing.
+    std::string holder() const;
+
+private:
+    LockFile(NativeHandle handle, GamePath path);
+    NativeHandle m_handle = NoHandle;
     GamePath m_path;
 };
 
@@ -189,15 +227,41 @@ inline void replaceFile(const std::filesystem::path &where, const std::vector<st
 // leads to. Fails as replaceFile would for anything that cannot be replaced.
 std::filesystem::path replaceTargetOf(const GamePath &path);
 
-// Fails as replaceFile would before it writes anything: for a link that loops or
-// leads nowhere, a missing folder, or something other than a regular file.
-void checkReplaceable(const GamePath &path);
+// The new content of a file, written the way replaceFile writes it up to the rename:
+// to a temporary file beside the file (or beside the file a link leads to), with the
+// old file's permissions, flushed, closed, and read back. A staged file that is never
+// put in place is removed.
+class StagedFile {
+public:
+    // Stages `bytes` for the file at `expected` (as replaceTargetOf gave it): when the
+    // name now leads elsewhere, it fails with "The specified file was not found" and
+    // writes nothing. Bytes that do not read back as written fail with "I/O error".
+    static StagedFile stage(const GamePath &path, const std::vector<std::uint8_t> &bytes,
+                            const std::filesystem::path &expected);
+    StagedFile(StagedFile &&other) noexcept;
+    StagedFile &operator=(StagedFile &&) = delete;
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
+    ~StagedFile();
 
-// Fails as a patch that writes up to byte `length` would before it writes
-// anything: for a link that loops or leads nowhere, a missing file, something
-// other than a regular file, or a file shorter than `length` ("Read beyond end of
-// file"). It only looks at the file; opening it is left to the patch.
-void checkPatchable(const GamePath &path, std::uint64_t length);
+    // Fails as stage() would should the name lead elsewhere now.
+    void checkTarget() const;
+    // Renames the temporary file over the file; its folder is flushed by syncFolderOf.
+    void place();
+    const std::filesystem::path &target() const { return m_target; }
+
+private:
+    StagedFile(GamePath path, std::filesystem::path target, std::filesystem::path temp);
+    GamePath m_path;
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;
+};
+
+// Flushes the folder that holds `file`, after renames in it.
+void syncFolderOf(const std::filesystem::path &file, const GamePath &reportAs);
+
+// Removes a game file (a file a restore made where there was none, taken back).
+void removeGameFile(const GamePath &path);
 
 // Copies the whole of `source`, block by block, into the new file `target` with
 // the source's permission bits (not on Windows, where the copy takes the folder's
@@ -209,5 +273,23 @@ void copyToNewFile(GameFile &source, const GamePath &target);
 // Creates a folder. False when a folder (or a link to one) of that name exists
 // already; anything else of that name fails as a missing folder.
 bool makeFolder(const GamePath &path);
+// Removes a folder when it is empty; anything else is left as it is.
+void removeEmptyFolder(const std::filesystem::path &path);
+
+// What an entry is, looked at without following a link.
+enum class EntryKind { None, File, Folder, Link, Other };
+EntryKind entryKind(const std::filesystem::path &path);
+
+// True for the name of a temporary file of a replace or a copy: "." and the name of
+// the file it was made for, then ".skelvane-" and six letters or digits.
+bool isTemporaryName(std::string_view fileName);
+// Removes the temporary files that writes which never finished left in a folder (and
+// with `below`, in the folders below it, never through a link). Only the caller's
+// writes may be running: those of other programs wait for the game folder's lock.
+void removeStaleTemporaries(const std::filesystem::path &folder, bool below = false);
+
+// Fails as the first new file made in `folder` would fail, leaving nothing behind:
+// "File access denied" for a folder that cannot be written.
+void checkFolderTakesFiles(const GamePath &folder);
 
 } // namespace skel

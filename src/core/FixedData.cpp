@@ -40,10 +40,11 @@ auto recordOf(Tables &tables, ExeRegionId id, std::uint32_t index) -> decltype(t
 
 } // namespace
 
-void LoadFixedData(const GameFolder &folder, FixedTables &tables, FixedScope scope)
+void LoadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope)
 {
     if (scope == FixedScope::ExecutableAndObjects) {
-        GameFile exe = GameFile::openExisting(folder.file(GameExecutableName));
+        const GamePath path = folder.file(GameExecutableName);
+        GameFile exe = GameFile::openExisting(path);
         for (const ExeRegion &region : ExeRegions) {
             if (!region.loaded)
                 continue;
@@ -51,55 +52,63 @@ void LoadFixedData(const GameFolder &folder, FixedTables &tables, FixedScope sco
             for (std::uint32_t i = 0; i < region.count; ++i)
                 exe.read(recordOf(tables, region.id, i), region.recordSize);
         }
+        SeenFile seen{path.name(), exeSpanStart(), false, std::vector<std::uint8_t>(exeSpanEnd() - exeSpanStart())};
+        exe.seek(seen.start);
+        exe.read(seen.bytes.data(), seen.bytes.size());
         exe.close();
+        folder.noteRead(GameExecutableName, std::move(seen));
     }
 
-    GameFile objects = GameFile::openExisting(folder.file(ObjectFileName));
-    for (ObjectRecord &record : tables.ObjectTable)
+    const GamePath path = folder.file(ObjectFileName);
+    GameFile objects = GameFile::openExisting(path);
+    SeenFile seen{path.name(), 0, true, {}};
+    for (ObjectRecord &record : tables.ObjectTable) {
         objects.read(record.bytes.data(), record.bytes.size());
+        seen.bytes.insert(seen.bytes.end(), record.bytes.begin(), record.bytes.end());
+    }
+    // The bytes after the records too, so that a write can tell whether any byte changed.
+    if (const std::uint64_t size = objects.size(); size > seen.bytes.size()) {
+        const std::size_t records = seen.bytes.size();
+        seen.bytes.resize(std::size_t(size));
+        objects.read(seen.bytes.data() + records, seen.bytes.size() - records);
+    }
     objects.close();
+    folder.noteRead(ObjectFileName, std::move(seen));
 }
 
-void WriteFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope)
+void addFixedWrite(StagedWrite &write, const FixedTables &tables, FixedScope scope)
 {
-    // An object file that cannot be written where it lies stops the command before the executable changes.
-    checkReplaceable(folder.file(ObjectFileName));
     if (scope == FixedScope::ExecutableAndObjects) {
-        std::uint32_t end = 0;
-        for (const ExeRegion &region : ExeRegions) {
-            if (region.loaded)
-                end = std::max(end, region.end());
-        }
-        GameFile exe = openGameFileForPatch(folder, GameExecutableName, end);
         for (const ExeRegion &region : ExeRegions) {
             if (!region.loaded)
                 continue;
-            exe.seek(region.offset);
-            for (std::uint32_t i = 0; i < region.count; ++i)
-                exe.write(recordOf(tables, region.id, i), region.recordSize);
+            std::vector<std::uint8_t> bytes;
+            bytes.reserve(std::size_t(region.recordSize) * region.count);
+            for (std::uint32_t i = 0; i < region.count; ++i) {
+                const std::uint8_t *record = recordOf(tables, region.id, i);
+                bytes.insert(bytes.end(), record, record + region.recordSize);
+            }
+            write.patch(std::string(GameExecutableName), region.offset, std::move(bytes), StagedWrite::Way::InPlace);
         }
-        exe.close();
     }
-
     std::vector<std::uint8_t> bytes;
     bytes.reserve(ObjectCount * ObjectRecord::Size);
     for (const ObjectRecord &record : tables.ObjectTable)
         bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
-    replaceGameFile(folder, ObjectFileName, bytes);
+    write.replace(std::string(ObjectFileName), std::move(bytes));
 }
 
-void writeExeTemplate(GameFolder &folder, ExeRegionId id, const std::uint8_t *data)
+void WriteFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope)
 {
-    const ExeRegion &region = exeRegion(id);
-    GameFile exe = openGameFileForPatch(folder, GameExecutableName, region.end());
-    exe.seek(region.offset);
-    exe.write(data, region.recordSize * region.count);
-    exe.close();
+    StagedWrite write(folder);
+    addFixedWrite(write, tables, scope);
+    write.commit();
 }
 
-void checkExeRegion(const GameFolder &folder, ExeRegionId id)
+void addExeTemplate(StagedWrite &write, ExeRegionId id, std::vector<std::uint8_t> bytes)
 {
-    checkPatchable(folder.file(GameExecutableName), exeRegion(id).end());
+    write.patch(std::string(GameExecutableName), exeRegion(id).offset, std::move(bytes), StagedWrite::Way::InPlace,
+                Check::None);
 }
 
 } // namespace skel

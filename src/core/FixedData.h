@@ -4,10 +4,13 @@
 
 #include "core/FixedRecords.h"
 #include "core/GameFolder.h"
+#include "core/StagedWrite.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace skel {
 
@@ -56,6 +59,27 @@ constexpr const ExeRegion &exeRegion(ExeRegionId id)
     return ExeRegions[static_cast<std::size_t>(id)];
 }
 
+// The span of the executable from its first loaded table to the end of its last: what
+// a load reads of it.
+constexpr std::uint64_t exeSpanStart()
+{
+    std::uint64_t start = UINT64_MAX;
+    for (const ExeRegion &region : ExeRegions) {
+        if (region.loaded)
+            start = std::min<std::uint64_t>(start, region.offset);
+    }
+    return start;
+}
+constexpr std::uint64_t exeSpanEnd()
+{
+    std::uint64_t end = 0;
+    for (const ExeRegion &region : ExeRegions) {
+        if (region.loaded)
+            end = std::max<std::uint64_t>(end, region.end());
+    }
+    return end;
+}
+
 enum RadarIndex { RadarSmall = 0, RadarLarge = 1, RadarHyperWave = 2, RadarAircraft = 3 };
 
 struct FixedTables {
@@ -74,23 +98,21 @@ struct FixedTables {
 enum class FixedScope { ExecutableAndObjects, ObjectsOnly };
 
 // Reads every loaded region of the executable (unless the scope leaves it out), then
-// the object file. Throws FileError at the first failing step; the tables keep what
-// was read before it.
-void LoadFixedData(const GameFolder &folder, FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
+// the object file, and has the run remember the executable's span and the whole
+// object file. Throws FileError at the first failing step; the tables keep what was
+// read before it.
+void LoadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
 
-// Writes every loaded region back in place (unless the scope leaves the executable
-// out, which is then never opened), then recreates the object file. An executable
-// that ends before a region does, or an object file that cannot be recreated, stops
-// the command before anything is written.
+// Adds to `write` every loaded region patched back in place (unless the scope leaves
+// the executable out, which is then never opened), then the object file recreated.
+void addFixedWrite(StagedWrite &write, const FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
+// Writes the fixed values as one step (see StagedWrite), refusing when a file changed
+// on disk since the run read it.
 void WriteFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
 
-// Writes one new-game template region of the executable in place.
-void writeExeTemplate(GameFolder &folder, ExeRegionId id, const std::uint8_t *data);
-
-// Fails with "Read beyond end of file" when the executable ends before the region
-// does (or as its open would, when it is no regular file), so that a command can
-// refuse before it writes anything.
-void checkExeRegion(const GameFolder &folder, ExeRegionId id);
+// Adds to `write` one new-game template region of the executable, patched in place;
+// the region's earlier bytes were never shown, so they are not compared.
+void addExeTemplate(StagedWrite &write, ExeRegionId id, std::vector<std::uint8_t> bytes);
 
 // The fixed sorting of the object numbers into the four object lists.
 inline constexpr std::array<int, 18> WeaponObjects = {1,  3,  5,  9,  13, 17, 18, 19, 24,

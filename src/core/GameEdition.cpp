@@ -27,4 +27,14 @@ EditionCheck checkEdition(const GameFolder &folder)
     return {};
 }
 
+bool gameFolderReadOnly(const GameFolder &folder)
+{
+    try {
+        checkFolderTakesFiles(GamePath(folder.root(), {}));
+    } catch (const FileError &error) {
+        return error.kind() == FileErrorKind::AccessDenied;
+    }
+    return false;
+}
+
 } // namespace skel

@@ -32,6 +32,11 @@ struct EditionCheck {
 // matched ignoring case. Never opens a file.
 EditionCheck checkEdition(const GameFolder &folder);
 
+// True when the game folder takes no new file: a copy from a disc, a folder of another
+// user, a read-only mount. Its files can be loaded, and every write is refused. Makes
+// a temporary file beside the game's files and removes it at once.
+bool gameFolderReadOnly(const GameFolder &folder);
+
 // The fixed values an edition's folder lets the program read and write.
 constexpr FixedScope fixedScope(Edition edition)
 {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <new>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace skel {
 namespace {
@@ -15,15 +17,30 @@ std::function<std::time_t()> &clock()
     return c;
 }
 
+// Long enough for any other write of the game to finish; short enough to wait for at a button.
+constexpr std::chrono::milliseconds DefaultLockWait{3000};
+constexpr std::chrono::milliseconds LockRetry{20};
+
+std::chrono::milliseconds &lockWait()
+{
+    static std::chrono::milliseconds wait = DefaultLockWait;
+    return wait;
+}
+
+// The holder's own words, kept to plain printable characters.
+std::string printable(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            out += c;
+    }
+    return out;
+}
+
 char asciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 // The entry of `folder` named `name`: as written when it exists (whatever it is,
@@ -75,11 +92,105 @@ template <typename Step> auto asFileStep(const std::string &name, Step &&step)
 
 } // namespace
 
-GameFolder::GameFolder(std::filesystem::path root) : m_root(std::move(root)) {}
+struct GameFolder::HeldLock {
+    int depth = 0;
+    std::optional<LockFile> file;
+};
+
+GameFolder::GameFolder(std::filesystem::path root) : m_root(std::move(root)), m_lock(std::make_unique<HeldLock>()) {}
+
+GameFolder::GameFolder(GameFolder &&) noexcept = default;
+GameFolder &GameFolder::operator=(GameFolder &&) noexcept = default;
+GameFolder::~GameFolder() = default;
 
 void GameFolder::setClock(std::function<std::time_t()> c)
 {
     clock() = std::move(c);
+}
+
+void GameFolder::setLockWait(std::chrono::milliseconds wait)
+{
+    lockWait() = wait.count() < 0 ? DefaultLockWait : wait;
+}
+
+void GameFolder::noteRead(std::string_view relative, SeenFile seen)
+{
+    m_seen.insert_or_assign(std::string(relative), std::move(seen));
+}
+
+const SeenFile *GameFolder::lastRead(std::string_view relative) const
+{
+    const auto found = m_seen.find(relative);
+    return found == m_seen.end() ? nullptr : &found->second;
+}
+
+SeenFile *GameFolder::lastRead(std::string_view relative)
+{
+    const auto found = m_seen.find(relative);
+    return found == m_seen.end() ? nullptr : &found->second;
+}
+
+GameFolder::WriteLock::WriteLock(WriteLock &&other) noexcept : m_folder(std::exchange(other.m_folder, nullptr)) {}
+
+GameFolder::WriteLock::~WriteLock()
+{
+    if (m_folder)
+        m_folder->releaseLock();
+}
+
+void GameFolder::releaseLock()
+{
+    if (--m_lock->depth == 0)
+        m_lock->file.reset();
+}
+
+GameFolder::WriteLock GameFolder::lockForWriting()
+{
+    if (m_lock->depth > 0) {
+        ++m_lock->depth;
+        return WriteLock(this);
+    }
+    const std::string backups(BackupFolderName);
+    const std::string name = backups + "/" + std::string(LockFileName);
+    std::optional<LockFile> opened;
+    try {
+        makeFolder(GamePath(m_root / backups, backups));
+        opened.emplace(LockFile::open(GamePath(m_root / pathFromUtf8(name), name)));
+    } catch (FileError &error) {
+        error.setOutcome(std::string(NothingChanged));
+        throw;
+    }
+    LockFile &file = *opened;
+    const auto deadline = std::chrono::steady_clock::now() + lockWait();
+    while (!file.tryLock()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const std::string holder = printable(file.holder());
+            throw WriterBusy("Another program is writing to this game" +
+                             (holder.empty() ? std::string() : ": " + holder) +
+                             ". Nothing was written; try again once it has finished.");
+        }
+        std::this_thread::sleep_for(LockRetry);
+    }
+    try {
+        file.sayHolder();
+    } catch (const FileError &) {
+        // Who writes is only told to those who wait; the lock holds all the same.
+    }
+    m_lock->file.emplace(std::move(file));
+    m_lock->depth = 1;
+    WriteLock held(this);
+    if (!m_backupsTidied) {
+        // No other writer runs now: a temporary among the backups is one a killed write left.
+        removeStaleTemporaries(m_root / backups, true);
+        m_backupsTidied = true;
+    }
+    return held;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 GamePath GameFolder::file(std::string_view relative) const
@@ -100,10 +211,13 @@ const std::string &GameFolder::runFolder()
         return m_backupName;
     const std::string backups(BackupFolderName);
     makeFolder(GamePath(m_root / backups, backups));
-    // Runs that start in the same second get folders of their own.
+    // Runs that start in the same second get folders of their own; so does a run whose
+    // name anything else took already.
     const std::string base = stamp(clock() ? clock()() : std::time(nullptr));
     for (int n = 1;; ++n) {
         const std::string name = backups + "/" + (n == 1 ? base : base + "-" + std::to_string(n));
+        if (entryKind(m_root / name) != EntryKind::None)
+            continue;
         if (makeFolder(GamePath(m_root / name, name))) {
             m_backupFolder = m_root / name;
             m_backupName = name;
@@ -120,19 +234,35 @@ void GameFolder::backupBeforeOverwrite(std::string_view relative)
     const std::string &key = source.name();
     if (m_backedUp.count(key) || !entryExists(source))
         return;
-    asFileStep(key, [&] {
-        GameFile original = GameFile::openExisting(source);
-        const std::string run = runFolder();
-        std::string name = run;
-        const std::filesystem::path parts(key);
-        for (auto part = parts.begin(); part != parts.end(); ++part) {
-            name += "/" + part->string();
-            if (std::next(part) != parts.end())
-                makeFolder(GamePath(m_root / name, name));
+    // The folders this backup makes, removed again should it fail: a failed first
+    // backup leaves no empty run folder behind.
+    std::vector<std::filesystem::path> made;
+    try {
+        asFileStep(key, [&] {
+            GameFile original = GameFile::openExisting(source);
+            const bool newRun = !m_backupFolder;
+            const std::string run = runFolder();
+            if (newRun)
+                made.push_back(*m_backupFolder);
+            std::string name = run;
+            const std::filesystem::path parts(key);
+            for (auto part = parts.begin(); part != parts.end(); ++part) {
+                name += "/" + part->string();
+                if (std::next(part) != parts.end() && makeFolder(GamePath(m_root / name, name)))
+                    made.push_back(m_root / name);
+            }
+            copyToNewFile(original, GamePath(m_root / name, name));
+            original.close();
+        });
+    } catch (...) {
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+            removeEmptyFolder(*folder);
+        if (m_backupFolder && entryKind(*m_backupFolder) == EntryKind::None) {
+            m_backupFolder.reset();
+            m_backupName.clear();
         }
-        copyToNewFile(original, GamePath(m_root / name, name));
-        original.close();
-    });
+        throw;
+    }
     m_backedUp.insert(key);
 }
 
@@ -141,24 +271,6 @@ std::filesystem::path currentFolder()
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::current_path(ec);
     return ec ? std::filesystem::path(".") : folder;
-}
-
-void replaceGameFile(GameFolder &folder, std::string_view relative, const std::vector<std::uint8_t> &bytes)
-{
-    const GamePath path = folder.file(relative);
-    // The file the backup copies must be the one replaced: should the name lead elsewhere
-    // once the copy is made (its folder swapped for a link), nothing is written there.
-    const std::filesystem::path target = replaceTargetOf(path);
-    folder.backupBeforeOverwrite(relative);
-    replaceFile(path, bytes, target);
-}
-
-GameFile openGameFileForPatch(GameFolder &folder, std::string_view relative, std::uint64_t length)
-{
-    GameFile file = GameFile::openExisting(folder.file(relative));
-    file.requireLength(length);
-    folder.backupBeforeOverwrite(relative);
-    return file;
 }
 
 } // namespace skel

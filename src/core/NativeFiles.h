@@ -10,27 +10,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace skel {
 
 // Shared by both platforms, defined in FileLayer.cpp.
 bool folderMissing(const std::filesystem::path &path);
-// A folder, FIFO, device or socket where a game file should be.
-[[noreturn]] void refuseNotRegular(const GamePath &path);
-[[noreturn]] void refuseReadBeyondEnd(const GamePath &path);
+
+// A temporary file is named "." and the name of the file it is made for, then this
+// mark and as many random letters or digits.
+inline constexpr std::string_view TemporaryMark = ".skelvane-";
+inline constexpr std::size_t TemporaryRandomLength = 6;
 
 namespace native {
 
 // The platform's numbers for an access that is denied (reported for what is no regular
-// file), for a name that is taken, and for a file where a folder should be.
+// file), for a name that is taken, for a file where a folder should be, and for bytes
+// that did not come back as they were written.
 extern const int AccessDeniedError;
 extern const int FolderExistsError;
 extern const int NotAFolderError;
+extern const int IoError;
 
-// Opens an existing regular file for reading and writing. Anything else is refused
-// without being opened where that can be told first, and after the open in any case.
-NativeHandle openRegular(const GamePath &path);
+// Opens an existing regular file for reading, or for reading and writing. Anything else
+// is refused without being opened where that can be told first, and after the open in
+// any case.
+NativeHandle openRegular(const GamePath &path, bool toWrite);
 void seek(NativeHandle handle, std::uint64_t offset, const GamePath &path);
 // Reads at most `size` bytes at `offset`; 0 at the end of the file.
 std::size_t readAt(NativeHandle handle, std::uint8_t *data, std::size_t size, std::uint64_t offset,
@@ -49,8 +56,7 @@ void setLength(NativeHandle handle, std::uint64_t length, const GamePath &path);
 void setPermissions(NativeHandle handle, std::uint32_t mode);
 
 bool entryExists(const std::filesystem::path &path);
-// The length of a regular file, looked at without opening it.
-std::uint64_t regularFileLength(const GamePath &path);
+EntryKind entryKind(const std::filesystem::path &path);
 
 // What a replace needs to know of the file it replaces.
 struct OldFile {
@@ -83,6 +89,17 @@ void removeQuietly(const std::filesystem::path &path);
 void syncFolder(const std::filesystem::path &folder, const GamePath &reportAs);
 // Creates a folder; returns 0 or the error number.
 int createFolder(const std::filesystem::path &path);
+// Removes a folder that is empty, quietly.
+void removeFolderQuietly(const std::filesystem::path &path);
+
+// Opens the lock file of a game folder for reading and writing, made when missing;
+// others may open it at the same time.
+NativeHandle openLockFile(const GamePath &path);
+// Takes the exclusive lock of an open lock file without waiting; false while another
+// open of the file holds it. Closing the file lets the lock go.
+bool tryLock(NativeHandle handle, const GamePath &path);
+// This process as a player knows it: the program's name and the process number.
+std::string processDescription();
 
 } // namespace native
 } // namespace skel

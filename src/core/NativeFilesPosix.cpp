@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,8 +41,9 @@ struct stat statOf(NativeHandle handle, const GamePath &path)
 const int AccessDeniedError = EACCES;
 const int FolderExistsError = EEXIST;
 const int NotAFolderError = ENOTDIR;
+const int IoError = EIO;
 
-NativeHandle openRegular(const GamePath &path)
+NativeHandle openRegular(const GamePath &path, bool toWrite)
 {
     // Looked at before the open, so that a device is never opened at all...
     struct stat st {};
@@ -51,7 +53,7 @@ NativeHandle openRegular(const GamePath &path)
         refuseNotRegular(path);
     // ... and after it without waiting, which is the check that counts: the name
     // may have been given to a FIFO in between.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), (toWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         throwFileError(errno, path);
     try {
@@ -147,14 +149,16 @@ bool entryExists(const std::filesystem::path &path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::uint64_t regularFileLength(const GamePath &path)
+EntryKind entryKind(const std::filesystem::path &path)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        throwFileError(errno, path);
-    if (!S_ISREG(st.st_mode))
-        refuseNotRegular(path);
-    return static_cast<std::uint64_t>(st.st_size);
+    if (::lstat(path.c_str(), &st) != 0)
+        return EntryKind::None;
+    if (S_ISLNK(st.st_mode))
+        return EntryKind::Link;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
 ReplaceTarget replaceTarget(const GamePath &path)
@@ -189,8 +193,8 @@ std::pair<NativeHandle, std::filesystem::path> createTemporary(const std::filesy
                                                                const GamePath &reportAs)
 {
     const auto folder = file.parent_path();
-    std::string pattern =
-        (folder.empty() ? std::string() : folder.string() + "/") + "." + file.filename().string() + ".skelvane-XXXXXX";
+    std::string pattern = (folder.empty() ? std::string() : folder.string() + "/") + "." + file.filename().string() +
+                          std::string(TemporaryMark) + std::string(TemporaryRandomLength, 'X');
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throwFileError(errno, reportAs);
@@ -253,6 +257,51 @@ void syncFolder(const std::filesystem::path &folder, const GamePath &reportAs)
 int createFolder(const std::filesystem::path &path)
 {
     return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+void removeFolderQuietly(const std::filesystem::path &path)
+{
+    ::rmdir(path.c_str());
+}
+
+NativeHandle openLockFile(const GamePath &path)
+{
+    // Never through a link: the lock file is the program's own, in its own folder.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0)
+        throwFileError(errno, path);
+    try {
+        if (!S_ISREG(statOf(fd, path).st_mode))
+            refuseNotRegular(path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    return fd;
+}
+
+bool tryLock(NativeHandle handle, const GamePath &path)
+{
+    // flock() locks belong to the open file, so two opens in one process exclude
+    // each other as two processes do.
+    for (;;) {
+        if (::flock(fdOf(handle), LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EWOULDBLOCK)
+            return false;
+        if (errno != EINTR)
+            throwFileError(errno, path);
+    }
+}
+
+std::string processDescription()
+{
+#ifdef __GLIBC__
+    const std::string name = program_invocation_short_name;
+#else
+    const std::string name = "a program";
+#endif
+    return name + " (process " + std::to_string(::getpid()) + ")";
 }
 
 } // namespace skel::native

@@ -122,11 +122,6 @@ BY_HANDLE_FILE_INFORMATION inspectRegular(const GamePath &path)
     return found.info;
 }
 
-std::uint64_t lengthOf(const BY_HANDLE_FILE_INFORMATION &info)
-{
-    return (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-}
-
 OVERLAPPED at(std::uint64_t offset)
 {
     OVERLAPPED position{};
@@ -176,13 +171,15 @@ std::filesystem::path asOnDisk(const std::filesystem::path &path)
 const int AccessDeniedError = ERROR_ACCESS_DENIED;
 const int FolderExistsError = ERROR_ALREADY_EXISTS;
 const int NotAFolderError = ERROR_PATH_NOT_FOUND;
+const int IoError = ERROR_IO_DEVICE;
 
-NativeHandle openRegular(const GamePath &path)
+NativeHandle openRegular(const GamePath &path, bool toWrite)
 {
     // Looked at before the open, so that a device or a folder is never opened at all...
     inspectRegular(path);
-    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD access = toWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    const HANDLE h =
+        ::CreateFileW(path.c_str(), access, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throwLastError(path);
     // ... and after it, which is the check that counts: the name may lead elsewhere now.
@@ -284,9 +281,16 @@ bool entryExists(const std::filesystem::path &path)
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::uint64_t regularFileLength(const GamePath &path)
+EntryKind entryKind(const std::filesystem::path &path)
 {
-    return lengthOf(inspectRegular(path));
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return EntryKind::None;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return EntryKind::Link; // a symbolic link or a junction
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return EntryKind::Folder;
+    return isDevicePath(path) ? EntryKind::Other : EntryKind::File;
 }
 
 ReplaceTarget replaceTarget(const GamePath &path)
@@ -319,12 +323,13 @@ std::pair<NativeHandle, std::filesystem::path> createTemporary(const std::filesy
 {
     // A name no other file has: the process, the time and a count, tried until one is free.
     static std::atomic<unsigned> count{0};
-    const std::wstring base = L"." + file.filename().native() + L".skelvane-";
+    const std::wstring base =
+        L"." + file.filename().native() + std::wstring(TemporaryMark.begin(), TemporaryMark.end());
     for (int attempt = 0;; ++attempt) {
         std::uint64_t seed = (std::uint64_t(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64() ^
                              (std::uint64_t(count++) * 0x9E3779B97F4A7C15ull);
         std::wstring suffix;
-        for (int i = 0; i < 6; ++i, seed /= 36)
+        for (std::size_t i = 0; i < TemporaryRandomLength; ++i, seed /= 36)
             suffix += L"0123456789abcdefghijklmnopqrstuvwxyz"[seed % 36];
         const std::filesystem::path temp = file.parent_path() / (base + suffix);
         const HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -376,6 +381,52 @@ void syncFolder(const std::filesystem::path &, const GamePath &)
 int createFolder(const std::filesystem::path &path)
 {
     return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : lastError();
+}
+
+void removeFolderQuietly(const std::filesystem::path &path)
+{
+    ::RemoveDirectoryW(path.c_str());
+}
+
+NativeHandle openLockFile(const GamePath &path)
+{
+    // The link itself, should the name be one: the lock file is the program's own.
+    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throwLastError(path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        ::CloseHandle(h);
+        refuseNotRegular(path);
+    }
+    return reinterpret_cast<NativeHandle>(h);
+}
+
+bool tryLock(NativeHandle handle, const GamePath &path)
+{
+    // A lock on Windows keeps others from reading and writing the bytes it covers: it
+    // covers one byte far beyond the end of the file, which nobody reads, so that the
+    // holder's name at the start stays readable. Locks belong to the open file.
+    OVERLAPPED where{};
+    where.OffsetHigh = 0x40000000;
+    if (::LockFileEx(handleOf(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where))
+        return true;
+    const int err = lastError();
+    if (err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING)
+        return false;
+    throwFileError(err, path);
+}
+
+std::string processDescription()
+{
+    std::wstring module(MAX_PATH, L'\0');
+    const DWORD n = ::GetModuleFileNameW(nullptr, module.data(), DWORD(module.size()));
+    module.resize(n < module.size() ? n : 0);
+    const std::u8string name = std::filesystem::path(module).stem().u8string();
+    return (name.empty() ? std::string("a program") : std::string(name.begin(), name.end())) + " (process " +
+           std::to_string(::GetCurrentProcessId()) + ")";
 }
 
 } // namespace skel::native

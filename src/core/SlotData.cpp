@@ -78,12 +78,15 @@ void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
     }
 }
 
-void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
+void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
 {
     constexpr std::size_t largestRecord = BaseRecord::Size;
     for (const SlotFile &file : SlotRecordFiles) {
         sink.fileBegin(file.id);
-        GameFile in = GameFile::openExisting(folder.file(slotFilePath(slot, file.name)));
+        const std::string relative = slotFilePath(slot, file.name);
+        const GamePath path = folder.file(relative);
+        GameFile in = GameFile::openExisting(path);
+        SeenFile seen{path.name(), 0, true, {}};
         std::size_t length = file.recordSize;
         if (file.id == SlotFileId::Glob) {
             // A file of exactly 60 bytes is a save of the DOS edition; any other file
@@ -94,6 +97,7 @@ void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSi
         for (std::size_t i = 0; i < file.count; ++i) {
             std::array<std::uint8_t, largestRecord> buffer{};
             in.read(buffer.data(), length);
+            seen.bytes.insert(seen.bytes.end(), buffer.begin(), buffer.begin() + std::ptrdiff_t(length));
             if (file.id == SlotFileId::Bases) {
                 CopyBaseRecord(tables.BaseTable[i], recordFrom<BaseRecord>(buffer.data()));
             } else {
@@ -105,32 +109,36 @@ void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSi
                 tables.GlobLength = length;
             sink.recordRead(file.id, int(i) + 1, buffer.data());
         }
+        // The bytes after the records too, so that a write can tell whether any byte changed.
+        if (const std::uint64_t size = in.size(); size > seen.bytes.size()) {
+            const std::size_t records = seen.bytes.size();
+            seen.bytes.resize(std::size_t(size));
+            in.read(seen.bytes.data() + records, seen.bytes.size() - records);
+        }
         in.close();
+        folder.noteRead(relative, std::move(seen));
+    }
+}
+
+void addSlotWrite(StagedWrite &write, int slot, const SlotTables &tables, std::int64_t funds)
+{
+    for (const SlotFile &file : inWriteOrder()) {
+        std::string path = slotFilePath(slot, file.name);
+        if (file.id == SlotFileId::Funds) {
+            FundsRecord record;
+            record.setFunds(funds);
+            write.patch(std::move(path), 0, {record.bytes.begin(), record.bytes.end()}, StagedWrite::Way::Staged);
+        } else {
+            write.replace(std::move(path), fileBytes(tables, file));
+        }
     }
 }
 
 void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
 {
-    const auto files = inWriteOrder();
-    // Every file the write recreates is checked before the funds are patched, so that
-    // one which cannot be written where it lies (a folder, a device, a link that loops
-    // or leads nowhere) stops the write before any file of the slot changes.
-    for (const SlotFile &file : files) {
-        if (file.id != SlotFileId::Funds)
-            checkReplaceable(folder.file(slotFilePath(slot, file.name)));
-    }
-    for (const SlotFile &file : files) {
-        const std::string path = slotFilePath(slot, file.name);
-        if (file.id == SlotFileId::Funds) {
-            FundsRecord record;
-            record.setFunds(funds);
-            GameFile out = openGameFileForPatch(folder, path, FundsRecord::Size);
-            out.write(record.bytes.data(), record.bytes.size());
-            out.close();
-        } else {
-            replaceGameFile(folder, path, fileBytes(tables, file));
-        }
-    }
+    StagedWrite write(folder);
+    addSlotWrite(write, slot, tables, funds);
+    write.commit();
 }
 
 std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot)
@@ -146,33 +154,28 @@ std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot)
     return decodeGameText(title.data(), title.size());
 }
 
-void writeBaseTemplate(GameFolder &folder, int slot)
+void addBaseTemplate(StagedWrite &write, const GameFolder &folder, int slot)
 {
     // Record 1 as the file holds it: edits not yet written stay out of the template.
-    std::array<std::uint8_t, BaseRecord::Size> record{};
+    std::vector<std::uint8_t> record(BaseRecord::Size);
     GameFile file = GameFile::openExisting(folder.file(slotFilePath(slot, BaseFile.name)));
     file.read(record.data(), record.size());
     file.close();
-    writeExeTemplate(folder, ExeRegionId::BaseTemplate, record.data());
+    addExeTemplate(write, ExeRegionId::BaseTemplate, std::move(record));
 }
 
-void writeUfopaediaTemplate(GameFolder &folder, int slot, const std::array<UfopaediaRecord, 116> &table)
+void addUfopaediaTemplate(StagedWrite &write, int slot, const std::array<UfopaediaRecord, 116> &table)
 {
     constexpr std::size_t length = UfopaediaFile.recordSize * UfopaediaFile.count;
     static_assert(length == exeRegion(ExeRegionId::UfopaediaTemplate).recordSize *
                                 exeRegion(ExeRegionId::UfopaediaTemplate).count);
-    checkExeRegion(folder, ExeRegionId::UfopaediaTemplate);
-    // The slot's "up.dat" gets the table first; the executable then gets the file's bytes.
-    const std::string path = slotFilePath(slot, UfopaediaFile.name);
+    // The slot's "up.dat" gets the table first; the executable then gets the same bytes.
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(length);
     for (const UfopaediaRecord &record : table)
         bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
-    replaceGameFile(folder, path, bytes);
-    std::array<std::uint8_t, length> written{};
-    GameFile file = GameFile::openExisting(folder.file(path));
-    file.read(written.data(), written.size());
-    file.close();
-    writeExeTemplate(folder, ExeRegionId::UfopaediaTemplate, written.data());
+    write.replace(slotFilePath(slot, UfopaediaFile.name), bytes);
+    addExeTemplate(write, ExeRegionId::UfopaediaTemplate, std::move(bytes));
 }
 
 } // namespace skel

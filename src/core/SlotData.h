@@ -5,6 +5,7 @@
 
 #include "core/GameFolder.h"
 #include "core/SlotFiles.h"
+#include "core/StagedWrite.h"
 
 #include <array>
 #include <cstdint>
@@ -66,30 +67,33 @@ template <typename Record> Record recordFrom(const std::uint8_t *bytes)
     return record;
 }
 
-// Reads the slot's files into the tables, record by record, in the table's order.
-// Throws FileError at the first failing step; what was read before it stays.
-void LoadSlot(const GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink);
+// Reads the slot's files into the tables, record by record, in the table's order, and
+// has the run remember each file whole. Throws FileError at the first failing step;
+// what was read before it stays.
+void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink);
 
 // Copies a base record read from "base.dat" into its table entry: every byte but
 // byte 15, which the table keeps (the zero that ends the name).
 void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
 
-// Writes the funds in place at the start of "liglob.dat", then recreates the other
-// record files from the tables, in the write's order. Throws FileError at the first
-// failing step; a file that cannot be written where it lies stops it before any.
+// Adds the slot's write to `write`: the funds at the start of "liglob.dat", whose other
+// bytes stay as they are, then every other record file recreated from the tables, in
+// the write's order.
+void addSlotWrite(StagedWrite &write, int slot, const SlotTables &tables, std::int64_t funds);
+// Writes the slot as one step (see StagedWrite), refusing when a file changed on disk
+// since the run read it.
 void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds);
 
 // The slot title from "saveinfo.dat", or none for a slot without one (listed empty).
 // Throws FileError when the file is there but cannot be read.
 std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot);
 
-// Copies record 1 of the slot's "base.dat", as the file holds it, into the
-// executable's new-game base.
-void writeBaseTemplate(GameFolder &folder, int slot);
+// Adds to `write` the copy of record 1 of the slot's "base.dat", as the file holds it
+// now, into the executable's new-game base.
+void addBaseTemplate(StagedWrite &write, const GameFolder &folder, int slot);
 
-// Recreates the slot's "up.dat" from the table, then copies it into the executable's
-// new-game UFOpaedia. An executable too short for the template refuses the command
-// before "up.dat" is written.
-void writeUfopaediaTemplate(GameFolder &folder, int slot, const std::array<UfopaediaRecord, 116> &table);
+// Adds to `write` the slot's "up.dat" recreated from the table, then the same bytes
+// copied into the executable's new-game UFOpaedia.
+void addUfopaediaTemplate(StagedWrite &write, int slot, const std::array<UfopaediaRecord, 116> &table);
 
 } // namespace skel

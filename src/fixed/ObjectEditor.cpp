@@ -202,6 +202,12 @@ bool ObjectEditor::chooseObject(ChoiceList *list)
     return true;
 }
 
+void ObjectEditor::showCurrent()
+{
+    if (m_current)
+        ShowObject(*m_current);
+}
+
 void ObjectEditor::lbWeaponsClick()
 {
     if (!chooseObject(lbWeapons))

@@ -26,6 +26,8 @@ public:
     // Empties the four lists, or fills them from the object table.
     void clearLists();
     void fillLists();
+    // Shows the current object's record again, as its table now holds it.
+    void showCurrent();
 
     void lbWeaponsClick();
     void lbAmmoClick();

@@ -4,6 +4,7 @@
 #include "app/ChoiceViews.h"
 #include "app/Commands.h"
 #include "app/Form.h"
+#include "app/GameWrites.h"
 #include "app/Messages.h"
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
@@ -208,9 +209,9 @@ void UfopaediaEditor::sbSaveTemplateUPClick()
 
 void UfopaediaEditor::WriteUfopaediaTemplate()
 {
-    try {
-        skel::writeUfopaediaTemplate(m_context.folder, m_context.SelectedSlot.toInt(), m_context.slot.UfopaediaTable);
-    } catch (const skel::FileError &error) {
-        Messages::fileError(m_context.window, error);
-    }
+    const int slot = m_context.SelectedSlot.toInt();
+    writeGameFiles(
+        m_context.window, m_context.folder,
+        [&](skel::StagedWrite &write) { skel::addUfopaediaTemplate(write, slot, m_context.slot.UfopaediaTable); },
+        m_context.reloadSlot);
 }

@@ -4,6 +4,7 @@
 #include "app/ChoiceViews.h"
 #include "app/Commands.h"
 #include "app/Form.h"
+#include "app/GameWrites.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
 #include "bases/BaseEditor.h"
@@ -107,6 +108,7 @@ TAMain::TAMain(QWidget *parent)
                                                     SelectedSlot, this,     m_ilFacilities, m_ilWeapons,
                                                     m_slotEvents, m_edition}
 {
+    m_context.reloadSlot = [this] { sbSavedLoadClick(); };
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(kTitle);
     setWindowIcon(svgIcon(QStringLiteral(":/icons/skelvane.svg")));
@@ -347,6 +349,8 @@ void TAMain::showExecutableEdition(const skel::EditionCheck &edition)
             text += QStringLiteral(" <span style=\"color:#c00000\">This executable is not the expected edition: its "
                                    "tables may lie elsewhere. Check before writing.</span>");
     }
+    if (skel::gameFolderReadOnly(m_folder))
+        text += QStringLiteral(" The game folder is read-only: nothing can be written.");
     lExeEdition->setText(text);
     lGameFolder->setText(QStringLiteral("Game folder: ") +
                          lGameFolder->fontMetrics().elidedText(folder, Qt::ElideMiddle, lGameFolder->width() - 100));
@@ -386,14 +390,26 @@ void TAMain::sbFixedLoadClick()
 
 void TAMain::sbFixedWriteClick()
 {
-    try {
-        skel::WriteFixedData(m_folder, m_fixed, skel::fixedScope(m_edition));
-    } catch (const skel::FileError &error) {
-        Messages::fileError(this, error);
+    const auto add = [this](skel::StagedWrite &write) {
+        skel::addFixedWrite(write, m_fixed, skel::fixedScope(m_edition));
+    };
+    if (!writeGameFiles(this, m_folder, add, [this] { reloadFixedValues(); }))
         return;
-    }
     m_fixedWritten = m_fixed;
     showWritten(lFixedWritten);
+}
+
+void TAMain::reloadFixedValues()
+{
+    sbFixedLoadClick();
+    // Every page shows its record as loaded now, so that no field stores an old value back.
+    m_objects->showCurrent();
+    m_crafts->lbCraftsClick();
+    m_crafts->lbCraftWeaponsClick();
+    m_alienStats->lbAlienStatsClick();
+    m_radarArmor->lbRadarsClick();
+    m_radarArmor->lbArmorClick();
+    updateTitle();
 }
 
 void TAMain::l66Click()
@@ -508,12 +524,10 @@ void TAMain::sbSavedWriteClick()
     if (SelectedSlot.isEmpty() || !m_slotEvents.complete())
         return;
     m_fundsDate->storeForWrite(m_slot);
-    try {
-        skel::WriteSlot(m_folder, SelectedSlot.toInt(), m_slot, m_slot.Funds.funds());
-    } catch (const skel::FileError &error) {
-        Messages::fileError(this, error);
+    const int slot = SelectedSlot.toInt();
+    const auto add = [&](skel::StagedWrite &write) { skel::addSlotWrite(write, slot, m_slot, m_slot.Funds.funds()); };
+    if (!writeGameFiles(this, m_folder, add, [this] { sbSavedLoadClick(); }))
         return;
-    }
     m_slotWritten = m_slot;
     showWritten(lSavedWritten);
 }

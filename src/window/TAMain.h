@@ -85,6 +85,8 @@ private:
     QString gameFolderPath() const;
     // What a slot write would put into the files now.
     skel::SlotTables slotToWrite() const;
+    // Loads the fixed values again and shows them on every page ("Reload" after a change on disk).
+    void reloadFixedValues();
     // Tells, in the line by a write button, what was written and where its backup went.
     void showWritten(QLabel *line);
     // The title ends with " *" while there are unwritten changes.

@@ -4,6 +4,7 @@
 #include "core/FixedData.h"
 #include "core/GameEdition.h"
 #include "core/SlotData.h"
+#include "core/StagedWrite.h"
 
 #include <cerrno>
 #include <fstream>
@@ -35,9 +36,14 @@ TempDir::~TempDir()
 
 ByteVector readBytes(const fs::path &file)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     REQUIRE_MESSAGE(in.good(), "cannot read " << file.string());
-    return ByteVector(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: the suites read large files many times over, unoptimized.
+    ByteVector bytes(std::size_t(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
+    REQUIRE_MESSAGE(in.good(), "cannot read " << file.string());
+    return bytes;
 }
 
 void writeBytes(const fs::path &file, const ByteVector &bytes)
@@ -143,6 +149,43 @@ bool isBackup(const fs::path &path)
             return true;
     }
     return false;
+}
+
+std::vector<std::string> backupRunFolders(const fs::path &root)
+{
+    std::vector<std::string> runs;
+    std::error_code ec;
+    for (fs::directory_iterator it(root / "skelvane-backups", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory())
+            runs.push_back(it->path().filename().string());
+    }
+    return runs;
+}
+
+bool isInBackupRun(const fs::path &path)
+{
+    bool inBackups = false;
+    for (const auto &part : path) {
+        if (inBackups)
+            return part != std::string(skel::LockFileName);
+        inBackups = part == "skelvane-backups";
+    }
+    return false;
+}
+
+skel::SlotTables loadSlot(skel::GameFolder &game, int slot)
+{
+    skel::SlotLoadSink quiet;
+    skel::SlotTables tables;
+    skel::LoadSlot(game, slot, tables, quiet);
+    return tables;
+}
+
+void replaceInGame(skel::GameFolder &game, const std::string &relative, const ByteVector &bytes)
+{
+    skel::StagedWrite write(game);
+    write.replace(relative, bytes, skel::Check::None);
+    write.commit();
 }
 
 void makeGame(const fs::path &root)

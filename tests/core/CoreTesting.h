@@ -4,6 +4,8 @@
 // files as bytes, the fault seam, the platform's error numbers, and game folders made here.
 
 #include "core/FileLayer.h"
+#include "core/GameFolder.h"
+#include "core/SlotData.h"
 
 #include <doctest/doctest.h>
 
@@ -66,6 +68,16 @@ extern const std::vector<SlotFileSize> SlotFileSizes;
 
 // True for a path inside a game folder's backups.
 bool isBackup(const fs::path &path);
+// The run folders in a game folder's backups, by name.
+std::vector<std::string> backupRunFolders(const fs::path &root);
+// True for a path inside a backup run: neither the backups' folder nor its lock file.
+bool isInBackupRun(const fs::path &path);
+
+// Loads a save slot, telling no one of its steps.
+skel::SlotTables loadSlot(skel::GameFolder &game, int slot);
+
+// Writes one game file the way every write does (its backup first), comparing nothing.
+void replaceInGame(skel::GameFolder &game, const std::string &relative, const ByteVector &bytes);
 
 // A Gold game folder: the executable and the object file of patterned bytes, and
 // the slots 1 to 3 (titled "Slot 1" ...), whose bases end their names with a zero,

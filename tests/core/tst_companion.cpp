@@ -7,14 +7,19 @@
 
 #include "cli/Companion.h"
 #include "cli/Document.h"
+#include "cli/DocumentInput.h"
+#include "core/BackupRuns.h"
 #include "core/BaseRecord.h"
 #include "core/GameFolder.h"
 #include "core/SoldierRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
+#include <thread>
 
 using namespace coretest;
 using cli::Json;
@@ -119,6 +124,8 @@ TEST_CASE("an import changes only its own bytes and backs up only the files it w
     CHECK(result.out.find("\nBackups of the replaced files: skelvane-backups/") != std::string::npos);
     std::vector<std::string> backedUp;
     for (const auto &[name, bytes] : snapshot(dir / "skelvane-backups")) {
+        if (name == std::string(skel::LockFileName))
+            continue;
         const std::string file = name.substr(name.find('/') + 1);
         backedUp.push_back(file);
         CHECK(bytes == before.at(file));
@@ -194,7 +201,7 @@ TEST_CASE("an import with a bad value is refused whole and names its JSON path")
     CHECK(malformed.err.rfind("skelvane-cli: -: /: not valid JSON: parse error at line 1, column 13", 0) == 0);
 }
 
-TEST_CASE("a failed write of an import leaves each file wholly old or wholly new")
+TEST_CASE("a failed write of an import leaves every file as it was and says so")
 {
     TempDir dir;
     makeGame(dir.path());
@@ -207,11 +214,9 @@ TEST_CASE("a failed write of an import leaves each file wholly old or wholly new
     const Result result =
         import(dir.path(), "1", R"({"funds": 1, "soldiers": {"1": {"kills": 9}}, "bases": {"1": {"engineers": 3}}})");
     CHECK(result.status == 2);
-    CHECK(result.err == "skelvane-cli: game_1/base.dat: " + reportedText(skel::FileErrorKind::DiskFull) + "\n");
-    const auto after = gameFiles(dir.path());
-    CHECK(after.at("game_1/base.dat") == before.at("game_1/base.dat"));
-    CHECK(changedBytes(before.at("game_1/soldier.dat"), after.at("game_1/soldier.dat")) ==
-          std::vector<std::size_t>{0x0A, 0x0B});
+    CHECK(result.err ==
+          "skelvane-cli: game_1/base.dat: " + reportedText(skel::FileErrorKind::DiskFull) + " Nothing was changed.\n");
+    CHECK(gameFiles(dir.path()) == before);
     CHECK(temporaries(dir.path()).empty());
 }
 
@@ -321,7 +326,7 @@ TEST_CASE("an import while the game holds the file open for reading")
     if (result.status == 0) {
         CHECK(changedBytes(before, after) == std::vector<std::size_t>{0x0A, 0x0B});
     } else {
-        CHECK(result.err == "skelvane-cli: game_1/soldier.dat: File access denied.\n");
+        CHECK(result.err == "skelvane-cli: game_1/soldier.dat: File access denied. Nothing was changed.\n");
         CHECK(after == before);
     }
     MESSAGE("the write while the game reads " << std::string(result.status == 0 ? "succeeded" : "was refused"));
@@ -342,7 +347,8 @@ TEST_CASE("an import whose files change on disk after they were read writes noth
         std::string message;
     };
     std::vector<Change> changes = {
-        {"vanished", "game_1", "soldier.dat", "game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound)},
+        {"vanished", "game_1", "soldier.dat",
+         "game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound) + " Nothing was changed."},
         {"saved over", "game_1", "soldier.dat",
          "game_1/soldier.dat: changed on disk since it was read; nothing was written"},
     };
@@ -351,11 +357,13 @@ TEST_CASE("an import whose files change on disk after they were read writes noth
     skipBecause("a slot folder swapped for a link", WindowsFolderLinks);
 #else
     // Nothing of another spelling is made in its place.
-    changes.push_back({"vanished, upper case", "GAME_1", "SOLDIER.DAT",
-                       "GAME_1/SOLDIER.DAT: " + reportedText(skel::FileErrorKind::FileNotFound)});
-    // The first file the import writes, the funds' "liglob.dat", is another slot's now.
+    changes.push_back(
+        {"vanished, upper case", "GAME_1", "SOLDIER.DAT",
+         "GAME_1/SOLDIER.DAT: " + reportedText(skel::FileErrorKind::FileNotFound) + " Nothing was changed."});
+    // Every file the import writes is another slot's now.
     changes.push_back({"slot folder a link", "game_1", "soldier.dat",
-                       "game_1/liglob.dat: changed on disk since it was read; nothing was written"});
+                       "game_1/liglob.dat, game_1/soldier.dat: changed on disk since they were read; nothing was "
+                       "written"});
 #endif
     for (const Change &change : changes) {
         const std::string what = change.name;
@@ -407,7 +415,7 @@ TEST_CASE("an import whose files change on disk after they were read writes noth
             if (name.find(change.soldierFile) == std::string::npos || what == "slot folder a link")
                 CHECK(after.at(moved) == bytes);
         }
-        CHECK_FALSE(fs::exists(dir / "skelvane-backups"));
+        CHECK(backupRunFolders(dir.path()).empty());
         CHECK(temporaries(dir.path()).empty());
     }
 }
@@ -453,7 +461,7 @@ TEST_CASE("a restore whose slot folder becomes a link to another slot writes not
     TempDir dir;
     makeGame(dir.path());
     REQUIRE(import(dir.path(), "1", R"({"soldiers": {"1": {"kills": 9}}})").status == 0);
-    const std::string firstRun = fs::directory_iterator(dir / "skelvane-backups")->path().filename().string();
+    const std::string firstRun = backupRunFolders(dir.path()).at(0);
     const auto before = gameFiles(dir.path());
     bool swapped = false;
     // Once the restore has backed up the file it replaces, the slot folder leads elsewhere.
@@ -468,8 +476,158 @@ TEST_CASE("a restore whose slot folder becomes a link to another slot writes not
     const Result result = run(dir.path(), {"restore", firstRun});
     REQUIRE(swapped);
     CHECK(result.status == 2);
-    CHECK(result.err == "skelvane-cli: game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound) + "\n");
+    CHECK(result.err == "skelvane-cli: game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound) +
+                            " Nothing was changed.\n");
     CHECK(readBytes(dir / "game_3/soldier.dat") == before.at("game_3/soldier.dat"));
     CHECK(readBytes(dir / "game_1.old/soldier.dat") == before.at("game_1/soldier.dat"));
     CHECK(temporaries(dir.path()).empty());
+}
+
+TEST_CASE("two imports into one slot at the same moment, fifty times over, lose nothing")
+{
+    // Each either lands whole or is refused having written nothing; the lock of the game
+    // folder keeps two writers apart also within one process, as two programs.
+    TempDir dir;
+    makeGame(dir.path());
+    int landed = 0;
+    for (int round = 1; round <= 50; ++round) {
+        const std::string first = R"({"funds": )" + std::to_string(100000 + round) +
+                                  R"(, "soldiers": {"1": {"kills": )" + std::to_string(round) + "}}}";
+        const std::string second = R"({"soldiers": {"2": {"kills": )" + std::to_string(round) +
+                                   R"(}}, "bases": {"1": {"engineers": )" + std::to_string(round) + "}}}";
+        Result a;
+        Result b;
+        std::thread other([&] { b = import(dir.path(), "1", second); });
+        a = import(dir.path(), "1", first);
+        other.join();
+        const Json now = exported(dir.path(), "1");
+        const bool firstThere = now["funds"] == 100000 + round && now["soldiers"]["1"]["kills"] == round;
+        const bool secondThere = now["soldiers"]["2"]["kills"] == round && now["bases"]["1"]["engineers"] == round;
+        for (const auto &[result, there] : {std::pair<const Result *, bool>{&a, firstThere}, {&b, secondThere}}) {
+            CAPTURE(round);
+            CAPTURE(result->err);
+            if (result->status == 0) {
+                CHECK(there);
+                ++landed;
+            } else {
+                CHECK(result->status == 2);
+                CHECK(result->err.find("changed on disk since it was read; nothing was written") != std::string::npos);
+            }
+        }
+        CHECK((firstThere || secondThere));
+    }
+    MESSAGE(landed << " of 100 imports landed, the others were refused");
+}
+
+TEST_CASE("restore puts back only what a run holds of the game's own files")
+{
+    // Runs doctored by hand: a link out of the game, a path into another run, a
+    // temporary file, files that are no game file, and a run folder that is a link.
+    TempDir dir;
+    const fs::path game = dir / "game";
+    makeGame(game);
+    REQUIRE(import(game, "1", R"({"soldiers": {"1": {"kills": 9}}})").status == 0);
+    const std::string runName = backupRunFolders(game).at(0);
+    const fs::path folder = game / "skelvane-backups" / runName;
+    writeBytes(folder / "game_1/.base.dat.skelvane-a1b2c3", pattern(2336, 1));
+    writeBytes(folder / "skelvane-backups" / runName / "game_1/soldier.dat", pattern(17000, 2));
+    writeBytes(folder / "game_1/saveinfo.dat", pattern(40, 3));
+    writeBytes(folder / "notes.txt", pattern(10, 4));
+    writeBytes(dir / "outside/game_1/soldier.dat", pattern(17000, 5));
+#ifndef _WIN32
+    fs::create_symlink("../../UFO Defense.exe", folder / "link");
+    fs::create_directory_symlink(dir / "outside/game_1", folder / "game_2");
+    fs::create_directory_symlink(dir / "outside", game / "skelvane-backups/2099-01-01_00-00-00");
+#endif
+    const auto before = snapshot(dir.path());
+
+    const Result listed = run(game, {"backups"});
+    CHECK(listed.out == runName + "\n  game_1/soldier.dat\n");
+    for (const std::string &file :
+         {std::string("link"), std::string("../../UFO Defense.exe"), std::string("game_1/.base.dat.skelvane-a1b2c3"),
+          "skelvane-backups/" + runName + "/game_1/soldier.dat", std::string("notes.txt")}) {
+        CAPTURE(file);
+        const Result refused = run(game, {"restore", runName, file});
+        CHECK(refused.status == 2);
+        CHECK(refused.err ==
+              "skelvane-cli: " + file + ": backup run " + runName + " holds no such file; nothing was restored\n");
+    }
+    const Result linked = run(game, {"restore", "2099-01-01_00-00-00"});
+    CHECK(linked.status == 2);
+    CHECK(linked.err ==
+          "skelvane-cli: 2099-01-01_00-00-00: no backup run of that name (skelvane-cli backups lists them)\n");
+    CHECK(snapshot(dir.path()) == before);
+
+    // The run itself puts back its one game file, and nothing else.
+    const Result restored = run(game, {"restore", runName});
+    CHECK(restored.status == 0);
+    CHECK(restored.out.rfind("Restored game_1/soldier.dat\n", 0) == 0);
+    auto after = snapshot(dir.path());
+    for (const auto &[name, bytes] : before) {
+        CAPTURE(name);
+        if (skel::isTemporaryName(fs::path(name).filename().string()))
+            CHECK(after.count(name) == 0); // what a write never finished is tidied away
+        else if (name == "game/game_1/soldier.dat")
+            CHECK(after.at(name) != bytes);
+        else
+            CHECK(after.at(name) == bytes);
+    }
+
+    // Nor does the core read a file of a run through a link, or one that is no game file.
+    skel::GameFolder folderOfGame(game);
+    const skel::BackupRun doctored{runName, {"link", "game_1/saveinfo.dat"}};
+    CHECK(errorOf([&] { skel::readBackupFile(folderOfGame, doctored, "link"); }).kind() ==
+          skel::FileErrorKind::AccessDenied);
+    CHECK(errorOf([&] { skel::restoreBackupFiles(folderOfGame, doctored, {"game_1/saveinfo.dat"}); }).kind() ==
+          skel::FileErrorKind::AccessDenied);
+}
+
+TEST_CASE("a document larger than any is refused while it is read, and keys, numbers and values have limits")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = snapshot(dir.path());
+
+    // An endless input: reading stops at the limit.
+    struct Endless : std::streambuf {
+        std::array<char, 4096> zeros{};
+        std::size_t given = 0;
+        int_type underflow() override
+        {
+            given += zeros.size();
+            setg(zeros.data(), zeros.data(), zeros.data() + zeros.size());
+            return 0;
+        }
+    } endless;
+    std::istream in(&endless);
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::u8string utf8 = dir.path().u8string();
+    const std::string folder(utf8.begin(), utf8.end());
+    CHECK(cli::runCompanion({"--game", folder, "import", "1", "-"}, out, err, in) == 2);
+    CHECK(err.str() == "skelvane-cli: -: /: larger than 64 MiB, more than any document holds; nothing was read past "
+                       "that\n");
+    CHECK(endless.given <= cli::DocumentLimit + 2 * 65536);
+
+    // An object of many keys, one of them given twice far down.
+    std::string many = R"({"soldiers": {)";
+    for (int soldier = 1; soldier <= 40; ++soldier)
+        many += "\"" + std::to_string(soldier) + "\": {}, ";
+    many += R"("39": {}}})";
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {many, "-: /soldiers/39: the key \"39\" is given twice"},
+        {R"({"soldiers": {"1": {"kills": 1, "kills": 2}}})",
+         "-: /soldiers/1/kills: the key \"kills\" is given twice; each key may be given once"},
+        {R"({"funds": -1e400})", "-: /funds: -1e400 is out of range of any number"},
+        {R"({"bases": {"1": {"active": 0}}})", "-: /bases/1/active: expected true or false, not a number"},
+        {R"({"bases": {"1": {"name": ")" + std::string(3000, 'x') + R"("}}})",
+         "-: /bases/1/name: \"" + std::string(40, 'x') + "... (3000 bytes)\" is longer than 15 characters"},
+    };
+    for (const auto &[document, message] : refused) {
+        CAPTURE(message);
+        const Result result = import(dir.path(), "1", document);
+        CHECK(result.status == 2);
+        CHECK(result.err.rfind("skelvane-cli: " + message, 0) == 0);
+    }
+    CHECK(snapshot(dir.path()) == before);
 }

@@ -115,7 +115,8 @@ TEST_CASE("real failures are reported by kind, with the file's name")
         CHECK(errorOf([&] { skel::GameFile::openExisting(game.file("folder.dat")); }).kind() ==
               FileErrorKind::AccessDenied);
         CHECK(errorOf([&] { skel::replaceFile(game.file("folder.dat"), {1}); }).kind() == FileErrorKind::AccessDenied);
-        CHECK(errorOf([&] { skel::checkPatchable(game.file("folder.dat"), 1); }).kind() == FileErrorKind::AccessDenied);
+        CHECK(errorOf([&] { skel::GameFile::openToPatch(game.file("folder.dat")); }).kind() ==
+              FileErrorKind::AccessDenied);
         CHECK(fs::is_directory(dir / "folder.dat"));
     }
     SUBCASE("a file where a folder should be")
@@ -139,7 +140,7 @@ TEST_CASE("a device in a game file's place is refused, never opened")
         CAPTURE(device);
         const skel::GamePath path(dir / device, device);
         CHECK(errorOf([&] { skel::GameFile::openExisting(path); }).kind() == FileErrorKind::AccessDenied);
-        CHECK(errorOf([&] { skel::checkPatchable(path, 1); }).kind() == FileErrorKind::AccessDenied);
+        CHECK(errorOf([&] { skel::GameFile::openToPatch(path); }).kind() == FileErrorKind::AccessDenied);
         CHECK(errorOf([&] { skel::replaceFile(path, {1}); }).kind() == FileErrorKind::AccessDenied);
     }
 }
@@ -212,7 +213,7 @@ TEST_CASE("a patch writes its bytes in place and never changes the length")
     writeBytes(dir / "liglob.dat", original);
     const skel::GamePath path(dir / "liglob.dat", "liglob.dat");
 
-    skel::GameFile file = skel::GameFile::openExisting(path);
+    skel::GameFile file = skel::GameFile::openToPatch(path);
     file.seek(144);
     const std::uint8_t tail[4] = {9, 8, 7, 6};
     file.write(tail, 4);
@@ -231,7 +232,7 @@ TEST_CASE("a patch writes its bytes in place and never changes the length")
                 return step == failing ? platformError(FileErrorKind::DiskFull) : 0;
             });
             const auto error = errorOf([&] {
-                skel::GameFile patch = skel::GameFile::openExisting(path);
+                skel::GameFile patch = skel::GameFile::openToPatch(path);
                 patch.write(tail, 4);
                 patch.close();
             });
@@ -377,7 +378,10 @@ TEST_CASE("a game that holds a file open and shares no writing makes the write f
     const HANDLE game = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE(game != INVALID_HANDLE_VALUE);
-    const auto patch = errorOf([&] { skel::GameFile::openExisting(path); });
+    // Reading goes on beside the game; a patch or a replace is refused.
+    skel::GameFile read = skel::GameFile::openExisting(path);
+    read.close();
+    const auto patch = errorOf([&] { skel::GameFile::openToPatch(path); });
     CHECK(patch.text() == "File access denied");
     CHECK(patch.number() == skel::WindowsError::SharingViolation);
     const auto replace = errorOf([&] { skel::replaceFile(path, pattern(148, 16)); });

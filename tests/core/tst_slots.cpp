@@ -1,7 +1,7 @@
 // The slot load and write on game folders made here: a load then a write gives back
-// every byte, the files are written in their order with the funds patched in place
-// first, a failing file stops the write with each file wholly old or wholly new, and
-// a DOS save keeps its shorter iglob.dat.
+// every byte, every file is staged before the first is put in place in its order (the
+// funds first), a failing file leaves the whole slot as it was, and a DOS save keeps
+// its shorter iglob.dat.
 
 #include "CoreTesting.h"
 
@@ -16,17 +16,6 @@ using skel::FileStep;
 
 namespace {
 
-// A sink that wants nothing told.
-class Quiet : public skel::SlotLoadSink {};
-
-skel::SlotTables load(const skel::GameFolder &game, int slot)
-{
-    skel::SlotTables tables;
-    Quiet sink;
-    skel::LoadSlot(game, slot, tables, sink);
-    return tables;
-}
-
 std::string fileName(const fs::path &path)
 {
     return path.filename().string();
@@ -40,7 +29,7 @@ TEST_CASE("a slot loaded and written back keeps every byte, backups aside")
     makeGame(dir.path());
     const auto before = snapshot(dir.path());
     skel::GameFolder game(dir.path());
-    const skel::SlotTables tables = load(game, 2);
+    const skel::SlotTables tables = loadSlot(game, 2);
     skel::WriteSlot(game, 2, tables, tables.Funds.funds());
     const auto after = snapshot(dir.path());
     for (const auto &[name, bytes] : before) {
@@ -50,27 +39,36 @@ TEST_CASE("a slot loaded and written back keeps every byte, backups aside")
     CHECK(temporaries(dir.path()).empty());
 }
 
-TEST_CASE("the write patches the funds in place, then recreates the files in their order")
+TEST_CASE("the write stages every file, then puts them in place in their order, the funds first")
 {
     TempDir dir;
     makeGame(dir.path());
     skel::GameFolder game(dir.path());
-    skel::SlotTables tables = load(game, 1);
+    skel::SlotTables tables = loadSlot(game, 1);
     tables.SoldierTable[4].setKills(77);
     tables.BaseTable[1].setEngineers(12);
     const ByteVector liglob = readBytes(dir / "game_1/liglob.dat");
 
-    std::vector<std::string> order;
+    std::vector<std::string> written;
+    std::vector<std::string> renamed;
     Faults watch([&](FileStep step, const fs::path &path) {
-        if (!isBackup(path) &&
-            (step == FileStep::Rename || (step == FileStep::Write && fileName(path) == "liglob.dat")))
-            order.push_back(fileName(path));
+        if (isBackup(path))
+            return 0;
+        if (step == FileStep::Write)
+            CHECK_MESSAGE(renamed.empty(), fileName(path) << " written after a file was put in place");
+        if (step == FileStep::Write)
+            written.push_back(fileName(path));
+        if (step == FileStep::Rename)
+            renamed.push_back(fileName(path));
         return 0;
     });
     skel::WriteSlot(game, 1, tables, -5);
-    CHECK(order == std::vector<std::string>{"liglob.dat", "iglob.dat", "facil.dat", "astore.dat", "soldier.dat",
-                                            "base.dat", "up.dat"});
+    const std::vector<std::string> order = {"liglob.dat",  "iglob.dat", "facil.dat", "astore.dat",
+                                            "soldier.dat", "base.dat",  "up.dat"};
+    CHECK(renamed == order);
+    CHECK(written == order);
 
+    // The funds' four bytes change; every other byte of "liglob.dat" stays.
     ByteVector expected = liglob;
     const ByteVector minusFive = {0xFB, 0xFF, 0xFF, 0xFF};
     std::copy(minusFive.begin(), minusFive.end(), expected.begin());
@@ -79,12 +77,12 @@ TEST_CASE("the write patches the funds in place, then recreates the files in the
     CHECK(readBytes(dir / "game_1/base.dat")[292 + 0x5E] == 12);
 }
 
-TEST_CASE("a file that fails stops the write: files before it are new, it and those after it old")
+TEST_CASE("a file that fails to be put in place leaves every file of the slot as it was")
 {
     TempDir dir;
     makeGame(dir.path());
     skel::GameFolder game(dir.path());
-    skel::SlotTables tables = load(game, 3);
+    skel::SlotTables tables = loadSlot(game, 3);
     for (auto &soldier : tables.SoldierTable)
         soldier.setKills(1);
     for (auto &base : tables.BaseTable)
@@ -99,9 +97,12 @@ TEST_CASE("a file that fails stops the write: files before it are new, it and th
     const auto error = errorOf([&] { skel::WriteSlot(game, 3, tables, 1000); });
     CHECK(error.name() == "game_3/base.dat");
     CHECK(error.text() + "." == reportedText(skel::FileErrorKind::DiskFull));
-    CHECK(readBytes(dir / "game_3/soldier.dat") != before.at("game_3/soldier.dat"));
-    CHECK(readBytes(dir / "game_3/base.dat") == before.at("game_3/base.dat"));
-    CHECK(readBytes(dir / "game_3/up.dat") == before.at("game_3/up.dat"));
+    CHECK(error.outcome() == skel::NothingChanged);
+    for (const SlotFileSize &file : SlotFileSizes) {
+        const std::string name = "game_3/" + std::string(file.name);
+        CAPTURE(name);
+        CHECK(readBytes(dir / name) == before.at(name));
+    }
     CHECK(temporaries(dir.path()).empty());
 }
 
@@ -112,7 +113,7 @@ TEST_CASE("a DOS save's iglob.dat of 60 bytes is read and written back at 60 byt
     const ByteVector dos = pattern(skel::GlobRecord::DosLength, 21);
     writeBytes(dir / "game_2/iglob.dat", dos);
     skel::GameFolder game(dir.path());
-    skel::SlotTables tables = load(game, 2);
+    skel::SlotTables tables = loadSlot(game, 2);
     CHECK(tables.GlobLength == skel::GlobRecord::DosLength);
     tables.Glob.setMinute(30);
     skel::WriteSlot(game, 2, tables, tables.Funds.funds());
@@ -127,10 +128,8 @@ TEST_CASE("a short slot file fails the load with read beyond end of file")
     TempDir dir;
     makeGame(dir.path());
     writeBytes(dir / "game_1/soldier.dat", pattern(100, 22));
-    const skel::GameFolder game(dir.path());
-    skel::SlotTables tables;
-    Quiet sink;
-    const auto error = errorOf([&] { skel::LoadSlot(game, 1, tables, sink); });
+    skel::GameFolder game(dir.path());
+    const auto error = errorOf([&] { loadSlot(game, 1); });
     CHECK(error.text() == "Read beyond end of file");
     CHECK(error.name() == "game_1/soldier.dat");
 }
