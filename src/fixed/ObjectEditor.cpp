@@ -202,10 +202,28 @@ bool ObjectEditor::chooseObject(ChoiceList *list)
     return true;
 }
 
-void ObjectEditor::showCurrent()
+ObjectEditor::Choice ObjectEditor::choice() const
 {
-    if (m_current)
-        ShowObject(*m_current);
+    if (!m_current)
+        return {};
+    // Rows stay highlighted in the lists of the other tabs: the one of the current object counts.
+    for (ChoiceList *list : {lbWeapons, lbAmmo, lbGrenades, lbMisc}) {
+        const int row = list->chosenRow();
+        if (row >= 0 && list->item(row)->text().section(QLatin1Char('|'), 0, 0).toInt() == *m_current)
+            return {list, row};
+    }
+    return {};
+}
+
+void ObjectEditor::chooseAgain(const Choice &choice)
+{
+    if (!choice.list || choice.row >= choice.list->count())
+        return;
+    choice.list->setCurrentRow(choice.row);
+    if (choice.list == lbWeapons)
+        lbWeaponsClick();
+    else
+        chooseObject(choice.list);
 }
 
 void ObjectEditor::lbWeaponsClick()

@@ -26,8 +26,14 @@ public:
     // Empties the four lists, or fills them from the object table.
     void clearLists();
     void fillLists();
-    // Shows the current object's record again, as its table now holds it.
-    void showCurrent();
+    // The list and row chosen now; chosen again after the lists were filled anew, the
+    // object then shows its record as the table now holds it.
+    struct Choice {
+        ChoiceList *list = nullptr;
+        int row = -1;
+    };
+    Choice choice() const;
+    void chooseAgain(const Choice &choice);
 
     void lbWeaponsClick();
     void lbAmmoClick();

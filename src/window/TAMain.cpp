@@ -401,9 +401,10 @@ void TAMain::sbFixedWriteClick()
 
 void TAMain::reloadFixedValues()
 {
+    const ObjectEditor::Choice object = m_objects->choice();
     sbFixedLoadClick();
     // Every page shows its record as loaded now, so that no field stores an old value back.
-    m_objects->showCurrent();
+    m_objects->chooseAgain(object);
     m_crafts->lbCraftsClick();
     m_crafts->lbCraftWeaponsClick();
     m_alienStats->lbAlienStatsClick();
