@@ -18,8 +18,7 @@ inline double median(std::vector<double> values)
 inline void report(const char *what, const std::vector<double> &ms, const char *target)
 {
     const auto [least, most] = std::minmax_element(ms.begin(), ms.end());
-    std::printf("%-34s median %7.2f ms   min %7.2f   max %7.2f   target %s\n", what, median(ms), *least, *most,
-                target);
+    std::printf("%-34s median %7.2f ms   min %7.2f   max %7.2f   target %s\n", what, median(ms), *least, *most, target);
 }
 
 } // namespace bench

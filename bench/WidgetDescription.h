@@ -5,7 +5,8 @@
 //
 //   w <id> <parent id> <Qt class> <x>,<y>,<width>,<height> [key=value]...
 //
-// The window is id 0 with parent -1. A value escapes backslash, tab, line feed and
+// The window is id 0 with parent -1. The widget a scroll area scrolls carries the key
+// `scrolled` and its scroll area as parent. A value escapes backslash, tab, line feed and
 // carriage return as \\, \t, \n and \r; a key may repeat (one `item` per row). A
 // line "count <Qt class>=<n>..." gives how many widgets of each class the window
 // holds in all, Qt's own inner widgets included, so the floor can check that it
@@ -22,6 +23,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QString>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -119,6 +121,8 @@ inline QWidget *makeWidget(const QString &qtClass, QWidget *parent)
         return new QToolButton(parent);
     if (qtClass == QLatin1String("QPushButton"))
         return new QPushButton(parent);
+    if (qtClass == QLatin1String("QScrollArea"))
+        return new QScrollArea(parent);
     return nullptr;
 }
 

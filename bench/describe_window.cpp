@@ -52,7 +52,8 @@ private:
         QWidget *widget;
         int parent;
         QString qtClass;
-        QString page; // the tab caption when the widget is a page of its parent tab widget
+        QString page;          // the tab caption when the widget is a page of its parent tab widget
+        bool scrolled = false; // the widget its parent scroll area scrolls
     };
 
     // The walk stops at the views, boxes, fields and buttons: their children are Qt's own.
@@ -63,14 +64,20 @@ private:
                !qobject_cast<const QAbstractSpinBox *>(w);
     }
 
-    void collect(QWidget *w, int parent, const QString &page)
+    void collect(QWidget *w, int parent, const QString &page, bool scrolled = false)
     {
         const int id = int(m_entries.size());
         m_ids[w] = id;
-        m_entries.push_back({w, parent, description::qtClassOf(w), page});
+        m_entries.push_back({w, parent, description::qtClassOf(w), page, scrolled});
         if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 collect(tabs->widget(i), id, tabs->tabText(i));
+            return;
+        }
+        // The window's pages lie in a scroll area: what it scrolls is the window's own.
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            if (QWidget *content = area->widget())
+                collect(content, id, QString(), true);
             return;
         }
         if (!holdsOurChildren(w))
@@ -102,6 +109,8 @@ private:
         add(QStringLiteral("name"), w->objectName());
         if (!entry.page.isNull())
             m_fields << QStringLiteral("page=") + escape(entry.page);
+        if (entry.scrolled)
+            m_fields << QStringLiteral("scrolled");
         else if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
             m_fields << QStringLiteral("hidden");
         if (w->testAttribute(Qt::WA_ForceDisabled))

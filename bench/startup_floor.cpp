@@ -38,6 +38,7 @@ namespace {
 enum class Key {
     Name,
     Page,
+    Scrolled,
     Hidden,
     Disabled,
     Title,
@@ -97,6 +98,7 @@ const std::unordered_map<std::string_view, Key> &keys()
     static const std::unordered_map<std::string_view, Key> table{
         {"name", Key::Name},
         {"page", Key::Page},
+        {"scrolled", Key::Scrolled},
         {"hidden", Key::Hidden},
         {"disabled", Key::Disabled},
         {"title", Key::Title},
@@ -284,6 +286,9 @@ public:
                 // A page goes into its tab widget before its controls are made, as a page control's page does.
                 static_cast<QTabWidget *>(parent)->addTab(w, unescape(p.value));
                 page = true;
+            } else if (p.key == Key::Scrolled) {
+                // The widget a scroll area scrolls goes into it as it is made.
+                static_cast<QScrollArea *>(parent)->setWidget(w);
             } else if (!apply(w, p.key, p.value)) {
                 std::fprintf(stderr, "startup_floor: a %s has no property %d\n", qPrintable(record.qtClass),
                              int(p.key));

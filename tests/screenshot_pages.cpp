@@ -1,10 +1,15 @@
-// skelvane-screenshots DIR [GAME]
+// skelvane-screenshots [--scaled NAME [--screen]] DIR [GAME]
 //
 // Renders every page of the window to PNG files in DIR, the way a player sees them: the
 // sample game loaded, and on each editor a record chosen with the mouse. The sample game is
 // written afresh into a temporary folder, or taken from GAME, a folder that the sample
 // generator wrote. Runs headless (the offscreen platform unless QT_QPA_PLATFORM says
 // otherwise). Nothing is written into the game folder.
+//
+// With --scaled NAME it renders only the "Soldiers" and "Bases" pages, as the window shows
+// them on the screen it runs on (NAME-soldiers.png, NAME-bases.png), and with --screen the
+// whole screen with the window on it (NAME-screen.png): run on a virtual screen of a chosen
+// size with a chosen QT_SCALE_FACTOR, they show how the window fits a small or scaled screen.
 
 #include "TestSupport.h"
 
@@ -15,6 +20,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -108,20 +114,49 @@ public:
     void shoot(const QString &name) const
     {
         settle();
+        save(name, m_window.grab());
+    }
+
+    // The whole screen the window is on, the window with its frame on it.
+    void shootScreen(const QString &name) const
+    {
+        settle();
+        save(name, m_window.screen()->grabWindow(0));
+    }
+
+private:
+    void save(const QString &name, const QPixmap &picture) const
+    {
         const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
-        if (!m_window.grab().save(file, "PNG"))
+        if (!picture.save(file, "PNG"))
             fail(QStringLiteral("cannot write %1").arg(file));
         std::printf("%s\n", qPrintable(file));
     }
 
-private:
     TAMain &m_window;
     QString m_folder;
 };
 
+// The sample's slot shaped as a real campaign: the saved game's pages are shown with it.
+constexpr int kCampaignRow = 3;
+
+// The "Soldiers" and "Bases" pages with a record chosen on each.
+void shootSoldiersAndBases(const Shooter &shots, const QString &soldiers, const QString &bases)
+{
+    shots.openPage("pcSaved", "tabSoldiers");
+    shots.clickRow("lbSoldiers", 2);
+    shots.shoot(soldiers);
+
+    shots.openPage("pcSaved", "tabBases");
+    shots.clickRow("lbBasesBase", 0);
+    shots.clickCell("sgFacilities", 2, 2);
+    shots.clickRow("lbBaseStores", 19);
+    shots.shoot(bases);
+}
+
 // Builds the window in the sample game (`game`, or a fresh one when empty) and writes one
-// picture per page into `folder`.
-void run(const QString &folder, const QString &game)
+// picture per page into `folder`, or with a `scaled` name the pictures of a scaled screen.
+void run(const QString &folder, const QString &game, const QString &scaled, bool screen)
 {
     std::optional<testing::GameDir> fresh;
     if (game.isEmpty()) {
@@ -142,6 +177,17 @@ void run(const QString &folder, const QString &game)
         fail(QStringLiteral("the window was not shown"));
 
     Shooter shots(*window, folder);
+    if (!scaled.isEmpty()) {
+        shots.openPage("pcMain", "tabSaved");
+        shots.chooseItem("cbSavedGame", kCampaignRow);
+        shootSoldiersAndBases(shots, scaled + QStringLiteral("-soldiers"), scaled + QStringLiteral("-bases"));
+        if (screen)
+            shots.shootScreen(scaled + QStringLiteral("-screen"));
+        settle();
+        if (!boxes.seen.isEmpty())
+            fail(QStringLiteral("message boxes opened: %1").arg(boxes.texts().join(QStringLiteral(" | "))));
+        return;
+    }
     shots.shoot(QStringLiteral("01-welcome"));
 
     shots.openPage("pcMain", "tabFixed");
@@ -167,20 +213,12 @@ void run(const QString &folder, const QString &game)
     }
 
     shots.openPage("pcMain", "tabSaved");
-    shots.chooseItem("cbSavedGame", 0);
+    shots.chooseItem("cbSavedGame", kCampaignRow);
     shots.openPage("pcSaved", "tabSaveMisc");
     shots.clickRow("lbAliens", 0);
     shots.shoot(QStringLiteral("06-misc"));
 
-    shots.openPage("pcSaved", "tabSoldiers");
-    shots.clickRow("lbSoldiers", 2);
-    shots.shoot(QStringLiteral("07-soldiers"));
-
-    shots.openPage("pcSaved", "tabBases");
-    shots.clickRow("lbBasesBase", 0);
-    shots.clickCell("sgFacilities", 2, 2);
-    shots.clickRow("lbBaseStores", 19);
-    shots.shoot(QStringLiteral("08-bases"));
+    shootSoldiersAndBases(shots, QStringLiteral("07-soldiers"), QStringLiteral("08-bases"));
 
     shots.openPage("pcSaved", "tabUFOPaedia");
     shots.clickEntry("twSavedUP", 2, 4);
@@ -200,19 +238,29 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skelvane"));
 
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2 && arguments.size() != 3) {
-        std::fprintf(stderr, "usage: skelvane-screenshots DIR [GAME]\n");
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    QString scaled;
+    bool screen = false;
+    if (arguments.size() >= 2 && arguments.at(0) == QLatin1String("--scaled")) {
+        scaled = arguments.at(1);
+        arguments = arguments.mid(2);
+        if (!arguments.isEmpty() && arguments.at(0) == QLatin1String("--screen")) {
+            screen = true;
+            arguments = arguments.mid(1);
+        }
+    }
+    if (arguments.size() != 1 && arguments.size() != 2) {
+        std::fprintf(stderr, "usage: skelvane-screenshots [--scaled NAME [--screen]] DIR [GAME]\n");
         return 2;
     }
     // The game folder becomes the current folder while the pictures are taken, so the
     // output path is made absolute first.
-    const QString folder = QDir(arguments.at(1)).absolutePath();
-    const QString game = arguments.size() == 3 ? QDir(arguments.at(2)).absolutePath() : QString();
+    const QString folder = QDir(arguments.at(0)).absolutePath();
+    const QString game = arguments.size() == 2 ? QDir(arguments.at(1)).absolutePath() : QString();
     try {
         if (!QDir().mkpath(folder))
             fail(QStringLiteral("cannot make %1").arg(folder));
-        run(folder, game);
+        run(folder, game, scaled, screen);
     } catch (const Failure &failure) {
         std::fprintf(stderr, "skelvane-screenshots: %s\n", qPrintable(failure.why));
         return 1;

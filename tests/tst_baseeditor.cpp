@@ -741,19 +741,35 @@ private slots:
         QCOMPARE(game.written(1).mid(96 + 16, 2), QByteArray("\x03\x00", 2));
     }
 
+    // Choosing another base shows the amount that base holds in the chosen row; a new
+    // amount then reaches that base.
+    void storesFollowTheSelectedBase_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("a count") << 12 << 96 + 20; // count 10: 10 x base number
+        QTest::newRow("the engineers") << 0 << 94;
+    }
     void storesFollowTheSelectedBase()
     {
+        QFETCH(int, row);
+        QFETCH(int, offset);
         BaseGame game;
         auto *stores = game.get<QListWidget>("lbBaseStores");
         auto *amount = game.field("veBaseStoresAmount");
-        testing::clickRow(stores, 12); // count 10: 10 x base number
-        QCOMPARE(amount->text(), QStringLiteral("10"));
+        testing::clickRow(stores, row);
+        const auto stored = [&](int base) {
+            const QByteArray record = game.unedited(base);
+            return row < 2 ? int(quint8(record[offset])) : int(qint16(testing::le16(record, offset)));
+        };
+        QCOMPARE(amount->text(), QString::number(stored(1)));
         game.clickBase(3);
-        QCOMPARE(amount->text(), QStringLiteral("10")); // not refreshed by showing a base
+        QCOMPARE(amount->text(), QString::number(stored(3)));
+        QCOMPARE(stores->currentRow(), row);
         testing::typeOver(amount, QStringLiteral("55"));
         game.write();
-        QCOMPARE(testing::changedOffsets(game.written(3), game.unedited(3)), (QList<int>{96 + 20}));
-        QCOMPARE(quint8(game.written(3)[96 + 20]), quint8(55));
+        QCOMPARE(testing::changedOffsets(game.written(3), game.unedited(3)), (QList<int>{offset}));
+        QCOMPARE(quint8(game.written(3)[offset]), quint8(55));
         QCOMPARE(game.written(1), game.unedited(1));
     }
 };

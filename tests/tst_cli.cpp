@@ -607,7 +607,8 @@ private slots:
         skel::BaseRecord torn = base("Torn", kStartingBase);
         torn.setFacility(3, 16); // the top hangar's top-right quarter
         skel::BaseRecord twins = base("Twins", kStartingBase);
-        twins.setFacility(7, 0);
+        twins.setFacility(7, 0); // a second access lift, built
+        twins.setConstructionDays(7, 0);
         skel::BaseRecord island = base("Island", {"-- -- 16 17 -- 03", "-- -- 18 19 -- --", "-- 07 00 01 -- --",
                                                   "-- 04 03 02 -- --", "-- -- -- -- 16 17", "-- -- -- -- 18 19"});
         skel::BaseRecord unused; // zero bytes: 36 access lifts, but not active

@@ -289,11 +289,12 @@ private slots:
         const QStringList runs =
             QDir(game.dir.file(QStringLiteral("skelvane-backups"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(runs.size(), 1);
+        // The whole line is the tooltip; the line itself fits its path into its width.
         QVERIFY2(QRegularExpression(QStringLiteral("^Written \\d\\d:\\d\\d:\\d\\d, backup in skelvane-backups/%1$")
                                         .arg(QRegularExpression::escape(runs[0])))
-                     .match(line->text())
+                     .match(line->toolTip())
                      .hasMatch(),
-                 qPrintable(line->text()));
+                 qPrintable(line->toolTip()));
 
         // The fixed side tells of its own changes and writes.
         testing::showPageOf(game.get<QWidget>("lbArmor"));

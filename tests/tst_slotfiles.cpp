@@ -104,9 +104,10 @@ private slots:
                                  }});
         opened.clear();
         game.chooseSlot(10);
+        // The record files in the load's order, then the title file for the year.
         QCOMPARE(opened,
                  (QStringList{"liglob.dat@game_10", "iglob.dat@game_10", "base.dat@game_10", "facil.dat@game_10",
-                              "up.dat@game_10", "soldier.dat@game_10", "astore.dat@game_10"}));
+                              "up.dat@game_10", "soldier.dat@game_10", "astore.dat@game_10", "saveinfo.dat@game_10"}));
     }
 
     void refusedLoads()

@@ -7,7 +7,9 @@
 // filled save slots (game_1 to game_3), a slot folder game_7 with every record file but no
 // "saveinfo.dat", and GAME_4, a slot shaped like a real campaign saved by the DOS edition and
 // copied in: upper-case names, all 27 files of a geoscape save, a 60-byte IGLOB.DAT, empty base
-// squares carrying 255 days, unused bases all zero but their inactive byte.
+// squares carrying 255 days, unused bases all zero but their inactive byte, and the places of
+// LOC.DAT and the crafts of CRAFT.DAT through which soldiers, crafts and live aliens name
+// their bases.
 //
 // skelvane-sample --dos DIR writes the DOS edition's folder instead: UFOEXE/GEOSCAPE.EXE and
 // UFOEXE/TACTICAL.EXE (stand-ins with an MZ header, no fixed game values at the Gold offsets),
@@ -18,9 +20,11 @@
 // variation comes from one fixed-seed generator of our own, never from the standard
 // library's distributions.
 
+#include "core/BaseCheck.h"
 #include "core/BaseRecord.h"
 #include "core/Bytes.h"
 #include "core/FixedRecords.h"
+#include "core/PlaceRecords.h"
 #include "core/SlotFiles.h"
 #include "core/SlotRecords.h"
 #include "core/SoldierRecords.h"
@@ -1267,17 +1271,18 @@ int monthsPlayed(const GameDate &d)
 
 Buffer makeSaveInfo(const SlotPlan &plan)
 {
-    Bytes<40> info{};
-    setLe16(info, 0x00, 1);
-    putText(info, SaveInfoRecord::TitleOffset, SaveInfoRecord::TitleLength, plan.title);
-    // The game's own summary of when the save was made.
-    setLe16(info, 0x1C, plan.date.day);
-    setLe16(info, 0x1E, plan.date.month);
-    setLe16(info, 0x20, plan.date.year);
-    setLe16(info, 0x22, plan.date.hour);
-    setLe16(info, 0x24, plan.date.minute);
+    SaveInfoRecord record;
+    setLe16(record.bytes, 0x00, 1);
+    putText(record.bytes, SaveInfoRecord::TitleOffset, SaveInfoRecord::TitleLength, plan.title);
+    // The game's own summary of when the save was made, the month counted from 0 as in
+    // "iglob.dat"; the last word is 0 for a save made on the globe.
+    record.setYear(plan.date.year);
+    record.setMonth(plan.date.month - 1);
+    record.setDay(plan.date.day);
+    record.setHour(plan.date.hour);
+    record.setMinute(plan.date.minute);
     Buffer out;
-    append(out, info);
+    append(out, record.bytes);
     return out;
 }
 
@@ -1309,8 +1314,8 @@ Buffer makeIglob(const SlotPlan &plan)
     glob.setDay(plan.date.day);
     glob.setHour(plan.date.hour);
     glob.setMinute(plan.date.minute);
-    // Bytes 20-59 belong to no field: the year, then small running counts.
-    setLe32(glob.bytes, 0x14, plan.date.year);
+    // Bytes 20-59 belong to no field: the seconds (a multiple of 5), then small running counts.
+    setLe32(glob.bytes, 0x14, 5 * (plan.date.minute % 12));
     const int played = monthsPlayed(plan.date);
     const std::array<int, 9> counters{
         played * 4 + 3, played * 2 + 1, played + 1, 1 + played / 3, 5 + played, 2, 30, 15 + played % 7, 1};
@@ -1415,7 +1420,82 @@ std::string soldierName(Rng &rng, int gender, std::set<std::string> &usedNames)
     }
 }
 
-SoldierRecord soldierRecord(Rng &rng, const SlotPlan &plan, const std::vector<int> &homes,
+// The places of "loc.dat" and the crafts of "craft.dat" of a slot, as the game allots them
+// while a campaign goes on: each base, then the crafts of its finished hangars (a Skyranger
+// first, then Interceptors), with a UFO seen in between, so that a base's place is not its
+// record number. The soldiers, the crafts and the live aliens name their bases by place.
+struct Geoscape {
+    std::vector<int> basePlaces; // by base record
+    std::vector<int> transports; // by base record: the place of its Skyranger, or -1
+    std::vector<int> crews;      // by base record: soldiers aboard its Skyranger so far
+    std::array<PlaceRecord, PlaceCount> places{};
+    std::array<SavedCraftRecord, SavedCraftCount> crafts{};
+};
+
+constexpr int SkyrangerType = 0;
+constexpr int InterceptorType = 3;
+constexpr int MediumScoutType = 6;
+constexpr int SkyrangerCrew = 14;
+
+Geoscape makeGeoscape(const SlotPlan &plan)
+{
+    Geoscape world;
+    for (SavedCraftRecord &craft : world.crafts)
+        craft.setType(SavedCraftRecord::NoCraft);
+    Rng rng(plan.seed ^ 0x10C);
+    std::size_t place = 0;
+    std::size_t craft = 0;
+    std::array<int, 5> numbers{}; // the next name number of each X-COM craft type
+    const auto addPlace = [&](int kind, std::size_t record) {
+        if (place >= world.places.size())
+            throw std::logic_error("slot " + std::to_string(plan.slot) + " has more places than loc.dat holds");
+        PlaceRecord &p = world.places[place];
+        p.setKind(kind);
+        p.setRecord(static_cast<std::int64_t>(record));
+        p.setLongitude(rng.range(0, 2879));
+        p.setLatitude(rng.range(-600, 600));
+        return static_cast<int>(place++);
+    };
+    for (std::size_t b = 0; b < plan.bases.size(); ++b) {
+        const int basePlace = addPlace(PlaceKind::Base, b);
+        world.basePlaces.push_back(basePlace);
+        world.transports.push_back(-1);
+        world.crews.push_back(0);
+        const BaseRecord base = baseRecord(plan.bases[b], plan.shape);
+        const int hangars = finishedFacilities(base, Facility::HangarTopLeft);
+        for (int h = 0; h < hangars; ++h) {
+            const int type = h == 0 ? SkyrangerType : InterceptorType;
+            world.crafts[craft].setType(type);
+            world.crafts[craft].setBaseLocation(basePlace);
+            const int craftPlace = addPlace(PlaceKind::Craft, craft++);
+            world.places[static_cast<std::size_t>(craftPlace)].setNumber(++numbers[static_cast<std::size_t>(type)]);
+            if (type == SkyrangerType)
+                world.transports.back() = craftPlace;
+        }
+        // A UFO seen while the base was being built.
+        world.crafts[craft].setType(MediumScoutType + static_cast<int>(b % 3));
+        addPlace(PlaceKind::Ufo, craft++);
+    }
+    return world;
+}
+
+Buffer placeBytes(const Geoscape &world)
+{
+    Buffer out;
+    for (const PlaceRecord &p : world.places)
+        append(out, p.bytes);
+    return out;
+}
+
+Buffer craftBytes(const Geoscape &world)
+{
+    Buffer out;
+    for (const SavedCraftRecord &c : world.crafts)
+        append(out, c.bytes);
+    return out;
+}
+
+SoldierRecord soldierRecord(Rng &rng, const SlotPlan &plan, const std::vector<int> &homes, Geoscape &world,
                             std::set<std::string> &usedNames)
 {
     const int veterancy = plan.veterancy;
@@ -1427,11 +1507,15 @@ SoldierRecord soldierRecord(Rng &rng, const SlotPlan &plan, const std::vector<in
     // Ranks follow missions: most soldiers stay rookies, squaddies or sergeants.
     const int missions = veterancy == 0 ? 0 : rng.range(0, 8 * veterancy);
     s.setRank(missions == 0 ? 0 : std::min((missions + rng.range(0, 5)) / 7, 5));
-    // Bytes 2-9: the soldier's base, craft, craft before being wounded, missions.
-    setLe16(s.bytes, 0x02, homes[static_cast<std::size_t>(rng.range(0, static_cast<int>(homes.size()) - 1))]);
-    setLe16(s.bytes, 0x04, rng.percent(60) ? 0 : 0xFFFF);
-    setLe16(s.bytes, 0x06, 0xFFFF);
-    setLe16(s.bytes, 0x08, missions);
+    // The soldier's base and craft as places of "loc.dat": most fly with their base's Skyranger.
+    const auto home =
+        static_cast<std::size_t>(homes[static_cast<std::size_t>(rng.range(0, static_cast<int>(homes.size()) - 1))]);
+    s.setBaseLocation(world.basePlaces[home]);
+    const bool aboard = rng.percent(60) && world.transports[home] >= 0 && world.crews[home] < SkyrangerCrew;
+    world.crews[home] += aboard ? 1 : 0;
+    s.setCraftLocation(aboard ? world.transports[home] : SoldierRecord::NoLocation);
+    s.setPreviousCraftLocation(SoldierRecord::NoLocation);
+    s.setMissions(missions);
     s.setKills(std::min(missions * rng.range(0, 3) / 2, 40));
     s.setRecovery(missions > 0 && rng.percent(20) ? rng.range(1, 30) : 0);
 
@@ -1496,7 +1580,7 @@ std::vector<int> soldierHomes(const SlotPlan &plan)
     return homes;
 }
 
-Buffer makeSoldiers(const SlotPlan &plan)
+Buffer makeSoldiers(const SlotPlan &plan, Geoscape &world)
 {
     Rng rng(plan.seed ^ 0x50);
     const std::vector<int> homes = soldierHomes(plan);
@@ -1507,7 +1591,7 @@ Buffer makeSoldiers(const SlotPlan &plan)
             append(out, unusedSoldier().bytes);
             continue;
         }
-        SoldierRecord s = soldierRecord(rng, plan, homes, usedNames);
+        SoldierRecord s = soldierRecord(rng, plan, homes, world, usedNames);
         if (n == plan.psiTrainee) {
             s.setInPsiTraining(1);
             s.setPsiStrength(std::max<int>(s.psiStrength(), 70));
@@ -1524,7 +1608,7 @@ Buffer makeSoldiers(const SlotPlan &plan)
     return out;
 }
 
-Buffer makeContainment(const SlotPlan &plan)
+Buffer makeContainment(const SlotPlan &plan, const Geoscape &world)
 {
     Buffer out;
     for (std::size_t i = 0; i < ContainedAlienFile.count; ++i) {
@@ -1532,7 +1616,7 @@ Buffer makeContainment(const SlotPlan &plan)
         if (i < plan.captives.size()) {
             r.setAlienRace(plan.captives[i].race);
             r.setAlienRank(plan.captives[i].rank);
-            r.setBaseIndex(plan.captives[i].base);
+            r.setBaseIndex(world.basePlaces.at(static_cast<std::size_t>(plan.captives[i].base)));
         }
         append(out, r.bytes);
     }
@@ -1594,11 +1678,21 @@ void writeSlot(const fs::path &root, const SlotPlan &plan)
     writeFile(folder / named(BaseFile.name), makeBases(plan));
     writeFile(folder / named(FacilityTypeFile.name), makeFacilityTypes(plan));
     writeFile(folder / named(UfopaediaFile.name), ufopaediaBytes(plan.researched));
-    writeFile(folder / named(SoldierFile.name), makeSoldiers(plan));
-    writeFile(folder / named(ContainedAlienFile.name), makeContainment(plan));
-    if (plan.dosSave)
-        for (std::size_t i = 0; i < OtherSaveFiles.size(); ++i)
-            writeFile(folder / OtherSaveFiles[i].name, makeOtherSaveFile(plan, i));
+    Geoscape world = makeGeoscape(plan);
+    writeFile(folder / named(SoldierFile.name), makeSoldiers(plan, world));
+    writeFile(folder / named(ContainedAlienFile.name), makeContainment(plan, world));
+    // Only a save of the game holds the files beyond the editor's own: a DOS save all of them.
+    if (plan.dosSave) {
+        for (std::size_t i = 0; i < OtherSaveFiles.size(); ++i) {
+            const std::string_view name = OtherSaveFiles[i].name;
+            if (name == upperCase(PlaceFileName))
+                writeFile(folder / name, placeBytes(world));
+            else if (name == upperCase(CraftFileName))
+                writeFile(folder / name, craftBytes(world));
+            else
+                writeFile(folder / name, makeOtherSaveFile(plan, i));
+        }
+    }
 }
 
 // Race numbers of the containment file; its ranks are the Rank numbers above.
@@ -1874,7 +1968,7 @@ SlotPlan realCampaign()
                         "-- -- -- -- -- --"},
                        {{4, 1, 13}, {1, 2, 6}},
                        {10, 0, 0},
-                       6,
+                       0, // its engineers wait for the workshop still to be built
                        0,
                        {{RifleItem, 2}, {RifleClip, 6}, {PistolItem, 2}, {PistolClip, 4}}},
                       {"Polar Gate",

@@ -1,7 +1,9 @@
 #include "app/ChoiceViews.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -29,11 +31,76 @@ public:
 
     void forget() { m_sizes.clear(); }
 
+    // A row with a note, a figure or a dimmed look is drawn here: its background,
+    // highlight and focus as any row's, then its text, the note after it and the figure
+    // at the right edge, the text cut short before it would run into the figure.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString note = index.data(RowRole::Note).toString();
+        const QString figure = index.data(RowRole::Figure).toString();
+        const bool dim = index.data(RowRole::Dim).toBool();
+        if (note.isEmpty() && figure.isEmpty() && !dim) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem row(option);
+        initStyleOption(&row, index);
+        const QString text = row.text;
+        row.text.clear();
+        const QWidget *view = row.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, view);
+
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &row, view).adjusted(margin, 0, -margin, 0);
+        const bool chosen = row.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = row.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        const QColor strong = row.palette.color(group, chosen ? QPalette::HighlightedText : QPalette::Text);
+        const QColor quiet = chosen ? strong : row.palette.color(QPalette::Disabled, QPalette::Text);
+        const QFontMetrics metrics(row.font);
+        painter->save();
+        painter->setFont(row.font);
+        if (!figure.isEmpty()) {
+            painter->setPen(dim ? quiet : strong);
+            painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, figure);
+            area.setRight(area.right() - metrics.horizontalAdvance(figure) - 2 * margin);
+        }
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, area.width());
+        painter->setPen(dim ? quiet : strong);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        if (!note.isEmpty() && shown == text) {
+            area.setLeft(area.left() + metrics.horizontalAdvance(text + QLatin1Char(' ')));
+            painter->setPen(quiet);
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(note, Qt::ElideRight, area.width()));
+        }
+        painter->restore();
+    }
+
 private:
     mutable QHash<QString, QSize> m_sizes;
 };
 
 } // namespace
+
+void setRowNotes(QListWidgetItem *item, const QString &note, const QString &figure, bool dim)
+{
+    // Each change makes the list lay out all its rows again: only what differs is set.
+    const auto set = [item](int role, const QVariant &value) {
+        if (item->data(role) != value)
+            item->setData(role, value);
+    };
+    const auto text = [](const QString &words) { return words.isEmpty() ? QVariant() : QVariant(words); };
+    set(RowRole::Note, text(note));
+    set(RowRole::Figure, text(figure));
+    set(RowRole::Dim, dim ? QVariant(true) : QVariant());
+    QString spoken = item->text();
+    if (!note.isEmpty())
+        spoken += QLatin1Char(' ') + note;
+    if (!figure.isEmpty())
+        spoken += QStringLiteral(": ") + figure;
+    set(Qt::AccessibleTextRole, note.isEmpty() && figure.isEmpty() ? QVariant() : QVariant(spoken));
+}
 
 ChoiceList::ChoiceList(QWidget *parent) : SingleChoiceView<QListWidget>(parent)
 {

@@ -50,6 +50,19 @@ protected:
 // A tree whose one chosen node follows the same gestures.
 using ChoiceTree = SingleChoiceView<QTreeWidget>;
 
+// What a ChoiceList row shows beside its text, the text itself staying what it is (a
+// record's name, a fixed item): grey words after it, a number at the right edge, and a
+// dimmed look for a row that holds nothing the game counts.
+namespace RowRole {
+inline constexpr int Note = Qt::UserRole + 1;   // QString
+inline constexpr int Figure = Qt::UserRole + 2; // QString, right-aligned
+inline constexpr int Dim = Qt::UserRole + 3;    // bool
+} // namespace RowRole
+
+// Sets what a row shows beside its text, and what a screen reader reads of it: its text,
+// the note and the figure.
+void setRowNotes(QListWidgetItem *item, const QString &note, const QString &figure, bool dim);
+
 // A list box whose rowChosen signal fires for every choice of the user (mouse or
 // keyboard), also when the same row is clicked again, and before any further edit
 // can reach the fields; setting the row from the program sends nothing. Once a row

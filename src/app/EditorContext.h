@@ -8,6 +8,7 @@
 #include "core/GameEdition.h"
 #include "core/GameFolder.h"
 #include "core/SlotData.h"
+#include "core/SlotPlaces.h"
 
 #include <QString>
 
@@ -32,6 +33,9 @@ struct EditorContext {
     // The game's edition, known once start-up has checked the folder: the new-game
     // templates live in the Gold edition's executable only.
     const skel::Edition &edition;
+    // What the loaded slot's files beyond the tables tell: the year, where soldiers,
+    // crafts and live aliens are.
+    const skel::SlotPlaces &places;
     // Loads the chosen slot again, as "Load saved game" does.
     std::function<void()> reloadSlot{};
 

@@ -71,6 +71,15 @@ QString accessibleNameOf(const QString &objectName)
     return QString();
 }
 
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    if (label->palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry, QWidget *buddy)
 {
     auto *label = new QLabel(text, parent);

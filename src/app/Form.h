@@ -58,6 +58,13 @@ QList<int> wordCentres(const QLabel *caption);
 // and screen-reader users reach the field by it.
 QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry, QWidget *buddy = nullptr);
 
+// A label's text colour, through its palette (a style sheet would restyle it through the
+// slower style-sheet style); a label of that colour already is left as it is. A total
+// above its ceiling, or a room over its size, is red.
+void setTextColour(QLabel *label, const QColor &colour);
+// The colour of a line that tells the player the game does not count a record.
+inline const QColor NoticeColour(0xb0, 0x30, 0x00);
+
 // Makes the tabs of a page control as wide as their captions with `padding` pixels
 // on each side (a style sheet would restyle every control on its pages through the
 // slower style-sheet style).

@@ -15,12 +15,14 @@
 #include "core/FieldTables.h"
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
+#include "core/SlotCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QShortcut>
@@ -33,6 +35,10 @@ namespace {
 // item 20 is the empty cell, stored as 255.
 constexpr int kEmptyItem = 20;
 constexpr int kBaseCount = 8;
+
+const QString kUnusedBase = QStringLiteral(
+    "Unused record: the game counts no base that is not active. Ticking \"Base Active?\" makes it a base the game "
+    "counts, with whatever its squares hold.");
 
 const QString kTemplateQuestion = QStringLiteral("Really save this base info as the default for all new games?\r\n\r\n"
                                                  "Note: this will overwrite default data in main executable!");
@@ -70,17 +76,21 @@ BaseEditor::BaseEditor(EditorContext &context, QWidget *parent) : QWidget(parent
     buildFacilities();
     m_fields = RecordFields{eBaseName, veBaseShort, veBaseLong, veBaseHyper, cBaseActive, gbBaseDacilities};
 
+    buildRoom();
+
     gb9 = new BaseStoresEditor(m_context, *lbBasesBase, this);
     gb9->setGeometry(424, 0, 199, 408);
 
     sbSaveTemplateBase = makeCommandButton(this, Commands::SaveTemplateBase);
-    sbSaveTemplateBase->setGeometry(4, 412, 200, 26);
+    sbSaveTemplateBase->setGeometry(424, 412, 199, 26);
     connect(sbSaveTemplateBase, &QToolButton::clicked, this, &BaseEditor::sbSaveTemplateBaseClick);
     // The template copies the chosen slot's base file: it waits for a complete load of it.
     sbSaveTemplateBase->setEnabled(m_context.slotEvents.complete() && m_context.templatesWritable());
     connect(&m_context.slotEvents, &SlotEvents::loadStarted, this, [this] { sbSaveTemplateBase->setEnabled(false); });
     connect(&m_context.slotEvents, &SlotEvents::loadCompleted, this,
             [this] { sbSaveTemplateBase->setEnabled(m_context.templatesWritable()); });
+    // Soldiers, live aliens and staff are edited on other pages and in the stores too.
+    connect(&m_context.slotEvents, &SlotEvents::edited, this, &BaseEditor::showRoom);
 }
 
 void BaseEditor::buildBaseFields()
@@ -114,11 +124,10 @@ void BaseEditor::buildBaseFields()
 void BaseEditor::buildFacilities()
 {
     gbBaseDacilities = makeNamed<QGroupBox>(this, QStringLiteral("gbBaseDacilities"), QStringLiteral("Facilities"));
-    gbBaseDacilities->setGeometry(4, 146, 414, 262);
+    gbBaseDacilities->setGeometry(4, 146, 414, 200);
 
     sgFacilities = makeNamed<FacilityGrid>(gbBaseDacilities, QStringLiteral("sgFacilities"));
-    // The grid and the cell fields sit in the middle of the group's height.
-    sgFacilities->move(14, 48);
+    sgFacilities->move(14, 18);
     sgFacilities->setAccessibleName(QStringLiteral("Facilities"));
     sgFacilities->setCellPainter([this](QPainter &painter, const QRect &rect, const QString &text) {
         sgFacilitiesDrawCell(painter, rect, text);
@@ -135,7 +144,7 @@ void BaseEditor::buildFacilities()
 
     const int x = 206;
     const int width = 190;
-    const int top = 56;
+    const int top = 18;
     FormColumn cell = FormColumn::captionsAbove(gbBaseDacilities, QPoint(x, top), width, 46);
     cbBaseFacility =
         cell.dropDown(QStringLiteral("cbBaseFacility"), QStringLiteral("Facility:"), textsOf(skel::FacilityChoices));
@@ -159,16 +168,109 @@ void BaseEditor::buildFacilities()
     connect(sbBaseDestroy, &QToolButton::clicked, this, &BaseEditor::sbBaseDestroyClick);
 }
 
+void BaseEditor::buildRoom()
+{
+    gbBaseRoom = makeNamed<QGroupBox>(this, QStringLiteral("gbBaseRoom"), QStringLiteral("Room at this base"));
+    gbBaseRoom->setGeometry(4, 350, 414, 88);
+    const auto line = [this](const char *name, int x, int y, int width) {
+        auto *label = makeNamed<QLabel>(gbBaseRoom, QLatin1String(name));
+        label->setGeometry(x, y, width, 15);
+        return label;
+    };
+    lBaseLiving = line("lBaseLiving", 10, 18, 200);
+    lBaseLabs = line("lBaseLabs", 10, 33, 200);
+    lBaseWorkshops = line("lBaseWorkshops", 10, 48, 200);
+    lBaseContainment = line("lBaseContainment", 214, 18, 194);
+    lBaseHangars = line("lBaseHangars", 214, 33, 194);
+    lBasePeople = line("lBasePeople", 10, 66, 396);
+    lBaseUnused = line("lBaseUnused", 10, 18, 396);
+    lBaseUnused->setGeometry(10, 18, 396, 62);
+    lBaseUnused->setWordWrap(true);
+    lBaseUnused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lBaseUnused->setText(kUnusedBase);
+    setTextColour(lBaseUnused, NoticeColour);
+    lBaseUnused->hide();
+}
+
+namespace {
+
+const QString kNoPlaces =
+    QStringLiteral("\n\nThe slot has no loc.dat: where soldiers, crafts and live aliens are is not known.");
+
+// A line of the room: black while what it holds fits, red with what is too much when not.
+void showRoomLine(QLabel *label, const QString &text, const QString &over, const QString &why)
+{
+    label->setText(over.isEmpty() ? text : text + QStringLiteral(" \u2013 ") + over);
+    label->setToolTip(why);
+    setTextColour(label, over.isEmpty() ? QColor(Qt::black) : QColor(Qt::red));
+}
+
+void showUse(QLabel *label, const QString &what, const skel::RoomUse &use, const QString &overWord, const QString &why)
+{
+    if (!use.used) {
+        showRoomLine(label, QStringLiteral("%1: room for %2").arg(what).arg(use.room), {}, why + kNoPlaces);
+        return;
+    }
+    showRoomLine(label, QStringLiteral("%1: %2 of %3").arg(what).arg(*use.used).arg(use.room),
+                 use.over() ? QStringLiteral("%1 %2").arg(*use.used - use.room).arg(overWord) : QString(), why);
+}
+
+} // namespace
+
+void BaseEditor::showRoom()
+{
+    const std::optional<int> row = selectedBaseRow();
+    const bool unused = row && m_context.slot.BaseTable[std::size_t(*row)].unused();
+    for (QLabel *label : {lBaseLiving, lBaseLabs, lBaseWorkshops, lBaseContainment, lBaseHangars, lBasePeople})
+        label->setVisible(row && !unused);
+    lBaseUnused->setVisible(unused);
+    if (!row || unused)
+        return;
+    const skel::BaseSummary room = skel::summarizeBase(skel::viewOf(m_context.slot), m_context.places, *row);
+    showUse(lBaseLiving, QStringLiteral("Living space"), room.living, QStringLiteral("over"),
+            QStringLiteral("Soldiers, engineers and scientists based here, and the %1 each finished living quarters "
+                           "hold")
+                .arg(skel::LivingQuartersRoom));
+    showUse(lBaseLabs, QStringLiteral("Laboratories"), room.laboratories, QStringLiteral("idle"),
+            QStringLiteral("Scientists, and the %1 each finished laboratory holds: scientists without laboratory "
+                           "space do no research")
+                .arg(skel::LaboratoryRoom));
+    showUse(lBaseWorkshops, QStringLiteral("Workshops"), room.workshops, QStringLiteral("idle"),
+            QStringLiteral("Engineers, and the %1 each finished workshop holds: engineers without workshop space make "
+                           "nothing")
+                .arg(skel::WorkshopRoom));
+    showUse(lBaseContainment, QStringLiteral("Alien containment"), room.containment, QStringLiteral("over"),
+            QStringLiteral("Live aliens held here, and the %1 each finished alien containment holds")
+                .arg(skel::AlienContainmentRoom));
+    showUse(lBaseHangars, QStringLiteral("Hangars"), room.hangars, QStringLiteral("over"),
+            QStringLiteral("Crafts based here, and the finished hangars: each craft needs one of its own"));
+    const QString staff = QStringLiteral("%1 engineers, %2 scientists").arg(room.engineers).arg(room.scientists);
+    lBasePeople->setText(room.soldiers ? QStringLiteral("Living here: %1 soldiers, %2").arg(*room.soldiers).arg(staff)
+                                       : QStringLiteral("Living here: %1, soldiers not known").arg(staff));
+    lBasePeople->setToolTip(room.soldiers ? QString() : kNoPlaces.trimmed());
+}
+
+void BaseEditor::markRow(int row)
+{
+    QListWidgetItem *item = lbBasesBase->item(row);
+    if (!item || std::size_t(row) >= m_context.slot.BaseTable.size())
+        return;
+    const bool unused = m_context.slot.BaseTable[std::size_t(row)].unused();
+    setRowNotes(item, unused ? QStringLiteral("(unused)") : QString(), {}, unused);
+}
+
 void BaseEditor::clearList()
 {
     lbBasesBase->clear();
     m_fields.follow(false);
-    gb9->followChoices();
+    gb9->lbBaseStoresClick();
+    showRoom();
 }
 
 void BaseEditor::appendRow(const skel::BaseRecord &record)
 {
     lbBasesBase->addItem(baseName(record));
+    markRow(lbBasesBase->count() - 1);
 }
 
 void BaseEditor::showFirst()
@@ -197,7 +299,8 @@ void BaseEditor::lbBasesBaseClick()
     if (!record)
         return;
     m_fields.follow(true);
-    gb9->followChoices();
+    // The stores show this base's counts, and the amount of the row chosen there.
+    gb9->lbBaseStoresClick();
     {
         const LoadingGuard loading(m_context.LoadingFlag);
         eBaseName->setText(baseName(*record));
@@ -216,6 +319,7 @@ void BaseEditor::lbBasesBaseClick()
     // The cell fields follow the base now on show, at the same grid position: fields
     // still showing another base's cell would store it into this one.
     sgFacilitiesClick();
+    showRoom();
 }
 
 void BaseEditor::SaveBaseFields()
@@ -241,6 +345,8 @@ void BaseEditor::SaveBaseFields()
         record.setInactive(0);
     else if (record.inactive() == 0)
         record.setInactive(1);
+    markRow(*row);
+    m_context.slotEvents.noteEdit();
 }
 
 void BaseEditor::sgFacilitiesClick()
@@ -291,6 +397,33 @@ void BaseEditor::SaveBaseFacilFields()
         sgFacilities->setCellText(column, row, facility + QLatin1Char('|') + QString::number(days));
     }
     record->setConstructionDays(cell, days);
+    m_context.slotEvents.noteEdit();
+}
+
+bool BaseEditor::daysShownOnHangar(const QRect &rect, const QString &days) const
+{
+    const QModelIndex at = sgFacilities->indexAt(rect.center());
+    if (!at.isValid())
+        return false;
+    const auto facilityAt = [this](int column, int row) {
+        return FacilityGrid::splitCellText(sgFacilities->cellText(column, row));
+    };
+    const FacilityGrid::CellParts here = facilityAt(at.column(), at.row());
+    bool read = false;
+    const int quarter = here.facility.toInt(&read) - skel::Facility::HangarTopLeft;
+    if (!read || quarter <= 0 || quarter > 3)
+        return false;
+    // The hangar's top-left square, and every quarter of it in its place with these days.
+    const int left = at.column() - quarter % 2;
+    const int top = at.row() - quarter / 2;
+    if (left < 0 || top < 0 || left + 1 >= FacilityGrid::Side || top + 1 >= FacilityGrid::Side)
+        return false;
+    for (int part = 0; part < 4; ++part) {
+        const FacilityGrid::CellParts square = facilityAt(left + part % 2, top + part / 2);
+        if (square.facility != QString::number(skel::Facility::HangarTopLeft + part) || square.days != days)
+            return false;
+    }
+    return true;
 }
 
 void BaseEditor::sgFacilitiesDrawCell(QPainter &painter, const QRect &rect, const QString &text) const
@@ -305,7 +438,8 @@ void BaseEditor::sgFacilitiesDrawCell(QPainter &painter, const QRect &rect, cons
     if (read && picture >= 0 && picture < m_context.ilFacilities.count())
         painter.drawPixmap(rect.topLeft(), m_context.ilFacilities.picture(picture));
     // Empty squares carry 255 days in the game's saves: nothing is being built there.
-    if (cell.days.toInt() > 0 && !(read && picture == kEmptyItem)) {
+    // A hangar being built tells its days once, on its top-left square.
+    if (cell.days.toInt() > 0 && !(read && picture == kEmptyItem) && !daysShownOnHangar(rect, cell.days)) {
         // Inside the tile's own frame, so that it reads as this square's and not as the
         // neighbour's.
         const QRect textRect = painter.boundingRect(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, cell.days);
@@ -325,6 +459,7 @@ void BaseEditor::sbBaseFinishClick()
         if (record->facility(cell) != skel::BaseRecord::EmptyCell)
             record->setConstructionDays(cell, 0);
     }
+    m_context.slotEvents.noteEdit();
     lbBasesBaseClick();
 }
 
@@ -337,6 +472,7 @@ void BaseEditor::sbBaseDestroyClick()
         record->setFacility(cell, skel::BaseRecord::EmptyCell);
         record->setConstructionDays(cell, skel::BaseRecord::EmptyCellDays);
     }
+    m_context.slotEvents.noteEdit();
     lbBasesBaseClick();
 }
 

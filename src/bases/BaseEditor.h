@@ -16,6 +16,7 @@ class FacilityGrid;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPainter;
 class QToolButton;
@@ -56,10 +57,30 @@ public:
     QToolButton *sbBaseDestroy = nullptr;
     BaseStoresEditor *gb9 = nullptr;
     QToolButton *sbSaveTemplateBase = nullptr;
+    // The room of the base on show: people, scientists, engineers, live aliens and
+    // crafts against what its finished facilities hold.
+    QGroupBox *gbBaseRoom = nullptr;
+    QLabel *lBaseLiving = nullptr;
+    QLabel *lBaseLabs = nullptr;
+    QLabel *lBaseWorkshops = nullptr;
+    QLabel *lBaseContainment = nullptr;
+    QLabel *lBaseHangars = nullptr;
+    QLabel *lBasePeople = nullptr;
+    // Shown instead for a record the game does not count.
+    QLabel *lBaseUnused = nullptr;
+
+    // Shows the room of the base on show, as the tables hold it now.
+    void showRoom();
 
 private:
     void buildBaseFields();
     void buildFacilities();
+    void buildRoom();
+    // Marks a row of the base list that holds no base the game counts.
+    void markRow(int row);
+    // True for a square of a whole hangar other than its top-left one, whose days that
+    // square shows: the days of a hangar being built are drawn once.
+    bool daysShownOnHangar(const QRect &rect, const QString &days) const;
     // The record of the base selected in lbBasesBase; none while no line is selected.
     skel::BaseRecord *selectedBase() const;
     std::optional<int> selectedBaseRow() const;

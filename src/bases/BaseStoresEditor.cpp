@@ -25,6 +25,8 @@ BaseStoresEditor::BaseStoresEditor(EditorContext &context, const QListWidget &ba
     lbBaseStores->setAccessibleName(QStringLiteral("Stores"));
     lbBaseStores->addItems(textsOf(skel::StoresRows));
     connect(lbBaseStores, &ChoiceList::rowChosen, this, &BaseStoresEditor::lbBaseStoresClick);
+    for (int row = 0; row < RowCount; ++row)
+        showCount(row, nullptr);
 
     FormColumn amount(this, QPoint(8, 378), 62, 60);
     veBaseStoresAmount = amount.number(QStringLiteral("veBaseStoresAmount"), QStringLiteral("Amount:"));
@@ -35,9 +37,23 @@ BaseStoresEditor::BaseStoresEditor(EditorContext &context, const QListWidget &ba
     m_fields = RecordFields{veBaseStoresAmount};
 }
 
-void BaseStoresEditor::followChoices()
+qint64 BaseStoresEditor::rowValue(const skel::BaseRecord &record, int row)
 {
-    m_fields.follow(selectedBase() && selectedStoresRow());
+    if (row == kEngineerRow)
+        return record.engineers();
+    if (row == kScientistRow)
+        return record.scientists();
+    return record.storeCount(row - kFirstStoreRow);
+}
+
+void BaseStoresEditor::showCount(int row, const skel::BaseRecord *record)
+{
+    QListWidgetItem *item = lbBaseStores->item(row);
+    const qint64 value = record ? rowValue(*record, row) : 0;
+    // The first two rows are the base's people, the others its stores.
+    const bool personnel = row == kEngineerRow || row == kScientistRow;
+    setRowNotes(item, personnel ? QStringLiteral("(personnel)") : QString(),
+                record ? QString::number(value) : QString(), record && value == 0);
 }
 
 skel::BaseRecord *BaseStoresEditor::selectedBase() const
@@ -53,18 +69,14 @@ std::optional<int> BaseStoresEditor::selectedStoresRow() const
 
 void BaseStoresEditor::lbBaseStoresClick()
 {
-    followChoices();
-    const LoadingGuard loading(m_context.LoadingFlag);
     const std::optional<int> row = selectedStoresRow();
     const skel::BaseRecord *record = selectedBase();
-    if (row && record) {
-        if (*row == kEngineerRow)
-            veBaseStoresAmount->setValue(record->engineers());
-        else if (*row == kScientistRow)
-            veBaseStoresAmount->setValue(record->scientists());
-        else
-            veBaseStoresAmount->setValue(record->storeCount(*row - kFirstStoreRow));
-    }
+    m_fields.follow(record && row);
+    for (int r = 0; r < RowCount; ++r)
+        showCount(r, record);
+    const LoadingGuard loading(m_context.LoadingFlag);
+    if (row && record)
+        veBaseStoresAmount->setValue(rowValue(*record, *row));
 }
 
 void BaseStoresEditor::veBaseStoresAmountChange()
@@ -81,4 +93,6 @@ void BaseStoresEditor::veBaseStoresAmountChange()
         record->setScientists(veBaseStoresAmount->value());
     else
         record->setStoreCount(*row - kFirstStoreRow, veBaseStoresAmount->value());
+    showCount(*row, record);
+    m_context.slotEvents.noteEdit();
 }

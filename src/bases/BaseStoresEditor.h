@@ -21,16 +21,20 @@ public:
     // `bases` is the page's base list, read afresh by each handler.
     BaseStoresEditor(EditorContext &context, const QListWidget &bases, QWidget *parent = nullptr);
 
+    // Shows the amount of the chosen row of the chosen base, and the counts of every row
+    // of that base; called whenever either list's choice changes (the amount is a field
+    // of one row of one base, and waits for both to be chosen).
     void lbBaseStoresClick();
-    // The amount is a field of one row of one base: it waits for both to be chosen.
-    // Called whenever either list's choice changes.
-    void followChoices();
     void veBaseStoresAmountChange();
 
     ChoiceList *lbBaseStores = nullptr;
     ValidatedEdit *veBaseStoresAmount = nullptr;
 
 private:
+    // What a row holds at a base: its count, or its people.
+    static qint64 rowValue(const skel::BaseRecord &record, int row);
+    // The figure beside a row: what it holds at the selected base, dimmed when nothing.
+    void showCount(int row, const skel::BaseRecord *record);
     // The record of the selected base, or none while no base is selected.
     skel::BaseRecord *selectedBase() const;
     std::optional<int> selectedStoresRow() const;

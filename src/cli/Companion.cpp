@@ -4,9 +4,9 @@
 #include "cli/Document.h"
 #include "cli/DocumentInput.h"
 #include "core/BackupRuns.h"
-#include "core/BaseCheck.h"
 #include "core/GameEdition.h"
 #include "core/GameText.h"
+#include "core/SlotCheck.h"
 #include "core/SlotData.h"
 #include "core/StagedWrite.h"
 
@@ -251,6 +251,46 @@ int commandDiff(const Context &context, const std::string &first, const std::str
     return lines.empty() ? ExitOk : ExitFinding;
 }
 
+// The records of a slot file for the check, or none when the file is not there.
+template <typename Record, std::size_t N>
+std::optional<std::array<Record, N>> readCheckedTable(const skel::GameFolder &folder, int slot,
+                                                      const skel::SlotFile &file, bool required)
+{
+    const skel::GamePath path = folder.file(skel::slotFilePath(slot, file.name));
+    if (!required && !skel::entryExists(path))
+        return std::nullopt;
+    const std::vector<std::uint8_t> bytes = skel::readWholeFile(path);
+    if (bytes.size() < Record::Size * N)
+        throw skel::FileError(skel::FileErrorKind::ReadBeyondEnd, 0, path.string(), path.name());
+    std::array<Record, N> table{};
+    for (std::size_t i = 0; i < N; ++i)
+        table[i] = skel::recordFrom<Record>(bytes.data() + i * Record::Size);
+    return table;
+}
+
+// Prints the findings of one slot; true when there are any.
+bool checkOneSlot(const Context &context, const skel::GameFolder &folder, int slot)
+{
+    using skel::BaseRecord, skel::SoldierRecord, skel::ContainedAlienRecord;
+    const auto bases = readCheckedTable<BaseRecord, 8>(folder, slot, skel::BaseFile, true);
+    // A slot folder that holds only some of the files gets the checks those files allow.
+    const auto soldiers = readCheckedTable<SoldierRecord, 250>(folder, slot, skel::SoldierFile, false);
+    const auto aliens = readCheckedTable<ContainedAlienRecord, 50>(folder, slot, skel::ContainedAlienFile, false);
+    skel::SlotRecordsView records{*bases, {}, {}};
+    if (soldiers)
+        records.soldiers = *soldiers;
+    if (aliens)
+        records.aliens = *aliens;
+    std::vector<skel::SlotFinding> findings = skel::checkSlotSpellings(folder, slot);
+    for (skel::SlotFinding &finding : skel::checkSlot(records, skel::readSlotPlaces(folder, slot)))
+        findings.push_back(std::move(finding));
+    for (const skel::SlotFinding &finding : findings) {
+        const std::string place = skel::findingPlace(finding, records);
+        context.out << "Game " << slot << (place.empty() ? "" : ", " + place) << ": " << finding.text << '\n';
+    }
+    return !findings.empty();
+}
+
 int commandCheck(const Context &context, const std::string &target)
 {
     const skel::GameFolder folder = context.game();
@@ -264,31 +304,14 @@ int commandCheck(const Context &context, const std::string &target)
     }
     int status = ExitOk;
     for (int slot : slots) {
-        const skel::GamePath path = folder.file(skel::slotFilePath(slot, skel::BaseFile.name));
         // "check all" passes over the slots that hold no game.
-        if (all && !skel::entryExists(path))
+        if (all && !skel::entryExists(folder.file(skel::slotFilePath(slot, skel::BaseFile.name))))
             continue;
-        std::vector<std::uint8_t> bytes;
         try {
-            bytes = skel::readWholeFile(path);
-            if (bytes.size() < skel::BaseFile.recordSize * skel::BaseFile.count)
-                throw skel::FileError(skel::FileErrorKind::ReadBeyondEnd, 0, path.string(), path.name());
+            if (checkOneSlot(context, folder, slot) && status == ExitOk)
+                status = ExitFinding;
         } catch (const skel::FileError &error) {
             status = context.fail(fileErrorMessage(error));
-            continue;
-        }
-        for (std::size_t base = 0; base < skel::BaseFile.count; ++base) {
-            const auto record = skel::recordFrom<skel::BaseRecord>(bytes.data() + base * skel::BaseFile.recordSize);
-            const std::string name =
-                skel::recordText(record, skel::BaseRecord::NameOffset, skel::BaseRecord::NameLength);
-            for (const skel::BaseWarning &warning : skel::checkBase(record)) {
-                context.out << "Game " << slot << ", base " << base + 1 << (name.empty() ? "" : " " + name);
-                if (warning.row)
-                    context.out << ", square row " << *warning.row + 1 << " column " << *warning.column + 1;
-                context.out << ": " << warning.text << '\n';
-                if (status == ExitOk)
-                    status = ExitFinding;
-            }
         }
     }
     return status;
@@ -377,7 +400,8 @@ int runCompanion(const std::vector<std::string> &args, std::ostream &out, std::o
     diff->add_flag("--json", json, "Print the differences as JSON");
 
     auto *check = app.add_subcommand(
-        "check", "Warn of base states the game does not expect (exit status 1 when there are any); changes nothing");
+        "check", "Warn of what a save holds that the game does not expect: bases, room for people, aliens and crafts, "
+                 "soldiers, files (exit status 1 when there is any); changes nothing");
     check->add_option("SLOT", target, "A slot number 1 to 10, or \"all\"")->required();
 
     auto *backups = app.add_subcommand("backups", "List the backup runs and the files each holds");

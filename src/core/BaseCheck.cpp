@@ -8,11 +8,11 @@ namespace skel {
 namespace {
 
 constexpr int Side = BaseRecord::GridSide;
-constexpr std::uint8_t AccessLift = 0;
-constexpr std::uint8_t HangarTopLeft = 16;
-constexpr std::uint8_t HangarTopRight = 17;
-constexpr std::uint8_t HangarBottomLeft = 18;
-constexpr std::uint8_t HangarBottomRight = 19;
+using Facility::AccessLift;
+using Facility::HangarBottomLeft;
+using Facility::HangarBottomRight;
+using Facility::HangarTopLeft;
+using Facility::HangarTopRight;
 
 std::string facilityName(std::uint8_t value)
 {
@@ -66,6 +66,11 @@ std::vector<BaseWarning> checkBase(const BaseRecord &base)
             if (days == 0)
                 text += ": the game charges upkeep for it";
             warnings.push_back(at(BaseWarningKind::EmptySquareDays, cell, text + "; set its days to 255"));
+        } else if (base.facility(cell) != BaseRecord::EmptyCell && days == BaseRecord::EmptyCellDays) {
+            warnings.push_back(at(BaseWarningKind::UnbuiltFacility, cell,
+                                  facilityName(base.facility(cell)) +
+                                      " with 255 days, the days of an empty square: the game builds it for 255 "
+                                      "more days; set its days to 0 to have it finished"));
         }
     }
 
@@ -128,6 +133,38 @@ std::vector<BaseWarning> checkBase(const BaseRecord &base)
                                      "facilities between them or move it next to one that is"));
     }
     return warnings;
+}
+
+std::optional<int> hangarOf(const BaseRecord &base, int cell)
+{
+    if (cell < 0 || cell >= BaseRecord::CellCount)
+        return std::nullopt;
+    const int owner = wholeHangars(base)[std::size_t(cell)];
+    if (owner < 0)
+        return std::nullopt;
+    return owner;
+}
+
+int finishedFacilities(const BaseRecord &base, std::uint8_t facility)
+{
+    const auto hangars = wholeHangars(base);
+    int count = 0;
+    for (int cell = 0; cell < BaseRecord::CellCount; ++cell) {
+        if (base.constructionDays(cell) != 0)
+            continue;
+        if (facility == HangarTopLeft) {
+            // A whole hangar, all four squares of it finished.
+            if (hangars[std::size_t(cell)] != cell)
+                continue;
+            bool finished = true;
+            for (int part : {cell + 1, cell + Side, cell + Side + 1})
+                finished = finished && base.constructionDays(part) == 0;
+            count += finished ? 1 : 0;
+        } else if (base.facility(cell) == facility) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace skel

@@ -8,6 +8,20 @@
 
 namespace skel {
 
+// The values of a facility square that the program tells apart; the four quarters of a
+// hangar, top left to bottom right, are four values.
+namespace Facility {
+inline constexpr std::uint8_t AccessLift = 0;
+inline constexpr std::uint8_t LivingQuarters = 1;
+inline constexpr std::uint8_t Laboratory = 2;
+inline constexpr std::uint8_t Workshop = 3;
+inline constexpr std::uint8_t AlienContainment = 8;
+inline constexpr std::uint8_t HangarTopLeft = 16;
+inline constexpr std::uint8_t HangarTopRight = 17;
+inline constexpr std::uint8_t HangarBottomLeft = 18;
+inline constexpr std::uint8_t HangarBottomRight = 19;
+} // namespace Facility
+
 struct BaseRecord : RecordBytes<292> {
     // The name is 15 characters; byte 15 after it belongs to no field.
     static constexpr std::size_t NameOffset = 0x00;
@@ -38,6 +52,8 @@ struct BaseRecord : RecordBytes<292> {
     void setStoreCount(int item, std::int64_t v) { setLe16(bytes, 0x60 + 2 * index(item), v); }
     std::uint8_t inactive() const { return bytes[0x120]; }
     void setInactive(std::int64_t v) { set8(bytes, 0x120, v); }
+    // The records after the last base are not active; the game counts no base there.
+    bool unused() const { return inactive() != 0; }
 
 private:
     static constexpr std::size_t index(int i) { return static_cast<std::size_t>(i); }

@@ -43,13 +43,15 @@ char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-// The entry of `folder` named `name`: as written when it exists (whatever it is,
-// also a link that leads nowhere), else the first in sorted order that matches
-// ignoring ASCII case, else `name` unchanged.
-std::string matchEntry(const std::filesystem::path &folder, const std::string &name)
+bool sameIgnoringCase(const std::string &a, const std::string &b)
 {
-    if (entryExists(folder / name))
-        return name;
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+// The entries of `folder` that match `name` ignoring ASCII case, sorted.
+std::vector<std::string> matchingEntries(const std::filesystem::path &folder, const std::string &name)
+{
     std::error_code ec;
     std::vector<std::string> matches;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -57,9 +59,19 @@ std::string matchEntry(const std::filesystem::path &folder, const std::string &n
         if (sameIgnoringCase(entry, name))
             matches.push_back(entry);
     }
-    if (matches.empty())
+    std::sort(matches.begin(), matches.end());
+    return matches;
+}
+
+// The entry of `folder` named `name`: as written when it exists (whatever it is,
+// also a link that leads nowhere), else the first in sorted order that matches
+// ignoring ASCII case, else `name` unchanged.
+std::string matchEntry(const std::filesystem::path &folder, const std::string &name)
+{
+    if (entryExists(folder / name))
         return name;
-    return *std::min_element(matches.begin(), matches.end());
+    const std::vector<std::string> matches = matchingEntries(folder, name);
+    return matches.empty() ? name : matches.front();
 }
 
 std::string stamp(std::time_t t)
@@ -203,6 +215,12 @@ GamePath GameFolder::file(std::string_view relative) const
         name += (name.empty() ? "" : "/") + found;
     }
     return GamePath(resolved, name);
+}
+
+std::vector<std::string> GameFolder::spellings(std::string_view relative) const
+{
+    const GamePath path = file(relative);
+    return matchingEntries(path.parent_path(), std::filesystem::path(relative).filename().string());
 }
 
 const std::string &GameFolder::runFolder()

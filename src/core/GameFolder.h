@@ -62,6 +62,11 @@ public:
     // name is the relative name as found ("GAME_3/BASE.DAT").
     GamePath file(std::string_view relative) const;
 
+    // Every name in the folder of a game file that matches its name ignoring ASCII case,
+    // sorted: more than one when the file lies there under two spellings, of which
+    // file() takes the one written as given, else the first.
+    std::vector<std::string> spellings(std::string_view relative) const;
+
     // Copies the file, unchanged, into this run's backup folder unless that was done
     // already in this run. A file that does not exist needs no backup. Throws
     // FileError when the copy cannot be made; a backup is never overwritten.

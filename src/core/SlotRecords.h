@@ -7,14 +7,26 @@
 
 namespace skel {
 
-// "saveinfo.dat" is read only for its title; a file shorter than MinimumLength has none.
-struct SaveInfoRecord : RecordBytes<27> {
+// "saveinfo.dat", read only: the slot title, and the date the game's load screen shows,
+// whose year is the only one a save holds. A file shorter than MinimumLength has no
+// title, one shorter than Size no date.
+struct SaveInfoRecord : RecordBytes<40> {
     static constexpr std::size_t TitleOffset = 0x02;
     static constexpr std::size_t TitleLength = 25;
     static constexpr std::size_t MinimumLength = TitleOffset + TitleLength;
+    // The program only reads them; the sample game and the tests set them.
+    std::uint16_t year() const { return getLe16(bytes, 0x1C); }
+    void setYear(std::int64_t v) { setLe16(bytes, 0x1C, v); }
+    std::uint16_t month() const { return getLe16(bytes, 0x1E); } // from 0, as in "iglob.dat"
+    void setMonth(std::int64_t v) { setLe16(bytes, 0x1E, v); }
+    std::uint16_t day() const { return getLe16(bytes, 0x20); }
+    void setDay(std::int64_t v) { setLe16(bytes, 0x20, v); }
+    std::uint16_t hour() const { return getLe16(bytes, 0x22); }
+    void setHour(std::int64_t v) { setLe16(bytes, 0x22, v); }
+    std::uint16_t minute() const { return getLe16(bytes, 0x24); }
+    void setMinute(std::int64_t v) { setLe16(bytes, 0x24, v); }
 };
-static_assert(sizeof(SaveInfoRecord::bytes) == 27);
-static_assert(SaveInfoRecord::MinimumLength == SaveInfoRecord::Size);
+static_assert(sizeof(SaveInfoRecord::bytes) == 40);
 
 // The first four bytes of "liglob.dat"; the monthly figures after them are never touched.
 struct FundsRecord : RecordBytes<4> {
@@ -24,7 +36,7 @@ struct FundsRecord : RecordBytes<4> {
 static_assert(sizeof(FundsRecord::bytes) == 4);
 
 // The first 64 bytes of "iglob.dat". Saves of the DOS edition end it after 60 bytes,
-// without the difficulty.
+// without the difficulty. The month counts from 0 (January), the weekday from 0 (Sunday).
 struct GlobRecord : RecordBytes<64> {
     static constexpr std::size_t DosLength = 60;
     std::uint32_t month() const { return getLe32(bytes, 0x00); }

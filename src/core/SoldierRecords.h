@@ -11,8 +11,24 @@ struct SoldierRecord : RecordBytes<68> {
     static constexpr std::uint16_t NoRank = 0xFFFF;
     static constexpr std::size_t NameOffset = 0x10;
     static constexpr std::size_t NameLength = 25;
+    // Where the soldier is, as places of the slot's "loc.dat": the base, the craft and the
+    // craft before the soldier was wounded, NoLocation for none; then the missions flown.
+    // The editors only show them (the sample game and the tests set them).
+    static constexpr std::uint16_t NoLocation = 0xFFFF;
+    // The base of a soldier on the way to another base.
+    static constexpr std::uint16_t TransferLocation = 0xFF;
     std::uint16_t rank() const { return getLe16(bytes, 0x00); }
     void setRank(std::int64_t v) { setLe16(bytes, 0x00, v); }
+    // The game counts no soldier without a rank: the records after the roster's end, and the fallen.
+    bool unused() const { return rank() == NoRank; }
+    std::uint16_t baseLocation() const { return getLe16(bytes, 0x02); }
+    void setBaseLocation(std::int64_t v) { setLe16(bytes, 0x02, v); }
+    std::uint16_t craftLocation() const { return getLe16(bytes, 0x04); }
+    void setCraftLocation(std::int64_t v) { setLe16(bytes, 0x04, v); }
+    std::uint16_t previousCraftLocation() const { return getLe16(bytes, 0x06); }
+    void setPreviousCraftLocation(std::int64_t v) { setLe16(bytes, 0x06, v); }
+    std::int16_t missions() const { return getLeS16(bytes, 0x08); }
+    void setMissions(std::int64_t v) { setLe16(bytes, 0x08, v); }
     std::uint16_t kills() const { return getLe16(bytes, 0x0A); }
     void setKills(std::int64_t v) { setLe16(bytes, 0x0A, v); }
     std::uint16_t recovery() const { return getLe16(bytes, 0x0C); }

@@ -6,10 +6,12 @@
 #include "app/ScopedFlag.h"
 #include "app/ValidatedEdit.h"
 #include "core/FieldTables.h"
+#include "core/GameDate.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -28,14 +30,14 @@ ValidatedEdit *makeDateField(QWidget *parent, const QString &name, qint64 max, i
 FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
 {
     auto *money = makeNamed<QGroupBox>(this, QStringLiteral("gb1"), QStringLiteral("Money"));
-    money->setGeometry(0, 0, 178, 74);
+    money->setGeometry(0, 0, 178, 96);
     veFunds = FormColumn(money, QPoint(8, 20), 42, 118).number(QStringLiteral("veFunds"), QStringLiteral("Funds:"));
     veFunds->setKind(ValidatedEdit::Kind::Currency);
     veFunds->setMaxValue(2000000000);
     veFunds->setTypedLength(10);
 
     auto *date = makeNamed<QGroupBox>(this, QStringLiteral("gb3"), QStringLiteral("Date and time"));
-    date->setGeometry(182, 0, 292, 74);
+    date->setGeometry(182, 0, 292, 96);
     // The five fields stand over the words of the legend, in whatever font it is drawn.
     auto *legend = makeCaption(date, QStringLiteral("Month Weekday  Days    Hours      Min"), QRect(8, 44, 250, 14));
     legend->setWordWrap(false);
@@ -51,11 +53,33 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
         makeCaption(date, QStringLiteral("-"), QRect(gapCentre - 5, 23, 10, 14))->setAlignment(Qt::AlignCenter);
     }
     const char *const accessible[] = {"Month", "Weekday", "Day", "Hours", "Minutes"};
+    // The game counts months from January and weekdays from Sunday, both from 0.
+    const QString hints[] = {
+        QStringLiteral("Month, counted from 0: 0 is %1, 11 is %2")
+            .arg(QLatin1String(skel::MonthNames.front()), QLatin1String(skel::MonthNames.back())),
+        QStringLiteral("Day of the week, counted from %1: 0 is %1, 6 is %2")
+            .arg(QLatin1String(skel::WeekdayNames.front()), QLatin1String(skel::WeekdayNames.back())),
+        QStringLiteral("Day of the month, 1 to 31"),
+        QStringLiteral("Hour, 0 to 23"),
+        QStringLiteral("Minute, 0 to 59"),
+    };
     int i = 0;
     for (ValidatedEdit *field : {veDateMonth, veDateWeekday, veDateDays, veDateHours, veDateMin}) {
+        field->setToolTip(hints[i]);
+        field->setAccessibleDescription(hints[i]);
         field->setAccessibleName(QString::fromLatin1(accessible[i++]));
         connect(field, &QLineEdit::textChanged, this, &FundsDateEditor::SaveGameDateSave);
     }
+    eDateYear = makeNamed<QLineEdit>(date, QStringLiteral("eDateYear"));
+    eDateYear->setReadOnly(true);
+    eDateYear->setGeometry(38, 64, 38, 20);
+    eDateYear->setAlignment(Qt::AlignRight);
+    eDateYear->setToolTip(QStringLiteral("The year, as the slot's saveinfo.dat holds it; the game's clock has none"));
+    makeCaption(date, QStringLiteral("Year:"), QRect(8, 67, 30, 14), eDateYear);
+    lDateText = makeNamed<QLabel>(date, QStringLiteral("lDateText"));
+    lDateText->setGeometry(82, 60, 204, 30);
+    lDateText->setWordWrap(true);
+    lDateText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QToolButton *hint = makeHintButton(date, QStringLiteral("sbHintMiscDate"),
                                        QStringLiteral("Wrong combinations here can crash the game."));
     hint->move(262, 20);
@@ -63,12 +87,35 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
         addHintKey(hint, field);
 
     auto *difficulty = makeNamed<QGroupBox>(this, QStringLiteral("gb4"), QStringLiteral("Difficulty"));
-    difficulty->setGeometry(478, 0, 141, 74);
+    difficulty->setGeometry(478, 0, 141, 96);
     cbSaveGameDifficulty = makeNamed<ChoiceBox>(difficulty, QStringLiteral("cbSaveGameDifficulty"));
     cbSaveGameDifficulty->addItems(textsOf(skel::DifficultyChoices));
     cbSaveGameDifficulty->setCurrentIndex(-1);
     cbSaveGameDifficulty->setGeometry(8, 20, 125, 22);
     cbSaveGameDifficulty->setAccessibleName(QStringLiteral("Difficulty"));
+    lDifficultyNote = makeNamed<QLabel>(difficulty, QStringLiteral("lDifficultyNote"),
+                                        QStringLiteral("not stored by the DOS edition"));
+    lDifficultyNote->setGeometry(8, 46, 125, 30);
+    lDifficultyNote->setWordWrap(true);
+    lDifficultyNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lDifficultyNote->hide();
+}
+
+void FundsDateEditor::showDateText()
+{
+    const skel::SlotPlaces &places = m_context.places;
+    const std::optional<int> year = places.year ? std::optional<int>(*places.year) : std::nullopt;
+    const skel::GameDateText date = skel::describeGameDate(m_context.slot.Glob, year);
+    QString text = QString::fromStdString(date.text);
+    QStringList problems;
+    for (const std::string &problem : date.problems)
+        problems << QString::fromStdString(problem);
+    if (!problems.isEmpty())
+        text += QStringLiteral(": ") + problems.join(QStringLiteral("; "));
+    lDateText->setText(text);
+    lDateText->setToolTip(text);
+    setTextColour(lDateText, problems.isEmpty() ? QColor(Qt::black) : QColor(Qt::red));
+    eDateYear->setText(year ? QString::number(*year) : QString());
 }
 
 void FundsDateEditor::showFunds(std::uint32_t stored)
@@ -91,6 +138,8 @@ void FundsDateEditor::showGlob()
     const bool hasDifficulty = m_context.slot.GlobLength == skel::GlobRecord::Size;
     cbSaveGameDifficulty->setCurrentIndex(hasDifficulty && glob.difficulty() <= 4 ? int(glob.difficulty()) : -1);
     cbSaveGameDifficulty->setEnabled(hasDifficulty);
+    lDifficultyNote->setVisible(!hasDifficulty);
+    showDateText();
 }
 
 void FundsDateEditor::SaveGameDateSave()
@@ -103,6 +152,7 @@ void FundsDateEditor::SaveGameDateSave()
     glob.setDay(veDateDays->value());
     glob.setHour(veDateHours->value());
     glob.setMinute(veDateMin->value());
+    showDateText();
 }
 
 void FundsDateEditor::storeForWrite(skel::SlotTables &tables) const

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class ValidatedEdit;
 
 class FundsDateEditor : public QWidget {
@@ -22,6 +24,8 @@ public:
     void storeForWrite(skel::SlotTables &tables) const;
 
     void SaveGameDateSave();
+    // Shows the date the fields hold now, with the year of the slot's places.
+    void showDateText();
 
     ValidatedEdit *veFunds = nullptr;
     ValidatedEdit *veDateMonth = nullptr;
@@ -30,6 +34,11 @@ public:
     ValidatedEdit *veDateHours = nullptr;
     ValidatedEdit *veDateMin = nullptr;
     QComboBox *cbSaveGameDifficulty = nullptr;
+    // The clock as a date, and the year from "saveinfo.dat", shown only.
+    QLabel *lDateText = nullptr;
+    QLineEdit *eDateYear = nullptr;
+    // Beside the difficulty of a save of the DOS edition, which keeps none.
+    QLabel *lDifficultyNote = nullptr;
 
 private:
     EditorContext &m_context;

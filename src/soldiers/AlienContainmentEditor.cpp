@@ -25,7 +25,7 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
 {
     setObjectName(QStringLiteral("gbAliens"));
     lbAliens = makeNamed<ChoiceList>(this, QStringLiteral("lbAliens"));
-    lbAliens->setGeometry(8, 20, 148, 330);
+    lbAliens->setGeometry(8, 20, 148, 308);
     lbAliens->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(lbAliens, &ChoiceList::rowChosen, this, &AlienContainmentEditor::lbAliensClick);
 
@@ -131,4 +131,5 @@ void AlienContainmentEditor::SaveAlienFields()
                              ? QStringLiteral("Empty")
                              : itemText(cbAlienRace) + QLatin1Char(' ') + itemText(cbAlienRank);
     lbAliens->item(row)->setText(text);
+    m_context.slotEvents.noteEdit();
 }

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -40,16 +41,18 @@ constexpr int kDetailX = 470;
 constexpr int kDetailY = 24;
 constexpr int kDetailStep = 40;
 
+// Below the statistics: where the soldier is, or why the game does not count the record.
+constexpr int kWhereaboutsY = 390;
+
+const QString kUnusedSoldier = QStringLiteral(
+    "Unused record: the game counts no soldier without a rank (the records after the roster's end, and the fallen). "
+    "Choosing a rank, or \"Max this soldier!\", makes it a soldier the game counts.");
+
 // Shows `total` in `label`, red above `ceiling`, black otherwise.
 void showTotal(QLabel *label, int total, int ceiling)
 {
     label->setText(QString::number(total));
-    const QColor colour = total > ceiling ? QColor(Qt::red) : QColor(Qt::black);
-    if (label->palette().color(QPalette::WindowText) != colour) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
+    setTextColour(label, total > ceiling ? QColor(Qt::red) : QColor(Qt::black));
 }
 
 } // namespace
@@ -65,12 +68,13 @@ SoldierEditor::SoldierEditor(EditorContext &context, QWidget *parent) : QWidget(
     buildStatistics();
     buildDetails();
     buildPictures();
+    buildWhereabouts();
 
     for (ValidatedEdit *field : findChildren<ValidatedEdit *>())
         m_fields.add(field);
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{eSoldierName, cSoldierPsiTraining, cbSoldierRank, cbSoldierArmor,
-                                          cbSoldierGender, cbSoldierAppearance, sbMaxSoldier})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             eSoldierName, cSoldierPsiTraining, cbSoldierRank, cbSoldierArmor, cbSoldierGender, cbSoldierAppearance,
+             sbMaxSoldier, eSoldierBase, eSoldierCraft, eSoldierMissions})
         m_fields.add(control);
 }
 
@@ -224,6 +228,91 @@ void SoldierEditor::buildPictures()
     imgSoldierFly = makePicture(QStringLiteral("imgSoldierFly"), QStringLiteral("soldier_fly"));
 }
 
+void SoldierEditor::buildWhereabouts()
+{
+    const auto readOnly = [this](const char *name, const char *caption, int x, int captionWidth, int width, int y) {
+        auto *field = makeNamed<QLineEdit>(this, QLatin1String(name));
+        field->setReadOnly(true);
+        field->setGeometry(x + captionWidth, y, width, 20);
+        field->setAccessibleName(QString::fromLatin1(caption).chopped(1));
+        m_whereabouts.push_back(field);
+        m_whereabouts.push_back(
+            makeCaption(this, QLatin1String(caption), QRect(x, y + 3, captionWidth - 4, 14), field));
+        return field;
+    };
+    eSoldierBase = readOnly("eSoldierBase", "Base:", kCaptionX, 34, 118, kWhereaboutsY);
+    eSoldierBase->setToolTip(QStringLiteral("The base the soldier lives at, as the slot's loc.dat names it"));
+    eSoldierCraft = readOnly("eSoldierCraft", "Craft:", kCaptionX + 160, 36, 114, kWhereaboutsY);
+    eSoldierCraft->setToolTip(QStringLiteral("The craft the soldier flies with, as the slot's loc.dat names it"));
+    eSoldierMissions = readOnly("eSoldierMissions", "Missions:", kCaptionX, 56, 40, kWhereaboutsY + 24);
+    lSoldierUnused = makeNamed<QLabel>(this, QStringLiteral("lSoldierUnused"), kUnusedSoldier);
+    lSoldierUnused->setGeometry(kCaptionX, kWhereaboutsY, kDetailX - kCaptionX - 6, 48);
+    lSoldierUnused->setWordWrap(true);
+    lSoldierUnused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextColour(lSoldierUnused, NoticeColour);
+    lSoldierUnused->hide();
+}
+
+void SoldierEditor::markRow(QListWidgetItem *item, const skel::SoldierRecord &record)
+{
+    setRowNotes(item, record.unused() ? QStringLiteral("(unused)") : QString(), {}, record.unused());
+}
+
+void SoldierEditor::showCounted()
+{
+    // "Max ALL soldiers!" shows the last soldier it raised, and marks the rows, at its end.
+    if (m_raisingAll)
+        return;
+    const skel::SoldierRecord *record = m_current ? &m_context.slot.SoldierTable[std::size_t(*m_current)] : nullptr;
+    const bool unused = record && record->unused();
+    lSoldierUnused->setVisible(unused);
+    for (QWidget *shown : m_whereabouts)
+        shown->setVisible(!unused);
+    if (record)
+        markRow(lbSoldiers->item(*m_current), *record);
+}
+
+void SoldierEditor::showWhereabouts()
+{
+    showCounted();
+    if (m_raisingAll)
+        return;
+    const skel::SoldierRecord *record = m_current ? &m_context.slot.SoldierTable[std::size_t(*m_current)] : nullptr;
+    if (!record) {
+        for (QLineEdit *field : {eSoldierBase, eSoldierCraft, eSoldierMissions})
+            field->clear();
+        return;
+    }
+    const skel::SlotPlaces &places = m_context.places;
+    const std::uint16_t base = record->baseLocation();
+    const std::uint16_t craft = record->craftLocation();
+    QString baseText;
+    QString craftText;
+    if (!places.places) {
+        baseText = craftText = QStringLiteral("unknown: no loc.dat");
+    } else {
+        if (const std::optional<int> at = places.baseAt(base))
+            baseText =
+                QString::fromStdString(skel::recordText(m_context.slot.BaseTable[std::size_t(*at)],
+                                                        skel::BaseRecord::NameOffset, skel::BaseRecord::NameLength));
+        else if (base == skel::SoldierRecord::TransferLocation || base == skel::SoldierRecord::NoLocation)
+            baseText = QStringLiteral("in transfer");
+        else
+            baseText = QStringLiteral("none (place %1 of loc.dat is no base)").arg(base);
+        if (craft == skel::SoldierRecord::NoLocation)
+            craftText = QStringLiteral("none");
+        else if (const std::string name = places.craftName(craft); !name.empty())
+            craftText = QString::fromStdString(name);
+        else
+            craftText = QStringLiteral("place %1 of loc.dat, no craft").arg(craft);
+    }
+    eSoldierBase->setText(baseText);
+    eSoldierBase->setCursorPosition(0);
+    eSoldierCraft->setText(craftText);
+    eSoldierCraft->setCursorPosition(0);
+    eSoldierMissions->setText(QString::number(record->missions()));
+}
+
 void SoldierEditor::clearList()
 {
     // The rows about to be listed may belong to another slot: nothing typed into the
@@ -231,12 +320,16 @@ void SoldierEditor::clearList()
     m_current.reset();
     m_fields.follow(false);
     lbSoldiers->clear();
+    showWhereabouts();
 }
 
 void SoldierEditor::appendRow(const skel::SoldierRecord &record)
 {
-    lbSoldiers->addItem(QString::fromStdString(
-        skel::recordText(record, skel::SoldierRecord::NameOffset, skel::SoldierRecord::NameLength)));
+    auto *item = new QListWidgetItem(QString::fromStdString(skel::recordText(record, skel::SoldierRecord::NameOffset,
+                                                                             skel::SoldierRecord::NameLength)),
+                                     lbSoldiers);
+    if (record.unused())
+        markRow(item, record);
 }
 
 void SoldierEditor::showFirst()
@@ -291,6 +384,7 @@ void SoldierEditor::lbSoldiersClick()
     }
     ShowSoldierTotals();
     ShowSoldierPicture();
+    showWhereabouts();
 }
 
 void SoldierEditor::SaveSoldierFields()
@@ -333,6 +427,9 @@ void SoldierEditor::SaveSoldierFields()
     if (cbSoldierAppearance->currentIndex() >= 0)
         record.setAppearance(cbSoldierAppearance->currentIndex());
     ShowSoldierTotals();
+    // Where the soldier is never changes here; whether the game counts it may.
+    showCounted();
+    m_context.slotEvents.noteEdit();
 }
 
 void SoldierEditor::cbSoldierArmorSelect()

@@ -10,12 +10,14 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class ChoiceList;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidgetItem;
 class QToolButton;
 class SvgPicture;
 class ValidatedEdit;
@@ -47,6 +49,12 @@ public:
 
     ChoiceList *lbSoldiers = nullptr;
     QLineEdit *eSoldierName = nullptr;
+    // Shown only: where the soldier is (from the slot's loc.dat) and its missions.
+    QLineEdit *eSoldierBase = nullptr;
+    QLineEdit *eSoldierCraft = nullptr;
+    QLineEdit *eSoldierMissions = nullptr;
+    // Shown instead of them for a record the game does not count.
+    QLabel *lSoldierUnused = nullptr;
     QComboBox *cbSoldierRank = nullptr;
     QComboBox *cbSoldierArmor = nullptr;
     QComboBox *cbSoldierGender = nullptr;
@@ -102,6 +110,12 @@ private:
     void buildStatistics();
     void buildDetails();
     void buildPictures();
+    void buildWhereabouts();
+    // Shows where the current soldier is, and showCounted.
+    void showWhereabouts();
+    // Shows whether the game counts the current soldier, and marks its row.
+    void showCounted();
+    void markRow(QListWidgetItem *item, const skel::SoldierRecord &record);
     // Puts the top values into the page's controls (the first step of maximising).
     void putMaxValues();
     // Fills the top values into the fields of the soldier on show and stores them.
@@ -112,7 +126,12 @@ private:
     std::optional<int> m_current;
     // Every control of the soldier on show, and "Max this soldier!".
     RecordFields m_fields;
+    // The fields that say where the soldier is, and their captions.
+    std::vector<QWidget *> m_whereabouts;
     // Set while the maximising commands put their values into the fields one by one:
     // the store routine then waits, to store them all at once.
     bool m_fillingWithoutStoring = false;
+    // Set while "Max ALL soldiers!" raises the roster: where the soldier on show is, and the
+    // rows' marks, are shown once, at its end.
+    bool m_raisingAll = false;
 };

@@ -78,16 +78,24 @@ void SoldierEditor::sbMaxSoldierClick()
 void SoldierEditor::sbMaxAllSoldiersClick()
 {
     const int rows = std::min(lbSoldiers->count(), int(m_context.slot.SoldierTable.size()));
+    // What shows the whole slot follows once, when the last soldier is raised; so do the
+    // rows' marks, which the list would lay out anew for each.
+    const SlotEvents::Batch batch(m_context.slotEvents);
     int row = 0;
-    for (; row < rows; ++row) {
-        // The roster ends at the first soldier without a name; named records after it
-        // are left alone.
-        if (m_context.slot.SoldierTable[std::size_t(row)].bytes[skel::SoldierRecord::NameOffset] == 0)
-            break;
-        lbSoldiers->setCurrentRow(row);
-        lbSoldiersClick();
-        raiseShownSoldier();
+    {
+        const ScopedFlag raising(m_raisingAll);
+        for (; row < rows; ++row) {
+            // The roster ends at the first soldier without a name; named records after it
+            // are left alone.
+            if (m_context.slot.SoldierTable[std::size_t(row)].bytes[skel::SoldierRecord::NameOffset] == 0)
+                break;
+            lbSoldiers->setCurrentRow(row);
+            lbSoldiersClick();
+            raiseShownSoldier();
+        }
     }
+    for (int raised = 0; raised < row; ++raised)
+        markRow(lbSoldiers->item(raised), m_context.slot.SoldierTable[std::size_t(raised)]);
     // Only the last soldier raised stays on show; it is shown again from its record,
     // as "Max this soldier!" does.
     if (row > 0)

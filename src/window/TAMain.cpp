@@ -7,10 +7,12 @@
 #include "app/GameWrites.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
+#include "app/WarningList.h"
 #include "bases/BaseEditor.h"
 #include "core/FileLayer.h"
 #include "core/GameEdition.h"
 #include "core/GameText.h"
+#include "core/SlotCheck.h"
 #include "core/SlotRecords.h"
 #include "fixed/AlienStatsEditor.h"
 #include "fixed/CraftEditor.h"
@@ -35,8 +37,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QStyle>
 #include <QTime>
 #include <QToolButton>
 #include <QUrl>
@@ -60,22 +65,15 @@ QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption, 
     return page;
 }
 
-// A label's text colour through its palette: a style sheet would restyle it through
-// the slower style-sheet style.
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 // The line at the right of a page control's tabs, under its write button, that tells
 // what the last write did.
 QLabel *makeWrittenLine(QTabWidget *pages, const QString &name)
 {
     auto *line = makeNamed<QLabel>(pages, name);
     line->setFixedSize(222, 25);
-    line->setWordWrap(true);
+    // Two lines of their own, never broken inside a word: showWritten fits the backup's
+    // path into the second.
+    line->setWordWrap(false);
     line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = line->font();
     small.setPixelSize(10);
@@ -92,6 +90,10 @@ const QString kFolderMessage =
 
 } // namespace
 
+// The frame a desktop puts around a window before it has shown one: a title bar and borders.
+constexpr QMargins kFrameAllowance(4, 30, 4, 4);
+
+const QSize TAMain::PagesSize(637, 555);
 const QString TAMain::ProjectPage = QStringLiteral("https://skelvane.org/");
 const QString TAMain::DonationPage = QStringLiteral("https://skelvane.org/donate");
 
@@ -104,21 +106,28 @@ TAMain::TAMain(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_folder(skel::currentFolder()), m_ilFacilities(makeFacilityImageList()),
-      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,  m_folder, m_fixed,        m_slot,
-                                                    SelectedSlot, this,     m_ilFacilities, m_ilWeapons,
-                                                    m_slotEvents, m_edition}
+      m_ilWeapons(makeWeaponImageList()), m_context{LoadingFlag,  m_folder,  m_fixed,        m_slot,
+                                                    SelectedSlot, this,      m_ilFacilities, m_ilWeapons,
+                                                    m_slotEvents, m_edition, m_places}
 {
     m_context.reloadSlot = [this] { sbSavedLoadClick(); };
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(kTitle);
     setWindowIcon(svgIcon(QStringLiteral(":/icons/skelvane.svg")));
-    setFixedSize(637, 555);
+    setFixedSize(PagesSize);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     setFont(font);
 
-    pcMain = makeNamed<FixedTabWidget>(this, QStringLiteral("pcMain"), QSize(150, 25));
-    pcMain->setGeometry(0, 0, 637, 555);
+    // The pages keep their size; on a screen too small for them they scroll.
+    m_pagesArea = new QScrollArea(this);
+    m_pagesArea->setFrameShape(QFrame::NoFrame);
+    m_pagesArea->setGeometry(rect());
+    auto *pages = new QWidget;
+    pages->setFixedSize(PagesSize);
+    m_pagesArea->setWidget(pages);
+    pcMain = makeNamed<FixedTabWidget>(pages, QStringLiteral("pcMain"), QSize(150, 25));
+    pcMain->setGeometry(QRect(QPoint(0, 0), PagesSize));
     buildWelcomePage(addPage(pcMain, QStringLiteral("tabWelcome"), QStringLiteral("Welcome")));
     buildFixedPage(addPage(pcMain, QStringLiteral("tabFixed"), QStringLiteral("Fixed game values")));
     buildSavedPage(addPage(pcMain, QStringLiteral("tabSaved"), QStringLiteral("Saved game values")));
@@ -131,6 +140,7 @@ TAMain::TAMain(QWidget *parent)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TAMain::commitData, Qt::DirectConnection);
 #endif
     FormCreate();
+    fitToScreen();
 }
 
 TAMain::~TAMain() = default;
@@ -242,7 +252,7 @@ void TAMain::buildSavedPage(QWidget *page)
     sbSavedLoad = makeCommandButton(strip, Commands::SavedLoad);
     sbSavedLoad->setGeometry(4, 10, 136, 30);
     cbSavedGame = makeNamed<ChoiceBox>(strip, QStringLiteral("cbSavedGame"));
-    cbSavedGame->setGeometry(170, 14, 290, 22);
+    cbSavedGame->setGeometry(146, 14, 226, 22);
     cbSavedGame->setMaxVisibleItems(10);
     cbSavedGame->setAccessibleName(QStringLiteral("Saved game slot"));
     connect(cbSavedGame, &QComboBox::activated, this, &TAMain::cbSavedGameSelect);
@@ -254,6 +264,13 @@ void TAMain::buildSavedPage(QWidget *page)
     connect(&m_slotEvents, &SlotEvents::loadStarted, sbSavedWrite, [this] { sbSavedWrite->setEnabled(false); });
     connect(&m_slotEvents, &SlotEvents::loadCompleted, sbSavedWrite, [this] { sbSavedWrite->setEnabled(true); });
     connect(sbSavedWrite, &QToolButton::clicked, this, &TAMain::sbSavedWriteClick);
+    // What the loaded slot holds that the game would not expect, after every load and edit.
+    m_warnings = makeNamed<WarningLine>(strip, QStringLiteral("lSlotWarnings"));
+    m_warnings->setGeometry(380, 10, 107, 30);
+    m_warnings->hide();
+    connect(&m_slotEvents, &SlotEvents::loadStarted, m_warnings, &QWidget::hide);
+    connect(&m_slotEvents, &SlotEvents::loadCompleted, this, &TAMain::showWarnings);
+    connect(&m_slotEvents, &SlotEvents::edited, this, &TAMain::showWarnings);
 
     pcSaved = makeNamed<FixedTabWidget>(page, QStringLiteral("pcSaved"), QSize(100, 25));
     pcSaved->setGeometry(0, 51, 631, 475);
@@ -271,11 +288,11 @@ void TAMain::buildSavedPage(QWidget *page)
 
     QWidget *misc = addPage(pcSaved, QStringLiteral("tabSaveMisc"), QStringLiteral("Misc"));
     m_fundsDate = new FundsDateEditor(m_context, misc);
-    m_fundsDate->setGeometry(4, 0, 619, 74);
+    m_fundsDate->setGeometry(4, 0, 619, 96);
     m_facilities = new FacilityTypeEditor(m_context, misc);
-    m_facilities->setGeometry(4, 78, 346, 360);
+    m_facilities->setGeometry(4, 100, 346, 338);
     m_containment = new AlienContainmentEditor(m_context, misc);
-    m_containment->setGeometry(354, 78, 269, 360);
+    m_containment->setGeometry(354, 100, 269, 338);
 
     m_soldiers = new SoldierEditor(m_context, pcSaved);
     pcSaved->addTab(m_soldiers, QStringLiteral("Soldiers"));
@@ -514,6 +531,13 @@ TAMain::SlotLoad TAMain::loadSlot()
         Messages::fileError(this, error);
         return SlotLoad::Failed;
     }
+    // What the slot's other files tell of the records just read: the year, where soldiers,
+    // crafts and live aliens are; and its files under two spellings.
+    m_places = skel::readSlotPlaces(m_folder, slot);
+    m_spellingWarnings.clear();
+    for (const skel::SlotFinding &finding : skel::checkSlotSpellings(m_folder, slot))
+        m_spellingWarnings.push_back(finding.text);
+    m_fundsDate->showDateText();
     m_slotEvents.finish();
     m_slotWritten = slotToWrite();
     updateTitle();
@@ -543,13 +567,96 @@ skel::SlotTables TAMain::slotToWrite() const
 void TAMain::showWritten(QLabel *line)
 {
     QString text = QStringLiteral("Written %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    QString whole = text;
     if (const auto &backups = m_folder.backupFolder()) {
-        const std::filesystem::path relative = backups->lexically_relative(m_folder.root());
-        text += QStringLiteral(", backup in %1").arg(QString::fromStdString(relative.generic_string()));
+        const QString path = QString::fromStdString(backups->lexically_relative(m_folder.root()).generic_string());
+        whole += QStringLiteral(", backup in %1").arg(path);
+        // The path on a line of its own, shortened in its middle to fit; the tooltip has it whole.
+        const QString lead = QStringLiteral("backup in ");
+        const QFontMetrics metrics(line->font());
+        const int room = line->contentsRect().width() - metrics.horizontalAdvance(lead) - 2;
+        text += QStringLiteral(",\n") + lead + metrics.elidedText(path, Qt::ElideMiddle, room);
     }
     line->setText(text);
-    line->setToolTip(text);
+    line->setToolTip(whole);
     updateTitle();
+}
+
+void TAMain::showWarnings()
+{
+    if (!m_slotEvents.complete()) {
+        m_warnings->hide();
+        return;
+    }
+    const auto sentence = [](const std::string &text) {
+        QString line = QString::fromStdString(text);
+        if (!line.isEmpty())
+            line[0] = line[0].toUpper();
+        return line;
+    };
+    QStringList lines;
+    // These begin with a file's name, spelt as it is.
+    for (const std::string &warning : m_spellingWarnings)
+        lines << QString::fromStdString(warning);
+    const skel::SlotRecordsView records = skel::viewOf(m_slot);
+    for (const skel::SlotFinding &finding : skel::checkSlot(records, m_places)) {
+        const std::string place = skel::findingPlace(finding, records);
+        lines << sentence(place.empty() ? finding.text : place + ": " + finding.text);
+    }
+    m_warnings->setWarnings(lines);
+    m_warnings->show();
+}
+
+void TAMain::fitToScreen()
+{
+    const QScreen *where = screen();
+    if (!where)
+        return;
+    const QRect free = where->availableGeometry();
+    // The desktop's frame, once it is known; before, room for a title bar and borders.
+    const QRect outerNow = frameGeometry();
+    const QRect innerNow = geometry();
+    QMargins frame(innerNow.left() - outerNow.left(), innerNow.top() - outerNow.top(),
+                   outerNow.right() - innerNow.right(), outerNow.bottom() - innerNow.bottom());
+    if (frame.isNull())
+        frame = kFrameAllowance;
+    const QSize room = free.size().shrunkBy(frame);
+    QSize size = PagesSize.boundedTo(room);
+    // A scroll bar in one direction takes its width from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (size.width() < PagesSize.width())
+        size.setHeight(qMin(PagesSize.height() + bar, room.height()));
+    if (size.height() < PagesSize.height())
+        size.setWidth(qMin(PagesSize.width() + bar, room.width()));
+    setFixedSize(size);
+
+    QRect outer(outerNow.topLeft(), size.grownBy(frame));
+    if (outer.right() > free.right())
+        outer.moveRight(free.right());
+    if (outer.bottom() > free.bottom())
+        outer.moveBottom(free.bottom());
+    if (outer.left() < free.left())
+        outer.moveLeft(free.left());
+    if (outer.top() < free.top())
+        outer.moveTop(free.top());
+    if (outer.topLeft() != outerNow.topLeft())
+        move(outer.topLeft());
+}
+
+void TAMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Placed where the desktop put it, with its frame known now.
+    if (!m_placedOnScreen) {
+        m_placedOnScreen = true;
+        fitToScreen();
+    }
+}
+
+void TAMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_pagesArea->setGeometry(rect());
 }
 
 // Unwritten means: what a write would put into the files differs from what was last

@@ -9,6 +9,7 @@
 #include "core/GameEdition.h"
 #include "core/GameFolder.h"
 #include "core/SlotData.h"
+#include "core/SlotPlaces.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class AlienContainmentEditor;
 class AlienStatsEditor;
@@ -32,10 +35,12 @@ class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class QSessionManager;
 class QTabWidget;
 class QToolButton;
 class SvgPicture;
+class WarningLine;
 
 class TAMain : public QWidget {
     Q_OBJECT
@@ -71,8 +76,16 @@ public:
     // Shows every command and its shortcut.
     void showKeys();
 
+    // The size of everything the window shows; a smaller screen scrolls it.
+    static const QSize PagesSize;
+    // Makes the window as large as its pages, or as the screen's free area when that is
+    // smaller, and puts it inside that area.
+    void fitToScreen();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildWelcomePage(QWidget *page);
@@ -100,11 +113,14 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     enum class SlotLoad { Loaded, Refused, Failed };
     SlotLoad loadSlot();
+    // Checks the loaded slot again and shows what the game would not expect.
+    void showWarnings();
 
     bool LoadingFlag = false;
     skel::GameFolder m_folder;
     skel::FixedTables m_fixed;
     skel::SlotTables m_slot;
+    skel::SlotPlaces m_places;
     QString SelectedSlot;
     ImageList m_ilFacilities;
     ImageList m_ilWeapons;
@@ -120,7 +136,11 @@ private:
     // The player chose to discard the unwritten changes when the desktop session asked
     // to end; the close that ends the session asks no more, until the player goes on.
     bool m_discardAgreed = false;
+    // What the slot folder holds under two spellings: found once when the slot is loaded.
+    std::vector<std::string> m_spellingWarnings;
+    bool m_placedOnScreen = false;
 
+    QScrollArea *m_pagesArea = nullptr;
     QTabWidget *pcMain = nullptr;
     QTabWidget *pcFixed = nullptr;
     QTabWidget *pcSaved = nullptr;
@@ -134,6 +154,7 @@ private:
     QToolButton *sbSavedLoad = nullptr;
     QToolButton *sbSavedWrite = nullptr;
     QComboBox *cbSavedGame = nullptr;
+    WarningLine *m_warnings = nullptr;
     ObjectEditor *m_objects = nullptr;
     CraftEditor *m_crafts = nullptr;
     AlienStatsEditor *m_alienStats = nullptr;

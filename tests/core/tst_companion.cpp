@@ -263,7 +263,8 @@ TEST_CASE("check warns of a base the game does not expect, and passes a clean on
         }
     }
     skel::BaseRecord twins = clean;
-    twins.setFacility(7, 0); // a second access lift
+    twins.setFacility(7, 0); // a second access lift, built
+    twins.setConstructionDays(7, 0);
     skel::BaseRecord unused;
     unused.setInactive(1);
     const auto bytesOf = [](const skel::BaseRecord &record) {
