@@ -11,12 +11,17 @@ std::string shown(const Json &value)
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// The parts of two documents in the order of the documents' parts, then any others.
-std::vector<std::string> partKeys(const Json &a, const Json &b)
+const PartSpec *partOf(std::optional<DocumentKind> kind, std::string_view key)
+{
+    return kind ? findPart(*kind, key) : nullptr;
+}
+
+// The parts of two documents of one kind in the order of its parts, then any others.
+std::vector<std::string> partKeys(std::optional<DocumentKind> kind, const Json &a, const Json &b)
 {
     std::vector<std::string> keys;
-    for (DocumentKind kind : {DocumentKind::Slot, DocumentKind::Fixed}) {
-        for (const PartSpec &part : documentParts(kind)) {
+    if (kind) {
+        for (const PartSpec &part : documentParts(*kind)) {
             const std::string key(part.key);
             if (a.contains(key) || b.contains(key))
                 keys.push_back(key);
@@ -24,11 +29,18 @@ std::vector<std::string> partKeys(const Json &a, const Json &b)
     }
     for (const Json *document : {&a, &b}) {
         for (const auto &[key, value] : document->items()) {
-            if (!findPart(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            if (!partOf(kind, key) && std::find(keys.begin(), keys.end(), key) == keys.end())
                 keys.push_back(key);
         }
     }
     return keys;
+}
+
+std::optional<DocumentKind> kindOf(const DiffSide &side)
+{
+    if (side.source)
+        return side.source->kind;
+    return documentKind(side.document);
 }
 
 // The keys of two objects: the first's in order, then those only the second has.
@@ -46,7 +58,7 @@ std::vector<std::string> unionKeys(const Json &a, const Json &b)
 
 class Differ {
 public:
-    Differ(const DiffSide &a, const DiffSide &b) : m_a(a), m_b(b) {}
+    Differ(const DiffSide &a, const DiffSide &b, std::optional<DocumentKind> kind) : m_a(a), m_b(b), m_kind(kind) {}
     std::vector<DiffLine> lines;
 
     void run()
@@ -58,8 +70,8 @@ public:
             return;
         }
         std::set<std::string> namedFiles;
-        for (const std::string &key : partKeys(a, b)) {
-            const PartSpec *part = findPart(key);
+        for (const std::string &key : partKeys(m_kind, a, b)) {
+            const PartSpec *part = partOf(m_kind, key);
             const std::string path = "/" + pointerSegment(key);
             const bool inA = a.contains(key);
             const bool inB = b.contains(key);
@@ -178,13 +190,21 @@ private:
 
     const DiffSide &m_a;
     const DiffSide &m_b;
+    const std::optional<DocumentKind> m_kind;
 };
 
 } // namespace
 
 std::vector<DiffLine> diffDocuments(const DiffSide &a, const DiffSide &b)
 {
-    Differ differ(a, b);
+    // Parts are looked up in the tables of the documents' own kind; two kinds have
+    // nothing in common to compare.
+    const std::optional<DocumentKind> kindA = kindOf(a);
+    const std::optional<DocumentKind> kindB = kindOf(b);
+    if (kindA && kindB && *kindA != *kindB)
+        throw DocumentRefused(a.label + " and " + b.label + " are different kinds: " + kindWords(*kindA) + " and " +
+                              kindWords(*kindB) + "; nothing to compare");
+    Differ differ(a, b, kindA ? kindA : kindB);
     differ.run();
     return differ.lines;
 }

@@ -1,5 +1,6 @@
 #include "cli/Document.h"
 
+#include "core/BaseCheck.h"
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
 #include "core/GameEdition.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -76,6 +78,16 @@ constexpr std::array<std::uint64_t, 4> RadarOffsets = {
     regionOffset(skel::ExeRegionId::RadarSmall), regionOffset(skel::ExeRegionId::RadarLarge),
     regionOffset(skel::ExeRegionId::RadarHyperWave), regionOffset(skel::ExeRegionId::RadarAircraft)};
 
+bool unusedBase(const std::uint8_t *bytes)
+{
+    return skel::recordFrom<skel::BaseRecord>(bytes).unused();
+}
+
+bool unusedSoldier(const std::uint8_t *bytes)
+{
+    return skel::recordFrom<skel::SoldierRecord>(bytes).unused();
+}
+
 const std::array<PartSpec, 8> SlotParts = {{
     {"funds", "funds", FundsIndex, PartForm::Value, 0, skel::FundsRecord::Size, 1, skel::FundsFields},
     {"date", "date", GlobIndex, PartForm::Record, 0, skel::GlobRecord::Size, 1, skel::DateFields},
@@ -94,8 +106,25 @@ const std::array<PartSpec, 8> SlotParts = {{
      skel::GlobRecord::Size},
     {"facility_types", "facility type", FacilityTypeIndex, PartForm::Table, 0, skel::FacilityTypeRecord::Size, 17,
      skel::FacilityTypeFields, skel::FacilityTypeRows},
-    {"bases", "base", BaseIndex, PartForm::Table, 0, skel::BaseRecord::Size, 8, skel::BaseFields},
-    {"soldiers", "soldier", SoldierIndex, PartForm::Table, 0, skel::SoldierRecord::Size, 250, skel::SoldierFields},
+    {.key = "bases",
+     .what = "base",
+     .file = BaseIndex,
+     .form = PartForm::Table,
+     .offset = 0,
+     .recordSize = skel::BaseRecord::Size,
+     .count = std::uint16_t(skel::BaseFile.count),
+     .fields = skel::BaseFields,
+     .unusedRow = unusedBase},
+    {.key = "soldiers",
+     .what = "soldier",
+     .file = SoldierIndex,
+     .form = PartForm::Table,
+     .offset = 0,
+     .recordSize = skel::SoldierRecord::Size,
+     .count = std::uint16_t(skel::SoldierFile.count),
+     .fields = skel::SoldierFields,
+     .unusedRow = unusedSoldier,
+     .editableName = true},
     {"containment", "containment entry", ContainedAlienIndex, PartForm::Table, 0, skel::ContainedAlienRecord::Size, 50,
      skel::ContainedAlienFields},
     {"ufopaedia", "UFOpaedia entry", UfopaediaIndex, PartForm::Table, 0, skel::UfopaediaRecord::Size, 116,
@@ -235,7 +264,7 @@ Json exportRecord(std::span<const FieldSpec> fields, const std::uint8_t *record)
     return out;
 }
 
-Json exportPart(const PartSpec &part, const FileBytes &file)
+Json exportPart(const PartSpec &part, const FileBytes &file, Records records)
 {
     switch (part.form) {
     case PartForm::Value:
@@ -245,8 +274,12 @@ Json exportPart(const PartSpec &part, const FileBytes &file)
     case PartForm::Table: {
         Json rows = Json::object();
         const auto keys = tableKeys(part, &file);
-        for (std::size_t row = 0; row < part.count; ++row)
-            append(rows, keys[row], exportRecord(part.fields, rowBytes(part, file, row)));
+        for (std::size_t row = 0; row < part.count; ++row) {
+            const std::uint8_t *bytes = rowBytes(part, file, row);
+            if (records == Records::Used && part.unusedRow && part.unusedRow(bytes))
+                continue;
+            append(rows, keys[row], exportRecord(part.fields, bytes));
+        }
         return rows;
     }
     }
@@ -283,6 +316,54 @@ std::string choiceNames(const FieldSpec &field)
     return names;
 }
 
+// Why a number cannot stand where a name is expected: the names are what a document
+// holds, so that a diff and an import read a document alike.
+std::string numberForName(const FieldSpec &field, const Json &v, const Json &current)
+{
+    std::string text = "expected " + std::string(field.kind == FieldKind::Flag ? "true or false" : "a name") +
+                       ", not the number " + shown(v);
+    const skel::FieldChoice *named = nullptr;
+    if (!v.is_number_unsigned() || v.get<std::uint64_t>() <= std::uint64_t(INT64_MAX))
+        named = skel::choiceOfValue(field, v.get<std::int64_t>());
+    if (named && field.kind == FieldKind::Choice)
+        return text + " (give \"" + std::string(named->name) + "\")";
+    if (named)
+        return text + " (give " + (named == &field.choices[0] ? "true" : "false") + ")";
+    if (field.kind == FieldKind::Choice)
+        text += " (one of: " + choiceNames(field) + ")";
+    if (current.is_number())
+        text += "; a number that stands for no item can only stay what the file holds (" + shown(current) + ")";
+    return text;
+}
+
+// The first character of UTF-8 text that the game's text table has no byte for, quoted
+// and named by its code point; none when every character has one (or the text is no
+// UTF-8, which the encoding refuses).
+std::optional<std::string> characterLacking(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
+        if (length == 0 || i + length > text.size())
+            return std::nullopt;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (!skel::encodeGameChar(c)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+            return "\"" + std::string(text.substr(i, length)) + "\" (" + code + ")";
+        }
+        i += length;
+    }
+    return std::nullopt;
+}
+
 // A value's JSON path, written out only when a problem names it.
 struct PathRef {
     const PathRef *parent = nullptr;
@@ -300,6 +381,7 @@ struct PathRef {
 class Importer {
 public:
     std::vector<std::string> problems;
+    bool namesEditable = false; // the part's names the window shows only
 
     void value(const FieldSpec &field, std::uint8_t *record, std::size_t index, const Json &v, const PathRef &path)
     {
@@ -419,15 +501,10 @@ private:
             if (!chosen)
                 return problem(path, "unknown name \"" + shown(v) + "\"; one of: " + choiceNames(field));
         } else if (v.is_number_integer()) {
-            // A number stands for the item it maps to; any other number only for the file's own value.
-            if (!v.is_number_unsigned() || v.get<std::uint64_t>() <= std::uint64_t(INT64_MAX))
-                chosen = skel::choiceOfValue(field, v.get<std::int64_t>());
-            if (!chosen)
-                return problem(path, shown(v) + " stands for no item (" + choiceNames(field) +
-                                         "); a number that stands for none can only stay what the file holds (" +
-                                         shown(current) + ")");
+            // A number is taken only as the file's own value (above), which has no name.
+            return problem(path, numberForName(field, v, current));
         } else {
-            return problem(path, "expected a name or a number, not " + typeName(v));
+            return problem(path, "expected a name (one of: " + choiceNames(field) + "), not " + typeName(v));
         }
         skel::writeFieldNumber(field, record, chosen->value, index);
     }
@@ -436,15 +513,65 @@ private:
     {
         if (!v.is_string())
             return problem(path, "expected a text, not " + typeName(v));
-        if (field.readOnly)
+        if (field.readOnly && !namesEditable)
             return problem(path, "the name \"" + current.get<std::string>() + "\" cannot be changed");
+        const std::string &name = v.get_ref<const std::string &>();
+        if (const auto lacking = characterLacking(name))
+            return problem(path, "\"" + shown(v) + "\" holds " + *lacking +
+                                     ", a character the game's text table does not hold");
         std::vector<std::uint8_t> encoded(field.width);
-        if (!skel::encodeGameText(v.get<std::string>(), encoded.data(), encoded.size()))
-            return problem(path, "\"" + shown(v) + "\" is longer than " + std::to_string(field.width) +
-                                     " characters or holds a character the game cannot store");
-        std::copy(encoded.begin(), encoded.end(), record + field.offset);
+        if (!skel::encodeGameText(name, encoded.data(), encoded.size()))
+            return problem(path, "\"" + shown(v) + "\" is longer than the " + std::to_string(field.width) +
+                                     " characters a name holds");
+        // A name the window does not change keeps the bytes after its end as they are.
+        std::size_t end = encoded.size();
+        if (field.readOnly) {
+            end = std::size_t(std::find(encoded.begin(), encoded.end(), 0) - encoded.begin());
+            end = std::min(end + 1, encoded.size());
+        }
+        std::copy(encoded.begin(), encoded.begin() + std::ptrdiff_t(end), record + field.offset);
     }
 };
+
+// Keeps a base that an import changed as the game builds one: a square emptied gets the
+// 255 days of an empty square, a facility placed on an empty square is finished (0
+// days), each unless the document gives the square's days; and every hangar stays a
+// whole 2 x 2 hangar, or the import is refused naming the square.
+void keepBaseConsistent(Importer &importer, const skel::BaseRecord &before, std::uint8_t *bytes, const PathRef &path)
+{
+    using skel::BaseRecord;
+    auto after = skel::recordFrom<BaseRecord>(bytes);
+    for (int cell = 0; cell < BaseRecord::CellCount; ++cell) {
+        const int was = before.facility(cell);
+        const int now = after.facility(cell);
+        if (was == now || after.constructionDays(cell) != before.constructionDays(cell))
+            continue;
+        if (now == BaseRecord::EmptyCell)
+            after.setConstructionDays(cell, BaseRecord::EmptyCellDays);
+        else if (was == BaseRecord::EmptyCell)
+            after.setConstructionDays(cell, 0);
+    }
+    const PathRef facilities{&path, "facilities"};
+    for (int cell = 0; cell < BaseRecord::CellCount; ++cell) {
+        const int now = after.facility(cell);
+        if (now < skel::Facility::HangarTopLeft || now > skel::Facility::HangarBottomRight ||
+            skel::hangarOf(after, cell))
+            continue;
+        // A quarter the files left broken stays as it was; check names it.
+        if (before.facility(cell) == now && !skel::hangarOf(before, cell))
+            continue;
+        const PathRef row{&facilities, {}, std::size_t(cell / BaseRecord::GridSide)};
+        const PathRef square{&row, {}, std::size_t(cell % BaseRecord::GridSide)};
+        const auto name = std::find_if(skel::FacilityChoices.begin(), skel::FacilityChoices.end(),
+                                       [&](const skel::FieldChoice &c) { return c.value == now; });
+        importer.problem(square, "square row " + std::to_string(cell / BaseRecord::GridSide + 1) + " column " +
+                                     std::to_string(cell % BaseRecord::GridSide + 1) + " would hold " +
+                                     std::string(name->name) +
+                                     " outside a whole 2 x 2 hangar; place or empty the four squares of a hangar "
+                                     "together (top left, top right, bottom left, bottom right)");
+    }
+    std::copy(after.bytes.begin(), after.bytes.end(), bytes);
+}
 
 // A file that is too short for the records the program reads from it.
 [[noreturn]] void tooShort(const skel::GamePath &path)
@@ -502,15 +629,36 @@ std::span<const PartSpec> documentParts(DocumentKind kind)
     return FixedParts;
 }
 
-const PartSpec *findPart(std::string_view key)
+const PartSpec *findPart(DocumentKind kind, std::string_view key)
 {
-    for (DocumentKind kind : {DocumentKind::Slot, DocumentKind::Fixed}) {
-        for (const PartSpec &part : documentParts(kind)) {
-            if (part.key == key)
-                return &part;
-        }
+    for (const PartSpec &part : documentParts(kind)) {
+        if (part.key == key)
+            return &part;
     }
     return nullptr;
+}
+
+std::optional<DocumentKind> documentKind(const Json &document)
+{
+    std::optional<DocumentKind> kind;
+    if (!document.is_object())
+        return kind;
+    for (const auto &[key, value] : document.items()) {
+        for (DocumentKind candidate : {DocumentKind::Slot, DocumentKind::Fixed}) {
+            if (!findPart(candidate, key))
+                continue;
+            if (kind && *kind != candidate)
+                throw DocumentRefused("/" + pointerSegment(key) + ": a part of " + kindWords(candidate) +
+                                      " in a document of " + kindWords(*kind) + "; a document holds one or the other");
+            kind = candidate;
+        }
+    }
+    return kind;
+}
+
+std::string kindWords(DocumentKind kind)
+{
+    return kind == DocumentKind::Slot ? "a save slot" : "the fixed game values";
 }
 
 Source readSlot(skel::GameFolder &folder, int slot)
@@ -567,12 +715,12 @@ Source readFixed(skel::GameFolder &folder)
     return source;
 }
 
-Json exportDocument(const Source &source)
+Json exportDocument(const Source &source, Records records)
 {
     Json document = Json::object();
     for (const PartSpec &part : documentParts(source.kind)) {
         if (hasPart(source, part))
-            document[std::string(part.key)] = exportPart(part, *source.files[part.file]);
+            document[std::string(part.key)] = exportPart(part, *source.files[part.file], records);
     }
     return document;
 }
@@ -588,11 +736,9 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
     const PathRef root;
     for (const auto &[key, value] : document.items()) {
         const PathRef path{&root, key};
-        const auto parts = documentParts(source.kind);
-        const auto part = std::find_if(parts.begin(), parts.end(), [&](const PartSpec &p) { return p.key == key; });
-        if (part == parts.end()) {
-            importer.problem(path, "unknown part \"" + echoed(key) + "\" of " +
-                                       (source.kind == DocumentKind::Slot ? "a save slot" : "the fixed game values"));
+        const PartSpec *part = findPart(source.kind, key);
+        if (!part) {
+            importer.problem(path, "unknown part \"" + echoed(key) + "\" of " + kindWords(source.kind));
             continue;
         }
         if (!hasPart(source, *part)) {
@@ -617,15 +763,24 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
                 break;
             }
             const auto keys = tableKeys(*part, &file);
+            importer.namesEditable = part->editableName;
             for (const auto &[rowKey, row] : value.items()) {
                 const auto at = findRow(keys, rowKey);
                 const PathRef where{&path, rowKey};
-                if (at == keys.end())
+                if (at == keys.end()) {
                     importer.problem(where, "unknown " + std::string(part->what) + " \"" + echoed(rowKey) + "\"");
-                else
-                    importer.record(part->fields, rowBytes(*part, file, std::size_t(at - keys.begin())), row, where,
-                                    part->what);
+                    continue;
+                }
+                std::uint8_t *bytes = rowBytes(*part, file, std::size_t(at - keys.begin()));
+                if (part->unusedRow == unusedBase) {
+                    const auto before = skel::recordFrom<skel::BaseRecord>(bytes);
+                    importer.record(part->fields, bytes, row, where, part->what);
+                    keepBaseConsistent(importer, before, bytes, where);
+                } else {
+                    importer.record(part->fields, bytes, row, where, part->what);
+                }
             }
+            importer.namesEditable = false;
             break;
         }
         }
@@ -791,6 +946,203 @@ std::string rowTitle(const PartSpec &part, const std::string &key, const Json &r
     if (!name.empty() && name != key)
         title += " " + name;
     return title;
+}
+
+namespace {
+
+// Calls `visit` with each value of a field in a document, and its JSON path.
+template <typename Visit> void eachValue(const FieldSpec &field, const Json &v, const std::string &path, Visit &&visit)
+{
+    if (field.shape == FieldShape::Grid && v.is_array()) {
+        for (std::size_t row = 0; row < v.size(); ++row) {
+            if (!v[row].is_array())
+                continue;
+            for (std::size_t column = 0; column < v[row].size(); ++column)
+                visit(v[row][column], path + "/" + std::to_string(row) + "/" + std::to_string(column));
+        }
+    } else if (field.shape == FieldShape::Named && v.is_object()) {
+        for (const auto &[key, entry] : v.items())
+            visit(entry, path + "/" + pointerSegment(key));
+    } else if (field.shape == FieldShape::Single) {
+        visit(v, path);
+    }
+}
+
+template <typename Visit>
+void eachRecordValue(std::span<const FieldSpec> fields, const Json &record, const std::string &path, Visit &&visit)
+{
+    if (!record.is_object())
+        return;
+    for (const FieldSpec &field : fields) {
+        const std::string key(field.key);
+        if (record.contains(key))
+            eachValue(field, record[key], path + "/" + key,
+                      [&](const Json &v, const std::string &where) { visit(field, v, where); });
+    }
+}
+
+Json valueSchema(const FieldSpec &field, bool nameEditable)
+{
+    Json schema = Json::object();
+    switch (field.kind) {
+    case FieldKind::Number: {
+        const skel::FieldRange range = skel::fieldRange(field);
+        schema["type"] = "integer";
+        schema["minimum"] = range.min;
+        schema["maximum"] = range.max;
+        break;
+    }
+    case FieldKind::Choice: {
+        Json names = Json::array();
+        for (const skel::FieldChoice &choice : field.choices)
+            names.push_back(std::string(choice.name));
+        // A number only where the file holds a value that no name stands for, and unchanged.
+        schema["anyOf"] = Json::array({Json{{"enum", names}}, Json{{"type", "integer"}}});
+        break;
+    }
+    case FieldKind::Flag:
+        schema["anyOf"] = Json::array({Json{{"type", "boolean"}}, Json{{"type", "integer"}}});
+        break;
+    case FieldKind::Text:
+        schema["type"] = "string";
+        schema["maxLength"] = field.width;
+        if (field.readOnly && !nameEditable)
+            schema["readOnly"] = true;
+        break;
+    }
+    return schema;
+}
+
+Json fieldSchema(const FieldSpec &field, bool nameEditable)
+{
+    Json value = valueSchema(field, nameEditable);
+    Json schema;
+    switch (field.shape) {
+    case FieldShape::Single:
+        schema = std::move(value);
+        break;
+    case FieldShape::Grid: {
+        const std::size_t rows = field.count / field.columns;
+        const Json row{{"type", "array"}, {"items", value}, {"minItems", field.columns}, {"maxItems", field.columns}};
+        schema = Json{{"type", "array"}, {"items", row}, {"minItems", rows}, {"maxItems", rows}};
+        break;
+    }
+    case FieldShape::Named: {
+        Json properties = Json::object();
+        for (const std::string &key : rowKeys(field.rowNames, field.firstRow))
+            properties[key] = value;
+        schema = Json{{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
+        break;
+    }
+    }
+    schema["description"] = skel::fieldWords(field.key);
+    return schema;
+}
+
+Json recordSchema(const PartSpec &part)
+{
+    Json properties = Json::object();
+    for (const FieldSpec &field : part.fields)
+        properties[std::string(field.key)] = fieldSchema(field, part.editableName);
+    return Json{{"type", "object"},
+                {"description", "a " + std::string(part.what)},
+                {"properties", properties},
+                {"additionalProperties", false}};
+}
+
+Json partSchema(const PartSpec &part)
+{
+    switch (part.form) {
+    case PartForm::Value:
+        return fieldSchema(part.fields[0], false);
+    case PartForm::Record:
+        return recordSchema(part);
+    case PartForm::Table: {
+        Json schema{{"type", "object"}, {"description", "the " + skel::fieldWords(part.key) + " by row"}};
+        if (!part.rowNames.empty()) {
+            Json properties = Json::object();
+            for (const std::string &key : rowKeys(part.rowNames, 1))
+                properties[key] = Json{{"$ref", "#/$defs/" + std::string(part.key)}};
+            schema["properties"] = properties;
+            schema["additionalProperties"] = false;
+        } else {
+            schema["additionalProperties"] = Json{{"$ref", "#/$defs/" + std::string(part.key)}};
+        }
+        return schema;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<std::string> unusedRowKeys(const Source &source, const PartSpec &part)
+{
+    std::vector<std::string> unused;
+    if (part.form != PartForm::Table || !part.unusedRow || !hasPart(source, part))
+        return unused;
+    const FileBytes &file = *source.files[part.file];
+    const auto keys = tableKeys(part, &file);
+    for (std::size_t row = 0; row < part.count; ++row) {
+        if (part.unusedRow(rowBytes(part, file, row)))
+            unused.push_back(keys[row]);
+    }
+    return unused;
+}
+
+void refuseNumbersForNames(const Json &document, DocumentKind kind)
+{
+    if (!document.is_object())
+        return;
+    const auto check = [](const FieldSpec &field, const Json &v, const std::string &path) {
+        if ((field.kind == FieldKind::Choice || field.kind == FieldKind::Flag) && v.is_number_integer()) {
+            if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+                return;
+            if (skel::choiceOfValue(field, v.get<std::int64_t>()))
+                throw DocumentRefused(path + ": " + numberForName(field, v, Json()));
+        }
+    };
+    for (const auto &[key, value] : document.items()) {
+        const PartSpec *part = findPart(kind, key);
+        if (!part)
+            continue;
+        const std::string path = "/" + pointerSegment(key);
+        switch (part->form) {
+        case PartForm::Value:
+            eachValue(part->fields[0], value, path,
+                      [&](const Json &v, const std::string &where) { check(part->fields[0], v, where); });
+            break;
+        case PartForm::Record:
+            eachRecordValue(part->fields, value, path, check);
+            break;
+        case PartForm::Table:
+            if (value.is_object()) {
+                for (const auto &[row, record] : value.items())
+                    eachRecordValue(part->fields, record, path + "/" + pointerSegment(row), check);
+            }
+            break;
+        }
+    }
+}
+
+Json documentSchema(DocumentKind kind)
+{
+    Json properties = Json::object();
+    Json definitions = Json::object();
+    for (const PartSpec &part : documentParts(kind)) {
+        properties[std::string(part.key)] = partSchema(part);
+        if (part.form == PartForm::Table)
+            definitions[std::string(part.key)] = recordSchema(part);
+    }
+    return Json{{"$schema", "https://json-schema.org/draft/2020-12/schema"},
+                {"title", kind == DocumentKind::Slot ? "A save slot of X-COM: UFO Defense, as skelvane-cli exports it"
+                                                     : "The fixed game values of X-COM: UFO Defense, as skelvane-cli "
+                                                       "exports them"},
+                {"description", "Every part may be left out; an import changes only the values it gives."},
+                {"type", "object"},
+                {"properties", properties},
+                {"additionalProperties", false},
+                {"$defs", definitions}};
 }
 
 } // namespace cli

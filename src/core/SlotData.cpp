@@ -154,6 +154,11 @@ std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot)
     return decodeGameText(title.data(), title.size());
 }
 
+std::string slotLabel(int slot, const std::optional<std::string> &title)
+{
+    return "Game " + std::to_string(slot) + ": " + (title ? *title : std::string("Empty"));
+}
+
 void addBaseTemplate(StagedWrite &write, const GameFolder &folder, int slot)
 {
     // Record 1 as the file holds it: edits not yet written stay out of the template.

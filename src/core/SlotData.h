@@ -88,6 +88,9 @@ void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int6
 // Throws FileError when the file is there but cannot be read.
 std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot);
 
+// How the slot list shows a slot: "Game 3: Area 51" or "Game 4: Empty".
+std::string slotLabel(int slot, const std::optional<std::string> &title);
+
 // Adds to `write` the copy of record 1 of the slot's "base.dat", as the file holds it
 // now, into the executable's new-game base.
 void addBaseTemplate(StagedWrite &write, const GameFolder &folder, int slot);
