@@ -164,6 +164,10 @@ Json otherDocument(const Json &document)
         case cli::PartForm::Record:
             out[key] = otherRecord(spec->fields, part);
             break;
+        case cli::PartForm::Date:
+            // A minute of the clock that differs, the stored value being within its range or not.
+            out[key]["minute"] = part["minute"].get<std::int64_t>() == 30 ? 31 : 30;
+            break;
         case cli::PartForm::Table:
             for (const auto &[row, record] : part.items())
                 out[key][row] = otherRecord(spec->fields, record);

@@ -97,6 +97,7 @@ public:
                 field(&part->fields[0], path, "", skel::fieldWords(key), a[key], b[key]);
                 break;
             case PartForm::Record:
+            case PartForm::Date:
                 record(*part, path, std::string(part->what), a[key], b[key]);
                 break;
             case PartForm::Table:

@@ -3,9 +3,11 @@
 #include "core/BaseCheck.h"
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
+#include "core/GameDate.h"
 #include "core/GameEdition.h"
 #include "core/GameText.h"
 #include "core/SlotData.h"
+#include "core/SlotPlaces.h"
 
 #include <algorithm>
 #include <array>
@@ -90,7 +92,7 @@ bool unusedSoldier(const std::uint8_t *bytes)
 
 const std::array<PartSpec, 8> SlotParts = {{
     {"funds", "funds", FundsIndex, PartForm::Value, 0, skel::FundsRecord::Size, 1, skel::FundsFields},
-    {"date", "date", GlobIndex, PartForm::Record, 0, skel::GlobRecord::Size, 1, skel::DateFields},
+    {"date", "date", GlobIndex, PartForm::Date, 0, skel::GlobRecord::Size, 1, skel::DateFields},
     // A save of the DOS edition ends "iglob.dat" before the difficulty.
     {"difficulty",
      "difficulty",
@@ -264,9 +266,51 @@ Json exportRecord(std::span<const FieldSpec> fields, const std::uint8_t *record)
     return out;
 }
 
-Json exportPart(const PartSpec &part, const FileBytes &file, Records records)
+// The date's values as a document shows them: the game counts months from 0, a
+// document from 1 (January); a weekday is its name; hours and minutes as a clock has them.
+struct DateValue {
+    std::string_view key;
+    std::int64_t shift; // added to the stored number
+    std::int64_t min;
+    std::int64_t max;
+    bool weekday = false;
+};
+constexpr std::array<DateValue, 5> DateValues = {{
+    {"month", 1, 1, 12},
+    {"day", 0, 1, 31},
+    {"hour", 0, 0, 23},
+    {"minute", 0, 0, 59},
+    {"weekday", 0, 0, 6, true},
+}};
+
+const FieldSpec &dateField(const PartSpec &part, std::string_view key)
+{
+    return *std::find_if(part.fields.begin(), part.fields.end(), [&](const FieldSpec &f) { return f.key == key; });
+}
+
+Json exportDateValue(const DateValue &value, const FieldSpec &field, const std::uint8_t *record)
+{
+    const std::int64_t stored = skel::readFieldNumber(field, record);
+    if (value.weekday && stored >= 0 && std::size_t(stored) < skel::WeekdayNames.size())
+        return std::string(skel::WeekdayNames[std::size_t(stored)]);
+    return stored + value.shift;
+}
+
+Json exportDate(const PartSpec &part, const std::uint8_t *record, std::optional<int> year)
+{
+    Json out = Json::object();
+    if (year)
+        append(out, "year", *year);
+    for (const DateValue &value : DateValues)
+        append(out, std::string(value.key), exportDateValue(value, dateField(part, value.key), record));
+    return out;
+}
+
+Json exportPart(const PartSpec &part, const FileBytes &file, Records records, std::optional<int> year)
 {
     switch (part.form) {
+    case PartForm::Date:
+        return exportDate(part, rowBytes(part, file, 0), year);
     case PartForm::Value:
         return exportField(part.fields[0], rowBytes(part, file, 0));
     case PartForm::Record:
@@ -314,6 +358,16 @@ std::string choiceNames(const FieldSpec &field)
     for (const skel::FieldChoice &choice : field.choices)
         names += (names.empty() ? "" : ", ") + std::string(choice.name);
     return names;
+}
+
+// True for a whole number from `min` to `max`, however large the number given.
+bool inRange(const Json &v, std::int64_t min, std::int64_t max)
+{
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        return u <= std::uint64_t(max) && (min <= 0 || u >= std::uint64_t(min));
+    }
+    return v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
 }
 
 // Why a number cannot stand where a name is expected: the names are what a document
@@ -457,6 +511,59 @@ public:
         }
     }
 
+    void date(const PartSpec &part, std::uint8_t *record, const Json &v, const PathRef &path, std::optional<int> year)
+    {
+        if (!v.is_object())
+            return problem(path, "expected an object of fields, not " + typeName(v));
+        for (const auto &[key, entry] : v.items()) {
+            const PathRef where{&path, key};
+            if (key == "year") {
+                if (!year || entry != Json(*year))
+                    problem(where, "the year is read from saveinfo.dat" +
+                                       (year ? " (" + std::to_string(*year) + ")" : std::string()) +
+                                       ", which an import does not change");
+                continue;
+            }
+            const auto value =
+                std::find_if(DateValues.begin(), DateValues.end(), [&](const DateValue &d) { return d.key == key; });
+            if (value == DateValues.end()) {
+                problem(where, "unknown field \"" + echoed(key) + "\" of the date");
+                continue;
+            }
+            const FieldSpec &field = dateField(part, value->key);
+            if (entry == exportDateValue(*value, field, record))
+                continue;
+            std::int64_t stored = 0;
+            if (value->weekday) {
+                std::string names;
+                for (std::string_view name : skel::WeekdayNames)
+                    names += (names.empty() ? "" : ", ") + std::string(name);
+                const auto named = entry.is_string() ? std::find(skel::WeekdayNames.begin(), skel::WeekdayNames.end(),
+                                                                 entry.get<std::string>())
+                                                     : skel::WeekdayNames.end();
+                if (named == skel::WeekdayNames.end()) {
+                    problem(where, "expected a weekday's name (one of: " + names + "), not " +
+                                       (entry.is_string() ? "\"" + shown(entry) + "\"" : typeName(entry)));
+                    continue;
+                }
+                stored = named - skel::WeekdayNames.begin();
+            } else {
+                if (!entry.is_number_integer()) {
+                    problem(where, "expected a whole number, not " + typeName(entry));
+                    continue;
+                }
+                const bool fits = inRange(entry, value->min, value->max);
+                if (!fits) {
+                    problem(where, shown(entry) + " is out of range: " + std::to_string(value->min) + " to " +
+                                       std::to_string(value->max));
+                    continue;
+                }
+                stored = entry.get<std::int64_t>() - value->shift;
+            }
+            skel::writeFieldNumber(field, record, stored);
+        }
+    }
+
     void problem(const PathRef &path, const std::string &text)
     {
         const std::string where = path.str();
@@ -474,9 +581,7 @@ private:
         if (!v.is_number_integer())
             return problem(path, "expected a whole number, not " + typeName(v));
         const skel::FieldRange range = skel::fieldRange(field);
-        const bool fits = v.is_number_unsigned()
-                              ? v.get<std::uint64_t>() <= std::uint64_t(range.max)
-                              : v.get<std::int64_t>() >= range.min && v.get<std::int64_t>() <= range.max;
+        const bool fits = inRange(v, range.min, range.max);
         if (!fits)
             return problem(path, shown(v) + " is out of range: " + std::to_string(range.min) + " to " +
                                      std::to_string(range.max));
@@ -663,19 +768,20 @@ std::string kindWords(DocumentKind kind)
 
 Source readSlot(skel::GameFolder &folder, int slot)
 {
-    Source source{DocumentKind::Slot, "slot " + std::to_string(slot), {}};
+    Source source{DocumentKind::Slot, "slot " + std::to_string(slot), {}, std::nullopt};
     for (std::size_t i = 0; i < SlotFileSpecs.size(); ++i)
         source.files.push_back(noted(folder,
                                      readSlotFile(folder, skel::slotFilePath(slot, SlotFileSpecs[i].name.data()),
                                                   SlotFileSpecs[i], i == GlobIndex),
                                      true));
+    source.year = skel::readSlotPlaces(folder, slot).year;
     return source;
 }
 
 Source readSlotFolder(const std::filesystem::path &where, const std::string &label)
 {
     const skel::GameFolder folder(where);
-    Source source{DocumentKind::Slot, label, {}};
+    Source source{DocumentKind::Slot, label, {}, std::nullopt};
     bool any = false;
     for (std::size_t i = 0; i < SlotFileSpecs.size(); ++i) {
         const std::string name(SlotFileSpecs[i].name);
@@ -699,7 +805,7 @@ Source readSlotFolder(const std::filesystem::path &where, const std::string &lab
 
 Source readFixed(skel::GameFolder &folder)
 {
-    Source source{DocumentKind::Fixed, "fixed", {}};
+    Source source{DocumentKind::Fixed, "fixed", {}, std::nullopt};
     const skel::EditionCheck edition = skel::checkEdition(folder);
     if (skel::fixedScope(edition.edition) == skel::FixedScope::ExecutableAndObjects) {
         const skel::GamePath path = folder.file(skel::GameExecutableName);
@@ -720,7 +826,7 @@ Json exportDocument(const Source &source, Records records)
     Json document = Json::object();
     for (const PartSpec &part : documentParts(source.kind)) {
         if (hasPart(source, part))
-            document[std::string(part.key)] = exportPart(part, *source.files[part.file], records);
+            document[std::string(part.key)] = exportPart(part, *source.files[part.file], records, source.year);
     }
     return document;
 }
@@ -751,6 +857,9 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
         }
         FileBytes &file = *changed.files[part->file];
         switch (part->form) {
+        case PartForm::Date:
+            importer.date(*part, rowBytes(*part, file, 0), value, path, source.year);
+            break;
         case PartForm::Value:
             importer.field(part->fields[0], rowBytes(*part, file, 0), value, path);
             break;
@@ -1050,9 +1159,32 @@ Json recordSchema(const PartSpec &part)
                 {"additionalProperties", false}};
 }
 
+Json dateSchema()
+{
+    Json properties = Json::object();
+    properties["year"] = Json{{"type", "integer"}, {"readOnly", true}, {"description", "from saveinfo.dat"}};
+    for (const DateValue &value : DateValues) {
+        if (value.weekday) {
+            Json names = Json::array();
+            for (std::string_view name : skel::WeekdayNames)
+                names.push_back(std::string(name));
+            properties[std::string(value.key)] = Json{{"enum", names}};
+        } else {
+            properties[std::string(value.key)] =
+                Json{{"type", "integer"}, {"minimum", value.min}, {"maximum", value.max}};
+        }
+    }
+    return Json{{"type", "object"},
+                {"description", "the game's date; months count from 1 (January)"},
+                {"properties", properties},
+                {"additionalProperties", false}};
+}
+
 Json partSchema(const PartSpec &part)
 {
     switch (part.form) {
+    case PartForm::Date:
+        return dateSchema();
     case PartForm::Value:
         return fieldSchema(part.fields[0], false);
     case PartForm::Record:
@@ -1108,6 +1240,14 @@ void refuseNumbersForNames(const Json &document, DocumentKind kind)
             continue;
         const std::string path = "/" + pointerSegment(key);
         switch (part->form) {
+        case PartForm::Date:
+            if (value.is_object() && value.contains("weekday") && value["weekday"].is_number_integer() &&
+                value["weekday"].get<std::int64_t>() >= 0 &&
+                value["weekday"].get<std::int64_t>() < std::int64_t(skel::WeekdayNames.size()))
+                throw DocumentRefused(path + "/weekday: expected a weekday's name, not the number " +
+                                      value["weekday"].dump() + " (give \"" +
+                                      std::string(skel::WeekdayNames[value["weekday"].get<std::size_t>()]) + "\")");
+            break;
         case PartForm::Value:
             eachValue(part->fields[0], value, path,
                       [&](const Json &v, const std::string &where) { check(part->fields[0], v, where); });

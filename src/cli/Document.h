@@ -31,9 +31,9 @@ struct FileBytes {
     std::uint64_t start = 0;
 };
 
-// How a part of a document sits in it: one value ("funds"), one record ("date"), or
-// a table of records keyed by row ("soldiers").
-enum class PartForm { Value, Record, Table };
+// How a part of a document sits in it: one value ("funds"), one record, // a table of records keyed by row
+// ("soldiers"), or the game's date, shown as people count months and weekdays, with the year of "saveinfo.dat".
+enum class PartForm { Value, Record, Table, Date };
 
 struct PartSpec {
     std::string_view key;
@@ -74,6 +74,7 @@ struct Source {
     DocumentKind kind = DocumentKind::Slot;
     std::string label; // how the user named it
     std::vector<std::optional<FileBytes>> files;
+    std::optional<int> year; // from the slot's "saveinfo.dat", which is never written
 };
 
 // Reads a slot of the game folder: every file must be there. The run remembers what

@@ -371,7 +371,6 @@ TEST_CASE("restore takes a run's files in any case and with either slash")
     TempDir dir;
     makeGame(dir.path());
     const ByteVector original = readBytes(dir / "game_1/base.dat");
-    REQUIRE(runIn(dir.path(), {"import", "1", "-"}, R"({"funds": 4242})").status == 0);
     REQUIRE(runIn(dir.path(),
                   {
                       "import",
@@ -381,8 +380,8 @@ TEST_CASE("restore takes a run's files in any case and with either slash")
                   R"({"bases": {"1": {"engineers": 3}}})")
                 .status == 0);
     const auto runs = backupRunFolders(dir.path());
-    REQUIRE(runs.size() >= 1);
-    const Result result = runIn(dir.path(), {"restore", runs.back(), "GAME_1\\BASE.DAT"});
+    REQUIRE(runs.size() == 1);
+    const Result result = runIn(dir.path(), {"restore", runs.front(), "GAME_1\\BASE.DAT"});
     REQUIRE_MESSAGE(result.status == 0, result.err);
     CHECK(result.out.rfind("Restored game_1/base.dat\n", 0) == 0);
     CHECK(readBytes(dir / "game_1/base.dat") == original);
@@ -408,4 +407,50 @@ TEST_CASE("slot files under two spellings: every command that reads the slot nam
     const Result checked = runIn(dir.path(), {"check", "1"});
     CHECK(checked.out.find("Game 1: game_1 holds SOLDIER.DAT and soldier.dat") != std::string::npos);
 #endif
+}
+
+TEST_CASE("the date counts months from 1 and names its weekday; the year is read only")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    ByteVector glob = readBytes(dir / "game_1/iglob.dat");
+    const std::pair<std::size_t, std::uint8_t> clock[] = {{0x00, 3}, {0x04, 6}, {0x08, 10}, {0x0C, 15}, {0x10, 48}};
+    for (std::size_t i = 0; i < 0x14; ++i)
+        glob[i] = 0;
+    for (const auto &[offset, value] : clock)
+        glob[offset] = value;
+    writeBytes(dir / "game_1/iglob.dat", glob);
+    const Json date = exportedFrom(dir.path(), {"1"})["date"];
+    CHECK(date["month"] == 4);
+    CHECK(date["day"] == 10);
+    CHECK(date["hour"] == 15);
+    CHECK(date["minute"] == 48);
+    CHECK(date["weekday"] == "Saturday");
+
+    const Result changed =
+        runIn(dir.path(), {"import", "1", "-"}, R"({"date": {"month": 12, "weekday": "Monday", "minute": 59}})");
+    REQUIRE_MESSAGE(changed.status == 0, changed.err);
+    const ByteVector after = readBytes(dir / "game_1/iglob.dat");
+    CHECK(after[0x00] == 11);
+    CHECK(after[0x04] == 1);
+    CHECK(after[0x10] == 59);
+
+    const struct {
+        const char *document;
+        const char *message;
+    } refused[] = {
+        {R"({"date": {"month": 13}})", "/date/month: 13 is out of range: 1 to 12"},
+        {R"({"date": {"month": 0}})", "/date/month: 0 is out of range: 1 to 12"},
+        {R"({"date": {"hour": 24}})", "/date/hour: 24 is out of range: 0 to 23"},
+        {R"({"date": {"minute": 60}})", "/date/minute: 60 is out of range: 0 to 59"},
+        {R"({"date": {"weekday": 2}})", "/date/weekday: expected a weekday's name"},
+        {R"({"date": {"year": 1}})", "/date/year: the year is read from saveinfo.dat"},
+    };
+    for (const auto &c : refused) {
+        CAPTURE(std::string(c.document));
+        const Result result = runIn(dir.path(), {"import", "1", "-"}, c.document);
+        CHECK(result.status == 2);
+        CHECK(result.err.find(c.message) != std::string::npos);
+    }
+    CHECK(readBytes(dir / "game_1/iglob.dat") == after);
 }
