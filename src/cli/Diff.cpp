@@ -43,6 +43,35 @@ std::optional<DocumentKind> kindOf(const DiffSide &side)
     return documentKind(side.document);
 }
 
+// Calls `both(key, a's value, b's value)` for each key of two objects, in the first's
+// order, then `one(key, value, inA)` for each key only one holds. Objects with the same
+// keys in the same order (two exports) are walked side by side, without a search.
+template <typename Both, typename One> void eachKey(const Json &a, const Json &b, Both &&both, One &&one)
+{
+    const auto &first = a.get_ref<const Json::object_t &>();
+    const auto &second = b.get_ref<const Json::object_t &>();
+    const bool same =
+        first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin(),
+                                                    [](const auto &x, const auto &y) { return x.first == y.first; });
+    if (same) {
+        auto other = second.begin();
+        for (const auto &[key, value] : first)
+            both(key, value, (other++)->second);
+        return;
+    }
+    for (const auto &[key, value] : first) {
+        const auto other = b.find(key);
+        if (other != b.end())
+            both(key, value, *other);
+        else
+            one(key, value, true);
+    }
+    for (const auto &[key, value] : second) {
+        if (!a.contains(key))
+            one(key, value, false);
+    }
+}
+
 // The keys of two objects: the first's in order, then those only the second has.
 std::vector<std::string> unionKeys(const Json &a, const Json &b)
 {
@@ -112,37 +141,40 @@ private:
     {
         if (!a.is_object() || !b.is_object())
             return value(path, "", skel::fieldWords(part.key), a, b);
-        for (const std::string &key : unionKeys(a, b)) {
-            const std::string where = path + "/" + pointerSegment(key);
-            const bool inA = a.contains(key);
-            const bool inB = b.contains(key);
-            const std::string title = rowTitle(part, key, inB ? b[key] : a[key]);
-            if (!inA || !inB) {
-                lines.push_back({where, title + ": only in " + (inA ? m_a.label : m_b.label), inA ? a[key] : Json(),
-                                 inB ? b[key] : Json(), inA ? m_a.label : m_b.label});
-                continue;
-            }
-            record(part, where, title, a[key], b[key]);
-        }
+        eachKey(
+            a, b,
+            [&](const std::string &key, const Json &x, const Json &y) {
+                if (x == y)
+                    return;
+                record(part, path + "/" + pointerSegment(key), rowTitle(part, key, y), x, y);
+            },
+            [&](const std::string &key, const Json &value, bool inA) {
+                const std::string &holder = inA ? m_a.label : m_b.label;
+                lines.push_back({path + "/" + pointerSegment(key), rowTitle(part, key, value) + ": only in " + holder,
+                                 inA ? value : Json(), inA ? Json() : value, holder});
+            });
     }
 
     void record(const PartSpec &part, const std::string &path, const std::string &title, const Json &a, const Json &b)
     {
         if (!a.is_object() || !b.is_object())
             return value(path, title, "", a, b);
-        for (const std::string &key : unionKeys(a, b)) {
-            const auto spec = std::find_if(part.fields.begin(), part.fields.end(),
-                                           [&](const skel::FieldSpec &f) { return f.key == key; });
-            const std::string where = path + "/" + pointerSegment(key);
-            const std::string label = skel::fieldWords(key);
-            if (!a.contains(key) || !b.contains(key)) {
-                const bool inA = a.contains(key);
-                lines.push_back({where, title + ": " + label + " only in " + (inA ? m_a.label : m_b.label),
-                                 inA ? a[key] : Json(), inA ? Json() : b[key], inA ? m_a.label : m_b.label});
-                continue;
-            }
-            field(spec == part.fields.end() ? nullptr : &*spec, where, title, label, a[key], b[key]);
-        }
+        eachKey(
+            a, b,
+            [&](const std::string &key, const Json &x, const Json &y) {
+                if (x == y)
+                    return;
+                const auto spec = std::find_if(part.fields.begin(), part.fields.end(),
+                                               [&](const skel::FieldSpec &f) { return f.key == key; });
+                field(spec == part.fields.end() ? nullptr : &*spec, path + "/" + pointerSegment(key), title,
+                      skel::fieldWords(key), x, y);
+            },
+            [&](const std::string &key, const Json &value, bool inA) {
+                const std::string &holder = inA ? m_a.label : m_b.label;
+                lines.push_back({path + "/" + pointerSegment(key),
+                                 title + ": " + skel::fieldWords(key) + " only in " + holder, inA ? value : Json(),
+                                 inA ? Json() : value, holder});
+            });
     }
 
     void field(const skel::FieldSpec *spec, const std::string &path, const std::string &title, const std::string &label,

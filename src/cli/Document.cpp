@@ -249,6 +249,7 @@ Json exportField(const FieldSpec &field, const std::uint8_t *record)
     }
     case FieldShape::Named: {
         Json entries = Json::object();
+        entries.get_ref<Json::object_t &>().reserve(field.count);
         const auto keys = rowKeys(field.rowNames, field.firstRow);
         for (std::size_t i = 0; i < field.count; ++i)
             append(entries, keys[i], exportValue(field, record, i));
@@ -261,6 +262,7 @@ Json exportField(const FieldSpec &field, const std::uint8_t *record)
 Json exportRecord(std::span<const FieldSpec> fields, const std::uint8_t *record)
 {
     Json out = Json::object();
+    out.get_ref<Json::object_t &>().reserve(fields.size());
     for (const FieldSpec &field : fields)
         append(out, std::string(field.key), exportField(field, record));
     return out;
@@ -317,6 +319,7 @@ Json exportPart(const PartSpec &part, const FileBytes &file, Records records, st
         return exportRecord(part.fields, rowBytes(part, file, 0));
     case PartForm::Table: {
         Json rows = Json::object();
+        rows.get_ref<Json::object_t &>().reserve(part.count);
         const auto keys = tableKeys(part, &file);
         for (std::size_t row = 0; row < part.count; ++row) {
             const std::uint8_t *bytes = rowBytes(part, file, row);
