@@ -29,6 +29,7 @@ struct FileBytes {
     std::string name; // as the messages name it: "game_3/soldier.dat"
     std::vector<std::uint8_t> bytes;
     std::uint64_t start = 0;
+    std::string relative{}; // the name the run remembers its read by, which a write takes
 };
 
 // How a part of a document sits in it: one value ("funds"), one record, // a table of records keyed by row
@@ -54,7 +55,6 @@ struct PartSpec {
 
 struct FileSpec {
     std::string_view name; // "soldier.dat", relative to the slot folder or the game folder
-    std::uint64_t minimumLength;
 };
 
 std::span<const FileSpec> documentFiles(DocumentKind kind);

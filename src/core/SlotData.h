@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace skel {
 
@@ -75,6 +76,11 @@ void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &si
 // Copies a base record read from "base.dat" into its table entry: every byte but
 // byte 15, which the table keeps (the zero that ends the name).
 void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
+
+// Adds to `write` one slot file as a write gives it back: "liglob.dat" by its funds
+// only, patched at its start (its other bytes stay as they are), any other file
+// recreated whole from `bytes`.
+void addSlotFileWrite(StagedWrite &write, const SlotFile &file, std::string path, std::vector<std::uint8_t> bytes);
 
 // Adds the slot's write to `write`: the funds at the start of "liglob.dat", whose other
 // bytes stay as they are, then every other record file recreated from the tables, in
