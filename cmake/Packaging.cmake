@@ -45,7 +45,8 @@ install(FILES ${SKELVANE_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane/docs FILES_MATCHING PATTERN "*.png")
-install(FILES ${PROJECT_SOURCE_DIR}/docs/save-files.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/save-files.md ${PROJECT_SOURCE_DIR}/docs/companion-documents.md
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane/docs)
 
 # The manual pages of the three programs, with the project's version, compressed as Debian keeps
 # them (gzip -n: no name or time in the file, so that every build gives the same bytes).
