@@ -39,7 +39,7 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
 
     veAliensBase = FormColumn(this, QPoint(164, 103), 66, 32)
                        .number(QStringLiteral("veAliensBase"), QStringLiteral("Base index:"));
-    veAliensBase->setMaxValue(32767);
+    applyFieldLimits(veAliensBase, skel::fields::containedAlien::baseIndex);
     connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
     m_fields = RecordFields{cbAlienRace, cbAlienRank, veAliensBase};
 
