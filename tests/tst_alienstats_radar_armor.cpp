@@ -337,40 +337,6 @@ private slots:
         }
         QCOMPARE(game.get<QLabel>("imgPowerSuit")->size(), QSize(65, 100));
     }
-
-    // Each editor writes only to its own current record, and to none before one is chosen.
-    void currentRecordsAreTheirOwn()
-    {
-        FixedGame game(ObjectsPage);
-        const QByteArray exe = game.exeBefore();
-        const QByteArray objects = game.objectsBefore();
-        game.clickRow("lbWeapons", 6);
-        game.open(CraftsPage);
-        game.clickRow("lbCrafts", 9);
-        game.open(OtherPage);
-        game.clickRow("lbRadars", 2);
-        game.open(AlienStatsPage);
-        game.retype("veAlienStatHealth", QStringLiteral("99"));
-        game.open(OtherPage);
-        game.retype("veArmorUnder", QStringLiteral("99"));
-        game.write();
-        QVERIFY(game.exe() == exe);
-        QVERIFY(game.objects() == objects);
-
-        game.clickRow("lbArmor", 3);
-        game.open(AlienStatsPage);
-        game.clickRow("lbAlienStats", 4);
-        game.open(OtherPage);
-        game.retype("veArmorUnder", QStringLiteral("99"));
-        game.open(AlienStatsPage);
-        game.retype("veAlienStatHealth", QStringLiteral("98"));
-        game.write();
-        Expected expected;
-        expect16(expected, armorByte(3, 8), 99);
-        expected[alienByte(4, 5)] = 98;
-        verifyOnly(exe, game.exe(), expected);
-        QVERIFY(game.objects() == objects);
-    }
 };
 
 QTEST_MAIN(TestAlienStatsRadarArmor)

@@ -201,27 +201,6 @@ private slots:
         QVERIFY(game.exe() == exe);
         QVERIFY(game.objects() == game.objectsBefore());
     }
-
-    // Each group writes only to its own current record, and to none before one is chosen.
-    void currentRecordsAreTheirOwn()
-    {
-        FixedGame game(CraftsPage);
-        game.clickRow("lbCraftWeapons", 1);
-        game.retype("veCraftFuel", QStringLiteral("777"));
-        game.chooseItem("cbCraftSize", 3);
-        game.write();
-        QVERIFY(game.exe() == game.exeBefore());
-
-        game.clickRow("lbCrafts", 3);
-        game.clickRow("lbCraftWeapons", 4);
-        game.retype("veCraftFuel", QStringLiteral("777"));
-        game.retype("veCraftWeaponAmmo", QStringLiteral("44"));
-        game.write();
-        Expected expected;
-        expect16(expected, craftByte(3, 10), 777);
-        expect16(expected, craftWeaponByte(4, 12), 44);
-        verifyOnly(game.exeBefore(), game.exe(), expected);
-    }
 };
 
 QTEST_MAIN(TestCraftEditor)

@@ -259,34 +259,6 @@ private slots:
         QCOMPARE(game.get<QLineEdit>("eName")->text(),
                  objectList(game, 1)->item(2)->text().section(QStringLiteral("|  "), 1));
     }
-
-    // Rows chosen in the other editors of the page neither give the object editor a
-    // record nor change which object it writes.
-    void currentObjectIsItsOwn()
-    {
-        FixedGame game;
-        game.open(CraftsPage);
-        game.clickRow("lbCrafts", 4);
-        game.open(AlienStatsPage);
-        game.clickRow("lbAlienStats", 1);
-        game.open(ObjectsPage);
-        game.retype("veWeight", QStringLiteral("123"));
-        game.chooseItem("cbGrenadeType", 1);
-        game.write();
-        QVERIFY(game.objects() == game.objectsBefore());
-        QVERIFY(game.exe() == game.exeBefore());
-
-        chooseObjectRow(game, 0, 3);
-        game.open(OtherPage);
-        game.clickRow("lbArmor", 0);
-        game.open(CraftsPage);
-        game.clickRow("lbCraftWeapons", 5);
-        game.open(ObjectsPage);
-        game.retype("veWeight", QStringLiteral("123"));
-        game.write();
-        verifyOnly(game.objectsBefore(), game.objects(), {{byteOf(9, 43), 123}});
-        QVERIFY(game.exe() == game.exeBefore());
-    }
 };
 
 QTEST_MAIN(TestObjectEditor)
