@@ -178,24 +178,6 @@ inline int knownPosition(std::string_view table, std::string_view key)
     return -1;
 }
 
-const QString kExe = QStringLiteral("UFO Defense.exe");
-const QString kObjects = QStringLiteral("geodata/obdata.dat");
-constexpr int kSlot = 1;
-
-QString slotPath(const char *name)
-{
-    return QStringLiteral("game_%1/%2").arg(kSlot).arg(QString::fromLatin1(name));
-}
-
-// The files a write may change: the chosen slot's and the two of the fixed values.
-QStringList gameFiles()
-{
-    QStringList files{kExe, kObjects};
-    for (const skel::SlotFile &file : skel::SlotRecordFiles)
-        files << slotPath(file.name);
-    return files;
-}
-
 inline const QString Exe = QStringLiteral("UFO Defense.exe");
 inline const QString Objects = QStringLiteral("geodata/obdata.dat");
 inline constexpr int Slot = 1;

@@ -137,7 +137,7 @@ private slots:
         case skel::FieldKind::Number: {
             auto *edit = qobject_cast<ValidatedEdit *>(control);
             QVERIFY(edit);
-            QCOMPARE(edit->text(), QString::number(current));
+            QCOMPARE(edit->value(), current);
             expected = fields::otherNumber(spec, current);
             testing::retype(edit, QString::number(expected));
             break;
@@ -146,12 +146,13 @@ private slots:
             const int item = fields::otherItem(spec, current);
             QVERIFY(item >= 0);
             expected = spec.choices[std::size_t(item)].value;
+            // A value without an item shows none.
             const skel::FieldChoice *shown = skel::choiceOfValue(spec, current);
-            QVERIFY(shown);
             if (auto *box = qobject_cast<QComboBox *>(control)) {
-                QCOMPARE(box->currentText(), text(shown->name));
+                QCOMPARE(box->currentText(), shown ? text(shown->name) : QString());
                 testing::chooseItem(box, item);
             } else {
+                QVERIFY(shown);
                 const QList<QRadioButton *> buttons = control->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
                 QVERIFY(item < buttons.size());
                 QVERIFY(buttons[std::ptrdiff_t(shown - spec.choices.data())]->isChecked());
