@@ -219,40 +219,45 @@ inline Home exeHome(skel::ExeRegionId id, int record)
     return {Exe, qsizetype(region.offset + region.recordSize * std::uint32_t(record)), record, true};
 }
 
-// The record of each table that the tests edit: one in use in the sample's slot 1.
-inline Home homeOf(std::string_view table)
+// Where record `record` of a table lies; by default the record the tests edit, one in use
+// in the sample's slot 1.
+inline Home homeOf(std::string_view table, int record = -1)
 {
     using skel::ExeRegionId;
+    const auto chosen = [record](int otherwise) { return record >= 0 ? record : otherwise; };
     if (table == "funds")
         return slotHome(skel::FundsFile, 0);
     if (table == "date" || table == "difficulty")
         return slotHome(skel::GlobFile, 0);
     if (table == "facility type")
-        return slotHome(skel::FacilityTypeFile, 2);
+        return slotHome(skel::FacilityTypeFile, chosen(2));
     if (table == "base")
-        return slotHome(skel::BaseFile, 0);
+        return slotHome(skel::BaseFile, chosen(0));
     if (table == "soldier")
-        return slotHome(skel::SoldierFile, 1);
+        return slotHome(skel::SoldierFile, chosen(1));
     if (table == "containment entry")
-        return slotHome(skel::ContainedAlienFile, 0);
+        return slotHome(skel::ContainedAlienFile, chosen(0));
     if (table == "UFOpaedia entry")
-        return slotHome(skel::UfopaediaFile, 5);
+        return slotHome(skel::UfopaediaFile, chosen(5));
     if (table == "craft")
-        return exeHome(ExeRegionId::Crafts, 3);
+        return exeHome(ExeRegionId::Crafts, chosen(3));
     if (table == "craft weapon")
-        return exeHome(ExeRegionId::CraftWeapons, 1);
+        return exeHome(ExeRegionId::CraftWeapons, chosen(1));
     if (table == "armor")
-        return exeHome(ExeRegionId::Armor, 2);
-    if (table == "radar") { // the second row is the large radar, whose range lies apart
-        Home home = exeHome(ExeRegionId::RadarLarge, 0);
-        home.record = 1;
+        return exeHome(ExeRegionId::Armor, chosen(2));
+    if (table == "radar") {
+        // Each range lies apart, in the rows' order; the tests edit the large radar's.
+        const ExeRegionId regions[] = {ExeRegionId::RadarSmall, ExeRegionId::RadarLarge, ExeRegionId::RadarHyperWave,
+                                       ExeRegionId::RadarAircraft};
+        Home home = exeHome(regions[chosen(1)], 0);
+        home.record = chosen(1);
         return home;
     }
     if (table == "alien")
-        return exeHome(ExeRegionId::AlienStats, 7);
+        return exeHome(ExeRegionId::AlienStats, chosen(7));
     if (table == "object") {
-        const int record = skel::WeaponObjects[WeaponRow] - 1;
-        return {Objects, qsizetype(skel::ObjectRecord::Size) * record, record, true};
+        const int object = chosen(skel::WeaponObjects[WeaponRow] - 1);
+        return {Objects, qsizetype(skel::ObjectRecord::Size) * object, object, true};
     }
     return {};
 }

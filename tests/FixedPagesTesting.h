@@ -79,21 +79,6 @@ public:
     QByteArray objectsBefore() const { return before(Objects); }
 
     QListWidget *list(const QString &name) const { return get<QListWidget>(name); }
-
-    // Retypes the field `name`, which shows the byte at `offset` of `file`, writes, and
-    // checks that this byte alone changed, to `stored`, and the other file not at all.
-    void retypeByte(const QString &name, const QString &file, int offset, const QString &typed,
-                    std::uint8_t stored) const
-    {
-        const QByteArray old = before(file);
-        ValidatedEdit *edit = field(name);
-        QCOMPARE(edit->text(), QString::number(quint8(old[offset])));
-        testing::retype(edit, typed);
-        write();
-        verifyOnly(old, dir.read(file), {{offset, stored}});
-        const QString other = file == Exe ? Objects : Exe;
-        QVERIFY(dir.read(other) == before(other));
-    }
 };
 
 } // namespace fixedpages
