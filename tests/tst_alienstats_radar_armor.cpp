@@ -235,17 +235,6 @@ private slots:
         QCOMPARE(testing::le16(game.exe(), offset), quint16(40000));
         QVERIFY(game.exe() == game.exeBefore());
     }
-
-    void oneArmorPictureAtATime()
-    {
-        FixedGame game(OtherPage);
-        for (int row : {2, 0, 3, 1, 2}) {
-            game.clickRow("lbArmor", row);
-            QCOMPARE(testing::shownOf(game.get<QWidget>("tabOther"), kArmorPictures),
-                     QStringList{kArmorPictures.at(row)});
-        }
-        QCOMPARE(game.get<QLabel>("imgPowerSuit")->size(), QSize(65, 100));
-    }
 };
 
 QTEST_MAIN(TestAlienStatsRadarArmor)

@@ -112,25 +112,6 @@ private slots:
         verifyOnly(exe, game.exe(), expected);
     }
 
-    void oneCraftPictureAtATime()
-    {
-        FixedGame game(CraftsPage);
-        game.clickRow("lbCrafts", 5);
-        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgSmallScout"});
-        game.clickRow("lbCrafts", 2);
-        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgAvenger"});
-        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList());
-        game.clickRow("lbCraftWeapons", 3);
-        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList{"imgFusionBall"});
-        game.clickRow("lbCraftWeapons", 5);
-        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList{"imgPlasma"});
-        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgAvenger"});
-        for (int row = 0; row < 13; ++row) {
-            game.clickRow("lbCrafts", row);
-            QCOMPARE(shownPictures(game, kCraftPictures), QStringList{kCraftPictures.at(row)});
-        }
-    }
-
     // Choosing every row of both lists on a game of random bytes changes nothing.
     void showingChangesNothing()
     {

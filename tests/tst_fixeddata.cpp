@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QSize>
 #include <QTest>
 #include <QToolButton>
 
@@ -92,6 +93,49 @@ const std::vector<OwnRecordCase> &ownRecordCases()
          // The weapons' fourth row is object 9, the ninth record.
          {{true, 8 * int(skel::ObjectRecord::Size) + 43, 1, 123}}},
     };
+    return cases;
+}
+
+// A list whose rows each have a picture of a group, one shown at a time.
+struct PictureGroupCase {
+    const char *name;
+    const char *list;
+    QStringList pictures;  // in row order
+    std::vector<int> rows; // chosen one after the other
+    QSize size;            // of the pictures, where it is fixed
+    int partner = -1;      // the case of another list of the page, whose picture stays
+};
+
+std::vector<int> everyRow(int count)
+{
+    std::vector<int> rows(std::size_t(count), 0);
+    for (int row = 0; row < count; ++row)
+        rows[std::size_t(row)] = row;
+    return rows;
+}
+
+const std::vector<PictureGroupCase> &pictureGroupCases()
+{
+    static const std::vector<PictureGroupCase> cases = [] {
+        const QStringList crafts = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
+                                    "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
+                                    "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
+                                    "imgSupplyShip"};
+        const QStringList weapons = {"imgStingray",   "imgAvalanche", "imgCannon",
+                                     "imgFusionBall", "imgLaser",     "imgPlasma"};
+        const QStringList armor = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
+        std::vector<int> craftRows{5, 2};
+        for (int row : everyRow(13))
+            craftRows.push_back(row);
+        std::vector<int> weaponRows{3, 5};
+        for (int row : everyRow(6))
+            weaponRows.push_back(row);
+        return std::vector<PictureGroupCase>{
+            {"crafts", "lbCrafts", crafts, craftRows, {}, 1},
+            {"craft weapons", "lbCraftWeapons", weapons, weaponRows, {}, 0},
+            {"armor", "lbArmor", armor, {2, 0, 3, 1, 2}, QSize(65, 100)},
+        };
+    }();
     return cases;
 }
 
@@ -187,6 +231,42 @@ private slots:
         }
         verifyOnly(game.exeBefore(), game.exe(), exe);
         verifyOnly(game.objectsBefore(), game.objects(), objects);
+    }
+
+    // Choosing a row shows its picture and hides the one shown before; the pictures of the
+    // page's other lists stay as they were.
+    void oneListPictureAtATime_data()
+    {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < pictureGroupCases().size(); ++i)
+            QTest::newRow(pictureGroupCases()[i].name) << int(i);
+    }
+    void oneListPictureAtATime()
+    {
+        QFETCH(int, index);
+        const PictureGroupCase &c = pictureGroupCases()[std::size_t(index)];
+        FixedGame game;
+        auto *list = game.list(QString::fromLatin1(c.list));
+        testing::showPageOf(list);
+        QWidget *page = list->parentWidget();
+        while (!page->objectName().startsWith(QStringLiteral("tab")))
+            page = page->parentWidget();
+        QCOMPARE(testing::shownOf(page, c.pictures), QStringList());
+        QStringList partnerShows;
+        if (c.partner >= 0) {
+            const PictureGroupCase &partner = pictureGroupCases()[std::size_t(c.partner)];
+            testing::clickRow(game.list(QString::fromLatin1(partner.list)), 2);
+            partnerShows = QStringList{partner.pictures.at(2)};
+            QCOMPARE(testing::shownOf(page, partner.pictures), partnerShows);
+        }
+        for (int row : c.rows) {
+            testing::clickRow(list, row);
+            QCOMPARE(testing::shownOf(page, c.pictures), QStringList{c.pictures.at(row)});
+            if (c.size.isValid())
+                QCOMPARE(game.get<QWidget>(c.pictures.at(row))->size(), c.size);
+            if (c.partner >= 0)
+                QCOMPARE(testing::shownOf(page, pictureGroupCases()[std::size_t(c.partner)].pictures), partnerShows);
+        }
     }
 
     void longerObjectFileIsCutOnWrite()
