@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -20,6 +21,24 @@
 
 namespace fields {
 
+// One row of a data-driven test per field of every table: the table's and the field's
+// indices, named "table key".
+inline void addEveryFieldRow()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("field");
+    for (std::size_t t = 0; t < skel::AllFieldTables.size(); ++t) {
+        const skel::FieldTable &table = skel::AllFieldTables[t];
+        for (std::size_t f = 0; f < table.fields.size(); ++f) {
+            const QString name = QString::fromUtf8(table.record.data(), qsizetype(table.record.size())) +
+                                 QLatin1Char(' ') +
+                                 QString::fromUtf8(table.fields[f].key.data(), qsizetype(table.fields[f].key.size()));
+            QTest::newRow(qPrintable(name)) << int(t) << int(f);
+        }
+    }
+}
+
+// Where each field lies in its record, as the game's files have it.
 struct KnownPosition {
     std::string_view table;
     std::string_view key;

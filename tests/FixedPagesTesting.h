@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QListWidget>
+#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -19,6 +20,15 @@ namespace fixedpages {
 
 inline const QString Exe = QStringLiteral("UFO Defense.exe");
 inline const QString Objects = QStringLiteral("geodata/obdata.dat");
+
+// The picture groups of the lists of crafts, craft weapons and armor, in row order.
+inline const QStringList CraftPictures = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
+                                          "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
+                                          "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
+                                          "imgSupplyShip"};
+inline const QStringList CraftWeaponPictures = {"imgStingray",   "imgAvalanche", "imgCannon",
+                                                "imgFusionBall", "imgLaser",     "imgPlasma"};
+inline const QStringList ArmorPictures = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
 
 enum Page { NoPage = -1, ObjectsPage = 0, CraftsPage = 1, AlienStatsPage = 2, OtherPage = 3 };
 

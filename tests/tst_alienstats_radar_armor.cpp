@@ -20,8 +20,6 @@ constexpr int ArmorSize = 10;
 // Radar rows in list order: Small Radar, Large Radar, Hyper-wave Decoder, Aircraft.
 constexpr int RadarOffsets[] = {365177, 365166, 365112, 365035};
 
-const QStringList kArmorPictures = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
-
 int alienByte(int row, int offset)
 {
     return AlienStatsOffset + row * AlienStatsSize + offset;
@@ -63,7 +61,7 @@ private slots:
             QCOMPARE(game.field(name)->text(), QStringLiteral("0"));
             QCOMPARE(game.field(name)->maxValue(), std::optional<qint64>(32000));
         }
-        for (const QString &name : kArmorPictures)
+        for (const QString &name : ArmorPictures)
             QVERIFY(!game.get<QLabel>(name)->isVisible());
     }
 

@@ -16,13 +16,6 @@ namespace {
 constexpr int CraftsOffset = 457128;
 constexpr int CraftSize = 28;
 
-const QStringList kCraftPictures = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
-                                    "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
-                                    "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
-                                    "imgSupplyShip"};
-const QStringList kCraftWeaponPictures = {"imgStingray",   "imgAvalanche", "imgCannon",
-                                          "imgFusionBall", "imgLaser",     "imgPlasma"};
-
 int craftByte(int row, int offset)
 {
     return CraftsOffset + row * CraftSize + offset;
@@ -50,7 +43,7 @@ private slots:
         QCOMPARE(game.list("lbCraftWeapons")->item(3)->text(), QStringLiteral("Fusion Ball"));
         QCOMPARE(game.list("lbCrafts")->currentRow(), -1);
         QCOMPARE(game.list("lbCraftWeapons")->currentRow(), -1);
-        QCOMPARE(shownPictures(game, kCraftPictures + kCraftWeaponPictures), QStringList());
+        QCOMPARE(shownPictures(game, CraftPictures + CraftWeaponPictures), QStringList());
         for (auto *field : game.get<QWidget>("tabCrafts")->findChildren<ValidatedEdit *>())
             QCOMPARE(field->text(), QStringLiteral("0"));
         auto *size = game.get<QComboBox>("cbCraftSize");

@@ -183,18 +183,7 @@ private slots:
     void initTestCase() { m_game = std::make_unique<Game>(testing::SavedGameSetup{.slot = fields::Slot}); }
     void cleanupTestCase() { m_game.reset(); }
 
-    void everyFieldLandsAtItsPosition_data()
-    {
-        QTest::addColumn<int>("table");
-        QTest::addColumn<int>("field");
-        for (std::size_t t = 0; t < skel::AllFieldTables.size(); ++t) {
-            const skel::FieldTable &table = skel::AllFieldTables[t];
-            for (std::size_t f = 0; f < table.fields.size(); ++f) {
-                const QString name = text(table.record) + QLatin1Char(' ') + text(table.fields[f].key);
-                QTest::newRow(qPrintable(name)) << int(t) << int(f);
-            }
-        }
-    }
+    void everyFieldLandsAtItsPosition_data() { fields::addEveryFieldRow(); }
 
     void everyFieldLandsAtItsPosition()
     {

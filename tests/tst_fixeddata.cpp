@@ -117,13 +117,6 @@ std::vector<int> everyRow(int count)
 const std::vector<PictureGroupCase> &pictureGroupCases()
 {
     static const std::vector<PictureGroupCase> cases = [] {
-        const QStringList crafts = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
-                                    "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
-                                    "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
-                                    "imgSupplyShip"};
-        const QStringList weapons = {"imgStingray",   "imgAvalanche", "imgCannon",
-                                     "imgFusionBall", "imgLaser",     "imgPlasma"};
-        const QStringList armor = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
         std::vector<int> craftRows{5, 2};
         for (int row : everyRow(13))
             craftRows.push_back(row);
@@ -131,9 +124,9 @@ const std::vector<PictureGroupCase> &pictureGroupCases()
         for (int row : everyRow(6))
             weaponRows.push_back(row);
         return std::vector<PictureGroupCase>{
-            {"crafts", "lbCrafts", crafts, craftRows, {}, 1},
-            {"craft weapons", "lbCraftWeapons", weapons, weaponRows, {}, 0},
-            {"armor", "lbArmor", armor, {2, 0, 3, 1, 2}, QSize(65, 100)},
+            {"crafts", "lbCrafts", CraftPictures, craftRows, {}, 1},
+            {"craft weapons", "lbCraftWeapons", CraftWeaponPictures, weaponRows, {}, 0},
+            {"armor", "lbArmor", ArmorPictures, {2, 0, 3, 1, 2}, QSize(65, 100)},
         };
     }();
     return cases;
