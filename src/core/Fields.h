@@ -252,11 +252,15 @@ inline constexpr FieldSpec weekday = number("weekday", 0x04, 4, "veDateWeekday",
 inline constexpr FieldSpec day = number("day", 0x08, 4, "veDateDays", 31, std::nullopt);
 inline constexpr FieldSpec hour = number("hour", 0x0C, 4, "veDateHours", 24, std::nullopt);
 inline constexpr FieldSpec minute = number("minute", 0x10, 4, "veDateMin", 60, std::nullopt);
+// Kept as read: the seconds, a multiple of 5.
+inline constexpr FieldSpec second = plain("second", 0x14, 4);
 inline constexpr FieldSpec difficulty = choice("difficulty", 0x3C, 4, DifficultyChoices, "cbSaveGameDifficulty");
 } // namespace glob
 
 // "facil.dat"
 namespace facilityType {
+// Kept as read: the facility's width in squares.
+inline constexpr FieldSpec size = plain("size", 0x00, 2);
 inline constexpr FieldSpec price = word("price", 0x02, "veFacilPrice", 32767, std::nullopt);
 inline constexpr FieldSpec daysToBuild = byte("days_to_build", 0x04, "veFacilDaysToBuild", 255, std::nullopt);
 inline constexpr FieldSpec upkeep = byte("upkeep", 0x05, "veFacilUpkeep", 255, std::nullopt);
@@ -389,6 +393,8 @@ inline constexpr FieldSpec status = choice("status", 0x08, 1, ResearchStatusChoi
 
 // The executable's craft and UFO table.
 namespace craft {
+// Kept as read: the craft's own number.
+inline constexpr FieldSpec id = plain("id", 0x00, 2);
 inline constexpr FieldSpec points = plain("points", 0x02, 2, true, "veCraftPoints");
 inline constexpr FieldSpec weaponPods = word("weapon_pods", 0x04, "veCraftWeaponPods", std::nullopt, std::nullopt);
 inline constexpr FieldSpec maximumSpeed =
@@ -415,6 +421,11 @@ constexpr FieldSpec typedWord(std::string_view key, std::uint16_t offset, std::s
 {
     return {.key = key, .offset = offset, .width = 2, .typed = 4, .control = control};
 }
+// Kept as read: the weapon's own number, how fast it is rearmed, and the rounds one item of
+// its ammunition gives.
+inline constexpr FieldSpec id = plain("id", 0x00, 2);
+inline constexpr FieldSpec rearmRate = plain("rearm_rate", 0x08, 2);
+inline constexpr FieldSpec roundsPerItem = plain("rounds_per_item", 0x0E, 2);
 inline constexpr FieldSpec range = typedWord("range", 0x02, "veCraftWeaponRange");
 inline constexpr FieldSpec hitRatio = typedWord("hit_ratio", 0x04, "veCraftWeaponHitRatio");
 inline constexpr FieldSpec damage = typedWord("damage", 0x06, "veCraftWeaponDamage");
@@ -449,6 +460,8 @@ constexpr FieldSpec stat(std::string_view key, std::uint16_t offset, std::string
 }
 inline constexpr FieldSpec race = stat("race", 0x00, "veAlienStatRace");
 inline constexpr FieldSpec rank = stat("rank", 0x01, "veAlienStatRank");
+// Kept as read: the creature's picture on the battlescape.
+inline constexpr FieldSpec sprite = plain("sprite", 0x02);
 inline constexpr FieldSpec flying = flag("flying", 0x03, "cAlienStatFlying", YesNoChoices);
 inline constexpr FieldSpec timeUnits = stat("time_units", 0x04, "veAlienStatTU");
 inline constexpr FieldSpec health = stat("health", 0x05, "veAlienStatHealth");

@@ -279,7 +279,7 @@ static_assert(Crafts.size() == 13);
 CraftRecord craftRecord(const CraftValues &v)
 {
     CraftRecord r;
-    setLe16(r.bytes, 0x00, v.id);
+    r.set<fields::craft::id>(v.id);
     r.setPoints(v.points);
     r.setWeaponPods(v.weaponPods);
     r.setMaximumSpeed(v.maximumSpeed);
@@ -327,14 +327,14 @@ static_assert(CraftWeapons.size() == 7);
 CraftWeaponRecord craftWeaponRecord(const CraftWeaponValues &v)
 {
     CraftWeaponRecord r;
-    setLe16(r.bytes, 0x00, v.id);
+    r.set<fields::craftWeapon::id>(v.id);
     r.setRange(v.range);
     r.setHitRatio(v.hitRatio);
     r.setDamage(v.damage);
-    setLe16(r.bytes, 0x08, v.rearmRate);
+    r.set<fields::craftWeapon::rearmRate>(v.rearmRate);
     r.setReloadTime(v.reloadTime);
     r.setAmmo(v.ammo);
-    setLe16(r.bytes, 0x0E, v.roundsPerItem);
+    r.set<fields::craftWeapon::roundsPerItem>(v.roundsPerItem);
     r.setAmmoType(v.ammoType);
     return r;
 }
@@ -458,7 +458,7 @@ AlienStatsRecord alienStatsRecord(const AlienRow &row)
     AlienStatsRecord r;
     r.setRace(c.race);
     r.setRank(row.rank);
-    r.bytes[0x02] = static_cast<std::uint8_t>(c.sprite);
+    r.set<fields::alien::sprite>(c.sprite);
     r.setFlying(c.flying);
     r.setTimeUnits(std::clamp(c.timeUnits + b, 40, 110));
     r.setHealth(std::clamp(c.health + 2 * b, 30, 200));

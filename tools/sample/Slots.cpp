@@ -347,9 +347,6 @@ Buffer makeLiglob(const SlotPlan &plan)
     return out;
 }
 
-// The DOS edition's "iglob.dat" ends before the difficulty word.
-constexpr std::size_t DosGlobSize = 60;
-
 Buffer makeIglob(const SlotPlan &plan)
 {
     GlobRecord glob;
@@ -359,7 +356,7 @@ Buffer makeIglob(const SlotPlan &plan)
     glob.setHour(plan.date.hour);
     glob.setMinute(plan.date.minute);
     // Bytes 20-59 belong to no field: the seconds (a multiple of 5), then small running counts.
-    setLe32(glob.bytes, 0x14, 5 * (plan.date.minute % 12));
+    glob.set<fields::glob::second>(5 * (plan.date.minute % 12));
     const int played = monthsPlayed(plan.date);
     const std::array<int, 9> counters{
         played * 4 + 3, played * 2 + 1, played + 1, 1 + played / 3, 5 + played, 2, 30, 15 + played % 7, 1};
@@ -368,9 +365,10 @@ Buffer makeIglob(const SlotPlan &plan)
     glob.setDifficulty(plan.difficulty);
     Buffer out;
     append(out, glob.bytes);
+    // The DOS edition's "iglob.dat" ends before the difficulty word.
     if (plan.dosSave)
-        out.resize(DosGlobSize);
-    expectSize(out, plan.dosSave ? DosGlobSize : GlobFile.recordSize, GlobFile.name);
+        out.resize(GlobRecord::DosLength);
+    expectSize(out, plan.dosSave ? GlobRecord::DosLength : GlobFile.recordSize, GlobFile.name);
     return out;
 }
 
@@ -422,7 +420,7 @@ Buffer makeFacilityTypes(const SlotPlan &plan)
         const FacilityValues &v = FacilityTypes[i];
         const int entry = 50 + static_cast<int>(i);
         FacilityTypeRecord r;
-        setLe16(r.bytes, 0x00, i == 16 ? 2 : 1); // the facility's width in cells
+        r.set<fields::facilityType::size>(i == 16 ? 2 : 1);
         r.setPrice(v.price);
         r.setDaysToBuild(v.daysToBuild);
         r.setUpkeep(v.upkeep);
