@@ -16,6 +16,7 @@
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
 #include "core/SlotCheck.h"
+#include "core/SlotFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,10 +32,10 @@
 
 namespace {
 
-// The items of the facility list: items 0 to 19 are the facility values themselves,
-// item 20 is the empty cell, stored as 255.
-constexpr int kEmptyItem = 20;
-constexpr int kBaseCount = 8;
+// The items of the facility list: the first are the facility values themselves, the last
+// is the empty cell, stored as 255.
+constexpr int kEmptyItem = int(skel::FacilityChoices.size()) - 1;
+constexpr int kBaseCount = int(skel::BaseFile.count);
 
 const QString kUnusedBase = QStringLiteral(
     "Unused record: the game counts no base that is not active. Ticking \"Base Active?\" makes it a base the game "

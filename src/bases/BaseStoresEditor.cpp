@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kEngineerRow = 0;
 constexpr int kScientistRow = 1;
-constexpr int kFirstStoreRow = 2;
+constexpr int kFirstStoreRow = skel::fields::base::stores.firstRow;
 constexpr int kBaseCount = 8;
 
 } // namespace

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr int kRaceCount = 11;
-constexpr int kRankCount = 7;
+// The races and ranks with an item, after the "-" of none.
+constexpr int kRaceCount = int(skel::AlienRaceChoices.size()) - 1;
+constexpr int kRankCount = int(skel::AlienRankChoices.size()) - 1;
 
 QString itemText(QComboBox *box)
 {

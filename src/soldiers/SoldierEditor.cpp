@@ -21,7 +21,7 @@ constexpr int kPersonalArmor = 1;
 constexpr int kPowerSuit = 2;
 constexpr int kFlyingSuit = 3;
 constexpr int kMale = 0;
-constexpr int kAppearances = 4;
+constexpr int kAppearances = int(skel::AppearanceChoices.size());
 
 // A total above its ceiling is shown in red.
 constexpr int kBodyCeiling = 255;
