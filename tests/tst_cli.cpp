@@ -53,9 +53,10 @@ Result run(const QString &game, const QStringList &args, const std::string &inpu
     return result;
 }
 
+// Every record, the unused ones too, as the round trips compare whole files.
 Json exported(const QString &game, const QString &target)
 {
-    const Result result = run(game, {QStringLiteral("export"), target});
+    const Result result = run(game, {QStringLiteral("export"), target, QStringLiteral("--all")});
     if (result.status != 0)
         qFatal("export %s failed: %s", qPrintable(target), qPrintable(result.err));
     return Json::parse(result.out.toStdString());
@@ -151,8 +152,9 @@ Json otherRecord(std::span<const skel::FieldSpec> fields, const Json &record)
 Json otherDocument(const Json &document)
 {
     Json out = document;
+    const cli::DocumentKind kind = cli::documentKind(document).value_or(cli::DocumentKind::Slot);
     for (const auto &[key, part] : document.items()) {
-        const cli::PartSpec *spec = cli::findPart(key);
+        const cli::PartSpec *spec = cli::findPart(kind, key);
         if (!spec)
             qFatal("unknown part %s", key.c_str());
         switch (spec->form) {
@@ -161,6 +163,10 @@ Json otherDocument(const Json &document)
             break;
         case cli::PartForm::Record:
             out[key] = otherRecord(spec->fields, part);
+            break;
+        case cli::PartForm::Date:
+            // A minute of the clock that differs, the stored value being within its range or not.
+            out[key]["minute"] = part["minute"].get<std::int64_t>() == 30 ? 31 : 30;
             break;
         case cli::PartForm::Table:
             for (const auto &[row, record] : part.items())
@@ -672,7 +678,7 @@ private slots:
                                       QStringLiteral("Game 7")}));
         const Result empty = run_(dir, {QStringLiteral("check"), QStringLiteral("6")});
         QCOMPARE(empty.status, 2);
-        QCOMPARE(empty.err, QStringLiteral("skelvane-cli: game_6/base.dat: Invalid file name - %s.\n"));
+        QCOMPARE(empty.err, QStringLiteral("skelvane-cli: slot 6 is empty\n"));
     }
 
     // A restore puts the backup back through the whole-file replace, and the file it

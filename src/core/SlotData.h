@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace skel {
 
@@ -76,6 +77,11 @@ void loadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &si
 // byte 15, which the table keeps (the zero that ends the name).
 void copyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
 
+// Adds to `write` one slot file as a write gives it back: "liglob.dat" by its funds
+// only, patched at its start (its other bytes stay as they are), any other file
+// recreated whole from `bytes`.
+void addSlotFileWrite(StagedWrite &write, const SlotFile &file, std::string path, std::vector<std::uint8_t> bytes);
+
 // Adds the slot's write to `write`: the funds at the start of "liglob.dat", whose other
 // bytes stay as they are, then every other record file recreated from the tables, in
 // the write's order.
@@ -87,6 +93,9 @@ void writeSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int6
 // The slot title from "saveinfo.dat", or none for a slot without one (listed empty).
 // Throws FileError when the file is there but cannot be read.
 std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot);
+
+// How the slot list shows a slot: "Game 3: Area 51" or "Game 4: Empty".
+std::string slotLabel(int slot, const std::optional<std::string> &title);
 
 // Adds to `write` the copy of record 1 of the slot's "base.dat", as the file holds it
 // now, into the executable's new-game base.

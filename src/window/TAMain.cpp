@@ -385,8 +385,7 @@ bool TAMain::buildSlotList()
             return false;
         }
         m_slotListedEmpty[std::size_t(n - 1)] = !title;
-        cbSavedGame->addItem(QStringLiteral("Game %1: ").arg(n) +
-                             (title ? QString::fromStdString(*title) : QStringLiteral("Empty")));
+        cbSavedGame->addItem(QString::fromStdString(skel::slotLabel(n, title)));
     }
     return true;
 }
