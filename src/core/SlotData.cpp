@@ -70,7 +70,7 @@ std::string slotFilePath(int slot, const char *fileName)
     return std::string(SlotFolderPrefix) + std::to_string(slot) + "/" + fileName;
 }
 
-void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
+void copyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
 {
     for (std::size_t i = 0; i < BaseRecord::Size; ++i) {
         if (i != 15)
@@ -78,7 +78,7 @@ void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
     }
 }
 
-void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
+void loadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
 {
     constexpr std::size_t largestRecord = BaseRecord::Size;
     for (const SlotFile &file : SlotRecordFiles) {
@@ -94,7 +94,7 @@ void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &si
             in.read(buffer.data(), length);
             seen.bytes.insert(seen.bytes.end(), buffer.begin(), buffer.begin() + std::ptrdiff_t(length));
             if (file.id == SlotFileId::Bases) {
-                CopyBaseRecord(tables.BaseTable[i], recordFrom<BaseRecord>(buffer.data()));
+                copyBaseRecord(tables.BaseTable[i], recordFrom<BaseRecord>(buffer.data()));
             } else {
                 // The whole record, so that a short "iglob.dat" leaves no difficulty of another slot.
                 std::copy(buffer.begin(), buffer.begin() + std::ptrdiff_t(file.recordSize),
@@ -140,7 +140,7 @@ void addSlotWrite(StagedWrite &write, int slot, const SlotTables &tables, std::i
     }
 }
 
-void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
+void writeSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
 {
     StagedWrite write(folder);
     addSlotWrite(write, slot, tables, funds);
