@@ -21,9 +21,7 @@
 // library's distributions.
 
 #include "sample/Dos.h"
-#include "sample/Executable.h"
-#include "sample/Objects.h"
-#include "sample/Slots.h"
+#include "sample/Game.h"
 
 #include <exception>
 #include <iostream>
@@ -34,15 +32,6 @@
 namespace {
 
 using namespace sample;
-
-// The Gold edition's folder.
-void writeSampleGame(const fs::path &root)
-{
-    fs::create_directories(root / "geodata");
-    writeFile(root / "UFO Defense.exe", makeExecutable());
-    writeFile(root / "geodata" / "obdata.dat", makeObjectFile());
-    writeSlots(root, false);
-}
 
 constexpr std::string_view Usage =
     "usage: skelvane-sample [--dos] DIR\n"

@@ -3,7 +3,7 @@
 // whole, a failed write leaves each file whole, diff and check say what they find, and
 // the game holding a file open while the companion writes it loses nothing.
 
-#include "CoreTesting.h"
+#include "CompanionTesting.h"
 
 #include "cli/Companion.h"
 #include "cli/Document.h"
@@ -23,49 +23,13 @@
 
 using namespace coretest;
 using cli::Json;
+using Result = CliResult;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Result run(const fs::path &game, std::vector<std::string> args, const std::string &input = {})
-{
-    const std::u8string folder = game.u8string();
-    args.insert(args.begin(), {"--game", std::string(folder.begin(), folder.end())});
-    std::ostringstream out;
-    std::ostringstream err;
-    std::istringstream in(input);
-    Result result;
-    result.status = cli::runCompanion(args, out, err, in);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
-// Every record, the unused ones too: the files here are patterned bytes, whose bases and
-// soldiers mostly read as unused.
-Json exported(const fs::path &game, const std::string &target)
-{
-    const Result result = run(game, {"export", target, "--all"});
-    REQUIRE_MESSAGE(result.status == 0, result.err);
-    return Json::parse(result.out);
-}
-
 Result import(const fs::path &game, const std::string &target, const std::string &document)
 {
-    return run(game, {"import", target, "-"}, document);
-}
-
-// The game's files, without the backups.
-std::map<std::string, ByteVector> gameFiles(const fs::path &root)
-{
-    auto files = snapshot(root);
-    std::erase_if(files, [](const auto &file) { return file.first.rfind("skelvane-backups/", 0) == 0; });
-    return files;
+    return runCli(game, {"import", target, "-"}, document);
 }
 
 std::vector<std::size_t> changedBytes(const ByteVector &a, const ByteVector &b)
@@ -228,18 +192,18 @@ TEST_CASE("diff compares a slot with an exported document, field by field")
     makeGame(dir.path());
     const Json document = exported(dir.path(), "2");
     std::ofstream(dir / "slot2.json") << document.dump();
-    const Result same = run(dir.path(), {"diff", (dir / "slot2.json").string(), "2"});
+    const Result same = runCli(dir.path(), {"diff", (dir / "slot2.json").string(), "2"});
     CHECK(same.status == 0);
     CHECK(same.out.empty());
 
     std::ofstream(dir / "part.json") << R"({"funds": 5})";
-    const Result part = run(dir.path(), {"diff", "2", (dir / "part.json").string()});
+    const Result part = runCli(dir.path(), {"diff", "2", (dir / "part.json").string()});
     CHECK(part.status == 1);
     const std::string funds = std::to_string(document["funds"].get<std::int64_t>());
     CHECK(part.out.find("funds " + funds + " -> 5\n") != std::string::npos);
     CHECK(part.out.find((dir / "part.json").string() + " has no soldiers\n") != std::string::npos);
 
-    const Result missing = run(dir.path(), {"diff", "2", "nowhere.json"});
+    const Result missing = runCli(dir.path(), {"diff", "2", "nowhere.json"});
     CHECK(missing.status == 2);
     CHECK(missing.err ==
           "skelvane-cli: nowhere.json: no slot number, slot folder or exported JSON file of that name\n");
@@ -282,7 +246,7 @@ TEST_CASE("check warns of a base the game does not expect, and passes a clean on
     writeBytes(dir / "game_3/base.dat", file);
     const auto before = snapshot(dir.path());
 
-    const Result result = run(dir.path(), {"check", "3"});
+    const Result result = runCli(dir.path(), {"check", "3"});
     CHECK(result.status == 1);
     CHECK(result.out == "Game 3, base 2 Clean: the base has 2 access lifts; an active base needs exactly one, "
                         "remove the others\n");
@@ -290,11 +254,11 @@ TEST_CASE("check warns of a base the game does not expect, and passes a clean on
 
     std::copy(file.begin(), file.begin() + 292, file.begin() + 292);
     writeBytes(dir / "game_3/base.dat", file);
-    const Result passed = run(dir.path(), {"check", "3"});
+    const Result passed = runCli(dir.path(), {"check", "3"});
     CHECK(passed.status == 0);
     CHECK(passed.out.empty());
 
-    const Result empty = run(dir.path(), {"check", "6"});
+    const Result empty = runCli(dir.path(), {"check", "6"});
     CHECK(empty.status == 2);
     CHECK(empty.err == "skelvane-cli: slot 6 is empty\n");
 }
@@ -304,7 +268,7 @@ TEST_CASE("the companion works in a game folder whose name is not ASCII")
     TempDir dir;
     const fs::path game = dir.path() / fs::path(u8"X-COM Spielstände ñ");
     makeGame(game);
-    const Result slots = run(game, {"slots"});
+    const Result slots = runCli(game, {"slots"});
     CHECK(slots.status == 0);
     CHECK(slots.out.find("Game 2: Slot 2\n") != std::string::npos);
     const Result change = import(game, "1", R"({"soldiers": {"1": {"kills": 3}}})");
@@ -476,7 +440,7 @@ TEST_CASE("a restore whose slot folder becomes a link to another slot writes not
         }
         return 0;
     });
-    const Result result = run(dir.path(), {"restore", firstRun});
+    const Result result = runCli(dir.path(), {"restore", firstRun});
     REQUIRE(swapped);
     CHECK(result.status == 2);
     CHECK(result.err == "skelvane-cli: game_1/soldier.dat: " + reportedText(skel::FileErrorKind::FileNotFound) +
@@ -544,25 +508,25 @@ TEST_CASE("restore puts back only what a run holds of the game's own files")
 #endif
     const auto before = snapshot(dir.path());
 
-    const Result listed = run(game, {"backups"});
+    const Result listed = runCli(game, {"backups"});
     CHECK(listed.out == runName + "\n  game_1/soldier.dat\n");
     for (const std::string &file :
          {std::string("link"), std::string("../../UFO Defense.exe"), std::string("game_1/.base.dat.skelvane-a1b2c3"),
           "skelvane-backups/" + runName + "/game_1/soldier.dat", std::string("notes.txt")}) {
         CAPTURE(file);
-        const Result refused = run(game, {"restore", runName, file});
+        const Result refused = runCli(game, {"restore", runName, file});
         CHECK(refused.status == 2);
         CHECK(refused.err ==
               "skelvane-cli: " + file + ": backup run " + runName + " holds no such file; nothing was restored\n");
     }
-    const Result linked = run(game, {"restore", "2099-01-01_00-00-00"});
+    const Result linked = runCli(game, {"restore", "2099-01-01_00-00-00"});
     CHECK(linked.status == 2);
     CHECK(linked.err ==
           "skelvane-cli: 2099-01-01_00-00-00: no backup run of that name (skelvane-cli backups lists them)\n");
     CHECK(snapshot(dir.path()) == before);
 
     // The run itself puts back its one game file, and nothing else.
-    const Result restored = run(game, {"restore", runName});
+    const Result restored = runCli(game, {"restore", runName});
     CHECK(restored.status == 0);
     CHECK(restored.out.rfind("Restored game_1/soldier.dat\n", 0) == 0);
     auto after = snapshot(dir.path());

@@ -3,7 +3,7 @@
 // unless an import succeeded. Under the sanitizers (./scripts/test --sanitize) any read
 // or write out of bounds on the way fails the run.
 
-#include "CoreTesting.h"
+#include "CompanionTesting.h"
 
 #include "cli/Companion.h"
 #include "cli/DocumentInput.h"
@@ -16,16 +16,6 @@ using namespace coretest;
 using cli::Json;
 
 namespace {
-
-int runIn(const fs::path &game, std::vector<std::string> args, const std::string &input = {})
-{
-    const std::u8string folder = game.u8string();
-    args.insert(args.begin(), {"--game", std::string(folder.begin(), folder.end())});
-    std::ostringstream out;
-    std::ostringstream err;
-    std::istringstream in(input);
-    return cli::runCompanion(args, out, err, in);
-}
 
 // Slot 1's files of random bytes, each a little shorter, as long or longer than the game's.
 void randomSlot(const fs::path &game, std::mt19937 &random)
@@ -99,7 +89,7 @@ TEST_CASE("random files and random documents through export and import and diff 
     while (std::chrono::steady_clock::now() < stop || rounds < 10) {
         ++rounds;
         randomSlot(dir.path(), random);
-        const int status = runIn(dir.path(), {"export", "1", "--all"});
+        const int status = runCli(dir.path(), {"export", "1", "--all"}).status;
         CHECK((status == 0 || status == 2));
         std::ostringstream out;
         std::ostringstream err;
@@ -114,12 +104,12 @@ TEST_CASE("random files and random documents through export and import and diff 
             mutate(document, random);
         const std::string text = random() % 6 == 0 ? std::string(random() % 200, char(random())) : document.dump();
         const auto before = snapshot(dir.path());
-        const int imported = runIn(dir.path(), {"import", target, "-", "--dry-run"}, text);
+        const int imported = runCli(dir.path(), {"import", target, "-", "--dry-run"}, text).status;
         CHECK((imported == 0 || imported == 2));
         CHECK(snapshot(dir.path()) == before);
-        const int compared = runIn(dir.path(), {"diff", random() % 2 ? "2" : "fixed", "-"}, text);
+        const int compared = runCli(dir.path(), {"diff", random() % 2 ? "2" : "fixed", "-"}, text).status;
         CHECK((compared >= 0 && compared <= 2));
-        const int written = runIn(dir.path(), {"import", target, "-"}, text);
+        const int written = runCli(dir.path(), {"import", target, "-"}, text).status;
         CHECK((written == 0 || written == 2));
         if (written == 2)
             CHECK(snapshot(dir.path()) == before);

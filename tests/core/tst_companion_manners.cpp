@@ -3,7 +3,7 @@
 // builds one, unused records left out of an export and kept by an import, soldier names
 // written byte for byte, and slot files under two spellings named.
 
-#include "CoreTesting.h"
+#include "CompanionTesting.h"
 
 #include "cli/Companion.h"
 #include "cli/DocumentInput.h"
@@ -21,33 +21,14 @@
 
 using namespace coretest;
 using cli::Json;
+using Result = CliResult;
 
 namespace {
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Result runIn(const fs::path &game, std::vector<std::string> args, const std::string &input = {})
-{
-    const std::u8string folder = game.u8string();
-    args.insert(args.begin(), {"--game", std::string(folder.begin(), folder.end())});
-    std::ostringstream out;
-    std::ostringstream err;
-    std::istringstream in(input);
-    Result result;
-    result.status = cli::runCompanion(args, out, err, in);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
 
 Json exportedFrom(const fs::path &game, std::vector<std::string> args)
 {
     args.insert(args.begin(), "export");
-    const Result result = runIn(game, args);
+    const Result result = runCli(game, args);
     REQUIRE_MESSAGE(result.status == 0, result.err);
     return Json::parse(result.out);
 }
@@ -112,7 +93,7 @@ TEST_CASE("diff compares documents of one kind only; a slot against the fixed va
     for (const auto &c : cases) {
         CAPTURE(c.args[1]);
         CAPTURE(c.args[2]);
-        const Result result = runIn(dir.path(), c.args);
+        const Result result = runCli(dir.path(), c.args);
         CHECK(result.status == 2);
         CHECK(result.out.empty());
         CHECK(result.err.find(c.message) != std::string::npos);
@@ -128,10 +109,10 @@ TEST_CASE("numbers where names are expected are refused by diff and import alike
         [255, 255, 255, 255, 255, 255], [255, 255, 0, 16, 17, 255], [255, 255, 255, 18, 19, 255],
         [255, 255, 255, 255, 255, 255], [255, 255, 255, 255, 255, 255]]}}})";
     const std::string expected = "/bases/1/facilities/0/0: expected a name, not the number 255 (give \"Empty\")";
-    const Result imported = runIn(dir.path(), {"import", "1", "-", "--dry-run"}, document);
+    const Result imported = runCli(dir.path(), {"import", "1", "-", "--dry-run"}, document);
     CHECK(imported.status == 2);
     CHECK(imported.err.find(expected) != std::string::npos);
-    const Result compared = runIn(dir.path(), {"diff", "1", "-"}, document);
+    const Result compared = runCli(dir.path(), {"diff", "1", "-"}, document);
     CHECK(compared.status == 2);
     CHECK(compared.err.find(expected) != std::string::npos);
     CHECK(compared.out.empty());
@@ -150,11 +131,11 @@ TEST_CASE("an import keeps a base as the game builds it: days follow the squares
 
     SUBCASE("a facility placed on an empty square is finished, and an emptied square gets 255 days")
     {
-        const Result placed = runIn(dir.path(), {"import", "1", "-"}, grid(13, "Laboratory").dump());
+        const Result placed = runCli(dir.path(), {"import", "1", "-"}, grid(13, "Laboratory").dump());
         REQUIRE_MESSAGE(placed.status == 0, placed.err);
         CHECK(facilityAt(dir.path(), 13) == skel::Facility::Laboratory);
         CHECK(daysAt(dir.path(), 13) == 0);
-        const Result emptied = runIn(dir.path(), {"import", "1", "-"}, grid(13, "Empty").dump());
+        const Result emptied = runCli(dir.path(), {"import", "1", "-"}, grid(13, "Empty").dump());
         REQUIRE_MESSAGE(emptied.status == 0, emptied.err);
         CHECK(facilityAt(dir.path(), 13) == skel::BaseRecord::EmptyCell);
         CHECK(daysAt(dir.path(), 13) == 255);
@@ -165,7 +146,7 @@ TEST_CASE("an import keeps a base as the game builds it: days follow the squares
         Json days = exportedFrom(dir.path(), {"1"})["bases"]["1"]["days"];
         days[2][1] = 12;
         document["bases"]["1"]["days"] = days;
-        const Result placed = runIn(dir.path(), {"import", "1", "-"}, document.dump());
+        const Result placed = runCli(dir.path(), {"import", "1", "-"}, document.dump());
         REQUIRE_MESSAGE(placed.status == 0, placed.err);
         CHECK(daysAt(dir.path(), 13) == 12);
     }
@@ -186,7 +167,7 @@ TEST_CASE("an import keeps a base as the game builds it: days follow the squares
         };
         for (const auto &c : cases) {
             CAPTURE(c.cell);
-            const Result refused = runIn(dir.path(), {"import", "1", "-"}, grid(c.cell, c.name).dump());
+            const Result refused = runCli(dir.path(), {"import", "1", "-"}, grid(c.cell, c.name).dump());
             CHECK(refused.status == 2);
             CHECK(refused.err.find(c.message) != std::string::npos);
             CHECK(snapshot(dir.path()) == before);
@@ -194,7 +175,7 @@ TEST_CASE("an import keeps a base as the game builds it: days follow the squares
     }
     SUBCASE("after the write, the slot's check findings are printed and the import still succeeds")
     {
-        const Result placed = runIn(dir.path(), {"import", "1", "-"}, grid(0, "Workshop").dump());
+        const Result placed = runCli(dir.path(), {"import", "1", "-"}, grid(0, "Workshop").dump());
         CHECK(placed.status == 0);
         CHECK(placed.out.find(
                   "Game 1, base 1 Home, square row 1 column 1: Workshop is not connected to the access lift") !=
@@ -210,7 +191,7 @@ TEST_CASE("check --json gives each finding's kind, base, square and text")
     ByteVector bases = readBytes(dir / "game_1/base.dat");
     bases[0x3A] = 0; // the empty square at row 1 column 1 with 0 days
     writeBytes(dir / "game_1/base.dat", bases);
-    const Result result = runIn(dir.path(), {"check", "1", "--json"});
+    const Result result = runCli(dir.path(), {"check", "1", "--json"});
     CHECK(result.status == 1);
     const Json findings = Json::parse(result.out);
     const auto empty = std::find_if(findings.begin(), findings.end(),
@@ -243,11 +224,11 @@ TEST_CASE("an export leaves out unused records, and its import into a slot that 
     CHECK(all["bases"].size() == 8);
 
     for (const Json &document : {used, all}) {
-        const Result result = runIn(dir.path(), {"import", "1", "-"}, document.dump());
+        const Result result = runCli(dir.path(), {"import", "1", "-"}, document.dump());
         CHECK(result.status == 0);
         CHECK(result.out == "Nothing to change: every value is what the files hold.\n");
         CHECK(snapshot(dir.path()) == before);
-        const Result compared = runIn(dir.path(), {"diff", "1", "-"}, document.dump());
+        const Result compared = runCli(dir.path(), {"diff", "1", "-"}, document.dump());
         CHECK(compared.status == 0);
         CHECK(compared.out.empty());
     }
@@ -258,7 +239,7 @@ TEST_CASE("a soldier's name is written in the game's characters, its bytes after
     TempDir dir;
     makeGame(dir.path());
     const ByteVector before = readBytes(dir / "game_1/soldier.dat");
-    const Result renamed = runIn(dir.path(), {"import", "1", "-"}, R"({"soldiers": {"3": {"name": "Zoë Müller"}}})");
+    const Result renamed = runCli(dir.path(), {"import", "1", "-"}, R"({"soldiers": {"3": {"name": "Zoë Müller"}}})");
     REQUIRE_MESSAGE(renamed.status == 0, renamed.err);
     ByteVector expected = before;
     const ByteVector name = {'Z', 'o', 0xEB, ' ', 'M', 0xFC, 'l', 'l', 'e', 'r', 0};
@@ -278,7 +259,7 @@ TEST_CASE("a soldier's name is written in the game's characters, its bytes after
     for (const auto &c : refused) {
         CAPTURE(c.message);
         const Result result =
-            runIn(dir.path(), {"import", "1", "-"}, Json{{"soldiers", {{"3", {{"name", c.name}}}}}}.dump());
+            runCli(dir.path(), {"import", "1", "-"}, Json{{"soldiers", {{"3", {{"name", c.name}}}}}}.dump());
         CHECK(result.status == 2);
         CHECK(result.err.find(c.message) != std::string::npos);
         CHECK(readBytes(dir / "game_1/soldier.dat") == expected);
@@ -309,36 +290,36 @@ TEST_CASE("exit statuses and messages as Unix tools give them")
     }
     SUBCASE("an unknown command is named with the commands there are; the parser's errors carry the prefix")
     {
-        const Result bogus = runIn(dir.path(), {"bogus"});
+        const Result bogus = runCli(dir.path(), {"bogus"});
         CHECK(bogus.status == 2);
         CHECK(bogus.err == "skelvane-cli: unknown command \"bogus\"; the commands are slots, export, import, diff, "
                            "check, schema, backups, restore (skelvane-cli --help says more)\n");
-        const Result missing = runIn(dir.path(), {"export"});
+        const Result missing = runCli(dir.path(), {"export"});
         CHECK(missing.status == 2);
         CHECK(missing.err.rfind("skelvane-cli: ", 0) == 0);
     }
     SUBCASE("an empty slot says so")
     {
         for (const std::vector<std::string> &args : {std::vector<std::string>{"export", "5"}, {"check", "5"}}) {
-            const Result result = runIn(dir.path(), args);
+            const Result result = runCli(dir.path(), args);
             CHECK(result.status == 2);
             CHECK(result.err == "skelvane-cli: slot 5 is empty\n");
         }
     }
     SUBCASE("--version")
     {
-        const Result result = runIn(dir.path(), {"--version"});
+        const Result result = runCli(dir.path(), {"--version"});
         CHECK(result.status == 0);
         CHECK(result.out.rfind("skelvane-cli ", 0) == 0);
     }
     SUBCASE("the schema is JSON that names every part of a slot")
     {
-        const Result result = runIn(dir.path(), {"schema"});
+        const Result result = runCli(dir.path(), {"schema"});
         REQUIRE(result.status == 0);
         const Json schema = Json::parse(result.out);
         for (const char *part : {"funds", "date", "bases", "soldiers", "containment", "ufopaedia"})
             CHECK(schema["properties"].contains(part));
-        CHECK(Json::parse(runIn(dir.path(), {"schema", "fixed"}).out)["properties"].contains("aliens"));
+        CHECK(Json::parse(runCli(dir.path(), {"schema", "fixed"}).out)["properties"].contains("aliens"));
     }
 #ifndef _WIN32
     SUBCASE("a write error on the output is an error, in the system's words")
@@ -371,17 +352,17 @@ TEST_CASE("restore takes a run's files in any case and with either slash")
     TempDir dir;
     makeGame(dir.path());
     const ByteVector original = readBytes(dir / "game_1/base.dat");
-    REQUIRE(runIn(dir.path(),
-                  {
-                      "import",
-                      "1",
-                      "-",
-                  },
-                  R"({"bases": {"1": {"engineers": 3}}})")
+    REQUIRE(runCli(dir.path(),
+                   {
+                       "import",
+                       "1",
+                       "-",
+                   },
+                   R"({"bases": {"1": {"engineers": 3}}})")
                 .status == 0);
     const auto runs = backupRunFolders(dir.path());
     REQUIRE(runs.size() == 1);
-    const Result result = runIn(dir.path(), {"restore", runs.front(), "GAME_1\\BASE.DAT"});
+    const Result result = runCli(dir.path(), {"restore", runs.front(), "GAME_1\\BASE.DAT"});
     REQUIRE_MESSAGE(result.status == 0, result.err);
     CHECK(result.out.rfind("Restored game_1/base.dat\n", 0) == 0);
     CHECK(readBytes(dir / "game_1/base.dat") == original);
@@ -400,11 +381,11 @@ TEST_CASE("slot files under two spellings: every command that reads the slot nam
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{"export", "1"}, {"import", "1", "-", "--dry-run"}, {"diff", "1", "2"}}) {
         CAPTURE(args[0]);
-        const Result result = runIn(dir.path(), args, "{}");
+        const Result result = runCli(dir.path(), args, "{}");
         CHECK(result.status != 2);
         CHECK(result.err.find(warning) != std::string::npos);
     }
-    const Result checked = runIn(dir.path(), {"check", "1"});
+    const Result checked = runCli(dir.path(), {"check", "1"});
     CHECK(checked.out.find("Game 1: game_1 holds SOLDIER.DAT and soldier.dat") != std::string::npos);
 #endif
 }
@@ -428,7 +409,7 @@ TEST_CASE("the date counts months from 1 and names its weekday; the year is read
     CHECK(date["weekday"] == "Saturday");
 
     const Result changed =
-        runIn(dir.path(), {"import", "1", "-"}, R"({"date": {"month": 12, "weekday": "Monday", "minute": 59}})");
+        runCli(dir.path(), {"import", "1", "-"}, R"({"date": {"month": 12, "weekday": "Monday", "minute": 59}})");
     REQUIRE_MESSAGE(changed.status == 0, changed.err);
     const ByteVector after = readBytes(dir / "game_1/iglob.dat");
     CHECK(after[0x00] == 11);
@@ -448,7 +429,7 @@ TEST_CASE("the date counts months from 1 and names its weekday; the year is read
     };
     for (const auto &c : refused) {
         CAPTURE(std::string(c.document));
-        const Result result = runIn(dir.path(), {"import", "1", "-"}, c.document);
+        const Result result = runCli(dir.path(), {"import", "1", "-"}, c.document);
         CHECK(result.status == 2);
         CHECK(result.err.find(c.message) != std::string::npos);
     }
