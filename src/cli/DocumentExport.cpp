@@ -155,7 +155,7 @@ Source readSlot(skel::GameFolder &folder, int slot)
     // the files' bytes as it read them.
     skel::SlotTables tables;
     skel::SlotLoadSink quiet;
-    skel::LoadSlot(folder, slot, tables, quiet);
+    skel::loadSlot(folder, slot, tables, quiet);
     Source source{DocumentKind::Slot, "slot " + std::to_string(slot), {}, std::nullopt};
     for (const skel::SlotFile &file : skel::SlotRecordFiles)
         source.files.push_back(lastRead(folder, skel::slotFilePath(slot, file.name)));
@@ -191,7 +191,7 @@ Source readFixed(skel::GameFolder &folder)
 {
     const skel::FixedScope scope = skel::fixedScope(skel::checkEdition(folder).edition);
     skel::FixedTables tables;
-    skel::LoadFixedData(folder, tables, scope);
+    skel::loadFixedData(folder, tables, scope);
     Source source{DocumentKind::Fixed, "fixed", {}, std::nullopt};
     if (scope == skel::FixedScope::ExecutableAndObjects)
         source.files.push_back(lastRead(folder, skel::GameExecutableName));
