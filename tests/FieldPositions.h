@@ -283,13 +283,24 @@ inline Home homeOf(std::string_view table, int record = -1)
 
 // The value of a grid or list that the tests edit: neither its first nor one that starts
 // a row; on a facility grid's days, a square that holds a facility.
+// A facility value of one quarter of a 2 x 2 hangar.
+inline bool isHangarQuarter(std::int64_t facility)
+{
+    return facility >= 16 && facility <= 19;
+}
+
 inline int valueIndex(const skel::FieldSpec &spec, const QByteArray &file, const Home &home, int facilitiesAt)
 {
     if (spec.count <= 1)
         return 0;
     int index = 3;
+    const auto facility = [&](int at) { return quint8(file.at(home.recordStart + facilitiesAt + at)); };
     if (spec.key == "days") {
-        while (index < spec.count && quint8(file.at(home.recordStart + facilitiesAt + index)) == 0xFF)
+        while (index < spec.count && facility(index) == 0xFF)
+            ++index;
+    } else if (spec.key == "facilities") {
+        // A square of a facility that is no hangar quarter: a hangar changes as a whole.
+        while (index < spec.count && (facility(index) == 0xFF || isHangarQuarter(facility(index))))
             ++index;
     }
     return index;
@@ -303,7 +314,7 @@ inline std::int64_t otherNumber(const skel::FieldSpec &spec, std::int64_t curren
 }
 
 // The item after the current one, passing over the items stored as 255 (an empty square,
-// no damage type), which change other fields with them.
+// no damage type) and a hangar's quarters, which change other fields with them.
 inline int otherItem(const skel::FieldSpec &spec, std::int64_t current)
 {
     int at = 0;
@@ -313,7 +324,8 @@ inline int otherItem(const skel::FieldSpec &spec, std::int64_t current)
     }
     for (int step = 1; step <= int(spec.choices.size()); ++step) {
         const int item = (at + step) % int(spec.choices.size());
-        if (spec.choices[std::size_t(item)].value != current && spec.choices[std::size_t(item)].value != 255)
+        const std::int64_t value = spec.choices[std::size_t(item)].value;
+        if (value != current && value != 255 && !(spec.key == "facilities" && isHangarQuarter(value)))
             return item;
     }
     return -1;

@@ -79,9 +79,17 @@ Entry entryOf(std::string_view table, const fields::Home &home, const QByteArray
     return {};
 }
 
-// How a document writes a stored value of the field.
-QJsonValue documentValue(const skel::FieldSpec &spec, std::int64_t stored)
+// How a document writes a stored value of the field. The date counts months from 1 and
+// names its weekday, as people do.
+QJsonValue documentValue(std::string_view table, const skel::FieldSpec &spec, std::int64_t stored)
 {
+    if (table == "date" && spec.key == "month")
+        return double(stored + 1);
+    if (table == "date" && spec.key == "weekday" && stored >= 0 && stored < 7) {
+        static const char *const weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                               "Thursday", "Friday", "Saturday"};
+        return QString::fromLatin1(weekdays[stored]);
+    }
     switch (spec.kind) {
     case skel::FieldKind::Number:
         return double(stored);
@@ -95,6 +103,20 @@ QJsonValue documentValue(const skel::FieldSpec &spec, std::int64_t stored)
         break;
     }
     return {};
+}
+
+// Another value of the game's clock than `current` that a clock shows: a month 0 to 11
+// as stored, a day 1 to 31, an hour 0 to 23, a minute 0 to 59, a weekday 0 to 6.
+std::int64_t otherClockValue(const skel::FieldSpec &spec, std::int64_t current)
+{
+    const std::int64_t length = spec.key == "month"     ? 12
+                                : spec.key == "hour"    ? 24
+                                : spec.key == "minute"  ? 60
+                                : spec.key == "weekday" ? 7
+                                                        : 31;
+    if (spec.key == "day")
+        return current % 31 + 1;
+    return (current + 1) % length;
 }
 
 // The value `index` of the field in a record of the document, and a setter for it.
@@ -155,7 +177,7 @@ private slots:
             files[file] = m_dir.read(file);
 
         const QString target = home.fixedValues ? QStringLiteral("fixed") : QString::number(fields::Slot);
-        const Run exported = runCli(m_dir.path(), {QStringLiteral("export"), target});
+        const Run exported = runCli(m_dir.path(), {QStringLiteral("export"), target, QStringLiteral("--all")});
         QVERIFY2(exported.exitCode == 0, exported.err.constData());
         QJsonObject document = QJsonDocument::fromJson(exported.out).object();
         const Entry entry = entryOf(fieldTable.record, home, before);
@@ -177,14 +199,16 @@ private slots:
                 return;
             changed = QStringLiteral("Zed");
         } else {
-            QCOMPARE(shown, documentValue(spec, current));
-            if (spec.kind == skel::FieldKind::Number)
+            QCOMPARE(shown, documentValue(fieldTable.record, spec, current));
+            if (fieldTable.record == std::string_view("date"))
+                expected = otherClockValue(spec, current);
+            else if (spec.kind == skel::FieldKind::Number)
                 expected = fields::otherNumber(spec, current);
             else if (spec.kind == skel::FieldKind::Choice)
                 expected = spec.choices[std::size_t(fields::otherItem(spec, current))].value;
             else
                 expected = current == spec.choices[0].value ? spec.choices[1].value : spec.choices[0].value;
-            changed = documentValue(spec, expected);
+            changed = documentValue(fieldTable.record, spec, expected);
         }
 
         if (whole) {
