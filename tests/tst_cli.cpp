@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -789,6 +790,14 @@ private slots:
                  0);
         QCOMPARE(program({QStringLiteral("diff"), QStringLiteral("2"), QStringLiteral("doc.json")}).status, 0);
         QCOMPARE(program({QStringLiteral("diff"), QStringLiteral("2"), QStringLiteral("3")}).status, 1);
+
+        // A folder one above the game, where digital editions keep it, names the game below it.
+        QTemporaryDir above;
+        QVERIFY(QFile::link(dir.path(), above.filePath(QStringLiteral("XCOM"))));
+        const Result fromAbove =
+            program({QStringLiteral("--game"), above.path(), QStringLiteral("export"), QStringLiteral("2")});
+        QCOMPARE(fromAbove.status, 0);
+        QCOMPARE(fromAbove.out, program({QStringLiteral("export"), QStringLiteral("2")}).out);
 
         dir.write(QStringLiteral("game_2/up.dat"), QByteArray(5, '\0'));
         const Result broken = program({QStringLiteral("export"), QStringLiteral("2")});

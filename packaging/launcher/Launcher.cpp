@@ -1,5 +1,8 @@
 #include "Launcher.h"
 
+#include "app/NativePath.h"
+#include "core/GameEdition.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -12,23 +15,10 @@
 #include <QSettings>
 #include <QTreeView>
 
-#include <algorithm>
-
 namespace launcher {
 namespace {
 
 const QString Caption = QStringLiteral("Skelvane");
-const QString GoldExecutable = QStringLiteral("UFO Defense.exe");
-const QString DosProgramFolder = QStringLiteral("UFOEXE");
-const QString DosExecutable = QStringLiteral("GEOSCAPE.EXE");
-
-// The entries of `dir` of the given kind named `name`, ignoring case (a name filter without
-// QDir::CaseSensitive matches either case): game folders copied from DOS or Windows media carry
-// upper-case names. Dangling links, FIFOs and devices are no game files and are not listed.
-QStringList entriesNamed(const QDir &dir, const QString &name, QDir::Filters kind)
-{
-    return dir.entryList({name}, kind | QDir::NoDotAndDotDot);
-}
 
 bool startDetached(const QString &program, const QString &folder)
 {
@@ -39,31 +29,15 @@ bool startDetached(const QString &program, const QString &folder)
 
 bool holdsGame(const QString &folder)
 {
-    const QDir dir(folder);
-    if (!entriesNamed(dir, GoldExecutable, QDir::Files).isEmpty())
-        return true;
-    const QStringList programFolders = entriesNamed(dir, DosProgramFolder, QDir::Dirs);
-    return std::any_of(programFolders.begin(), programFolders.end(), [&](const QString &programs) {
-        return !entriesNamed(QDir(dir.filePath(programs)), DosExecutable, QDir::Files).isEmpty();
-    });
+    return skel::holdsGame(toNativePath(folder));
 }
 
 QString findGameFolder(const QString &chosen)
 {
     if (chosen.isEmpty())
         return {};
-    const QString folder = QDir::cleanPath(chosen);
-    if (holdsGame(folder))
-        return folder;
-    // Sorted by character codes, so that the same folder is found whatever the locale.
-    const QDir dir(folder);
-    QStringList children = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(children.begin(), children.end());
-    for (const QString &child : children) {
-        if (holdsGame(dir.filePath(child)))
-            return dir.filePath(child);
-    }
-    return {};
+    const auto game = skel::findGameFolder(toNativePath(QDir::cleanPath(chosen)));
+    return game ? fromNativePath(*game) : QString();
 }
 
 QString noGameText(const QString &chosen)

@@ -15,13 +15,11 @@ namespace launcher {
 // The settings key under which the last game folder is remembered.
 inline const QString LastFolderKey = QStringLiteral("lastGameFolder");
 
-// True when `folder` holds the game: the Gold edition's "UFO Defense.exe" or the DOS edition's
-// UFOEXE/GEOSCAPE.EXE, names matched ignoring case.
+// True when `folder` holds the game, by the rule the editor and the companion keep too.
 bool holdsGame(const QString &folder);
 
-// The game folder that a player meant by choosing `chosen`: the folder itself when it holds the
-// game, else the first folder directly inside it, in name order, that does (digital editions
-// install the game one folder down); empty when there is none.
+// The game folder that a player meant by choosing `chosen`: the folder itself, or the game one
+// folder down (digital editions install it there); empty when there is none.
 QString findGameFolder(const QString &chosen);
 
 // The warning shown when `chosen` leads to no game.

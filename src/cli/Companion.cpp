@@ -56,11 +56,14 @@ struct Context {
     skel::GameFolder game() const
     {
         skel::GameFolder folder(gameDir);
-        if (skel::checkEdition(folder).edition == skel::Edition::None)
-            throw Refusal(gameDir.string() + ": no game here (neither \"" + std::string(skel::GameExecutableName) +
-                          "\" nor " + std::string(skel::DosExecutableName) +
-                          "); run in the game folder or give --game DIR");
-        return folder;
+        if (skel::checkEdition(folder).edition != skel::Edition::None)
+            return folder;
+        // The game one folder down, where digital editions install it, as the launcher finds it.
+        if (const auto below = skel::findGameFolder(gameDir))
+            return skel::GameFolder(*below);
+        throw Refusal(gameDir.string() + ": no game here (neither \"" + std::string(skel::GameExecutableName) +
+                      "\" nor " + std::string(skel::DosExecutableName) +
+                      "); run in the game folder or give --game DIR");
     }
 };
 

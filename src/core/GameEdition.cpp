@@ -1,6 +1,8 @@
 #include "core/GameEdition.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace skel {
 namespace {
@@ -25,6 +27,43 @@ EditionCheck checkEdition(const GameFolder &folder)
     if (const GamePath dos = folder.file(DosExecutableName); entryExists(dos))
         return {Edition::Dos, sizeOf(dos)};
     return {};
+}
+
+bool holdsGame(const std::filesystem::path &folder)
+{
+    const GameFolder game(folder);
+    std::error_code ec;
+    for (const std::string_view name : {GameExecutableName, DosExecutableName}) {
+        const GamePath path = game.file(name);
+        if (entryExists(path) && std::filesystem::is_regular_file(path, ec))
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::filesystem::path> findGameFolder(const std::filesystem::path &chosen)
+{
+    if (chosen.empty())
+        return std::nullopt;
+    std::filesystem::path folder = chosen.lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path())
+        folder = folder.parent_path(); // "game/" names the folder "game"
+    if (holdsGame(folder))
+        return folder;
+    std::error_code ec;
+    std::vector<std::filesystem::path> children;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory(ec))
+            children.push_back(it->path());
+    }
+    // By the bytes of the names, so that the same folder is found whatever the locale.
+    std::sort(children.begin(), children.end(),
+              [](const auto &a, const auto &b) { return a.filename().native() < b.filename().native(); });
+    for (const std::filesystem::path &child : children) {
+        if (holdsGame(child))
+            return child;
+    }
+    return std::nullopt;
 }
 
 bool gameFolderReadOnly(const GameFolder &folder)

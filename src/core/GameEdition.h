@@ -8,6 +8,7 @@
 #include "core/GameFolder.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -29,8 +30,20 @@ struct EditionCheck {
 
 // A folder with "UFO Defense.exe" is a Gold folder (also when it holds the DOS
 // executable too); one with only UFOEXE/GEOSCAPE.EXE is a DOS folder. Names are
-// matched ignoring case. Never opens a file.
+// matched ignoring case. Any entry of the executable's name will do: whether it can
+// be read is for the load to tell, naming the file. Never opens a file.
 EditionCheck checkEdition(const GameFolder &folder);
+
+// True when `folder` holds the game: either edition's executable is there as a file
+// (reached through links too; a link to nothing, a FIFO or a folder of that name is no
+// game). Names are matched ignoring case.
+bool holdsGame(const std::filesystem::path &folder);
+
+// The game folder a player meant by naming `chosen`: the folder itself when it holds
+// the game, else the first folder directly inside it, by the bytes of its name, that
+// does (digital editions install the game one folder down). Empty when neither does.
+// The editor, its launcher and the companion all accept a folder by this rule.
+std::optional<std::filesystem::path> findGameFolder(const std::filesystem::path &chosen);
 
 // True when the game folder takes no new file: a copy from a disc, a folder of another
 // user, a read-only mount. Its files can be loaded, and every write is refused. Makes
