@@ -4,10 +4,16 @@
 
 #include "window/GameFolderChooser.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -84,6 +90,41 @@ private slots:
         for (QString &game : found)
             game = QDir(base).relativeFilePath(game);
         QCOMPARE(found, expected);
+    }
+
+    // With no folder remembered, the dialog opens at the first game found and lists every game
+    // found among its places; choosing the folder above a game takes the game, remembered.
+    void dialogStartsAtAGameFound()
+    {
+        QTemporaryDir root;
+        const QString base = QDir::cleanPath(root.path());
+        QVERIFY(makeEntries(base, {"MPS/UFO/UFO Defense.exe", "GOG Games/XCOM/XCOM/UFOEXE/GEOSCAPE.EXE"}));
+        const QStringList found = {base + "/MPS/UFO", base + "/GOG Games/XCOM/XCOM"};
+        QSettings settings(base + "/skelvane.conf", QSettings::IniFormat);
+
+        QString openedAt;
+        QList<QUrl> places;
+        QTimer player;
+        connect(&player, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            openedAt = dialog->directory().absolutePath();
+            places = dialog->sidebarUrls();
+            // The player types the folder above the game and presses Enter.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QDir::toNativeSeparators(base + "/GOG Games/XCOM"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        player.start(10);
+        const QString game = gamefolder::chooseGameFolder(settings, found);
+        player.stop();
+        QCOMPARE(openedAt, found[0]);
+        for (const QString &folder : found)
+            QVERIFY2(places.contains(QUrl::fromLocalFile(folder)), qPrintable(folder));
+        QCOMPARE(game, found[1]);
+        QCOMPARE(settings.value(gamefolder::LastFolderKey).toString(), found[1]);
     }
 
     // The places of the system the program runs on name folders that exist or not, without failing.

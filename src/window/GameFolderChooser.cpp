@@ -1,7 +1,7 @@
 #include "window/GameFolderChooser.h"
 
+#include "app/NativePath.h"
 #include "core/GameEdition.h"
-#include "core/GameFolder.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,26 +19,11 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace gamefolder {
 namespace {
 
 const QString Caption = QStringLiteral("Skelvane");
-
-std::filesystem::path localPath(const QString &folder)
-{
-#ifdef _WIN32
-    return std::filesystem::path(folder.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(folder).toStdString());
-#endif
-}
-
-bool holdsGame(const QString &folder)
-{
-    return skel::checkEdition(skel::GameFolder(localPath(folder))).edition != skel::Edition::None;
-}
 
 // The folders directly inside `folder`, sorted by character codes so that the same folder is
 // found first whatever the locale.
@@ -78,14 +63,8 @@ QString gameFolderFor(const QString &chosen)
 {
     if (chosen.isEmpty())
         return {};
-    const QString folder = QDir::cleanPath(chosen);
-    if (holdsGame(folder))
-        return folder;
-    for (const QString &child : childFolders(folder)) {
-        if (holdsGame(child))
-            return child;
-    }
-    return {};
+    const auto game = skel::findGameFolder(toNativePath(QDir::cleanPath(chosen)));
+    return game ? fromNativePath(*game) : QString();
 }
 
 InstallRoots systemInstallRoots()

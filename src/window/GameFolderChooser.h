@@ -17,8 +17,8 @@ namespace gamefolder {
 // The settings key under which the last game folder is remembered.
 inline const QString LastFolderKey = QStringLiteral("lastGameFolder");
 
-// The game folder that a player meant by choosing `chosen`: the folder itself when it holds
-// the game, else the folder directly inside it that does; empty when there is none.
+// The game folder that a player meant by choosing `chosen`, by the core's rule: the folder
+// itself, or the game one folder down; empty when there is none.
 QString gameFolderFor(const QString &chosen);
 
 // Where the game is usually installed, on the system the program runs on.
