@@ -1,3 +1,4 @@
+#include "app/NativePath.h"
 #include "core/GameEdition.h"
 #include "core/GameFolder.h"
 #include "window/GameFolderChooser.h"
@@ -6,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     if (!moveIntoGameFolder())
         return 0;
 
-    SingleInstance guard(QStringLiteral("skelvane"), QFile::decodeName(skel::currentFolder().c_str()));
+    SingleInstance guard(QStringLiteral("skelvane"), fromNativePath(skel::currentFolder()));
     if (!claimOrTell(guard))
         return 0;
 
