@@ -79,6 +79,8 @@ GeneratorRun runSampleGenerator(const QStringList &arguments)
         run.exitCode = generator.exitCode();
     run.out = generator.readAllStandardOutput();
     run.err = generator.readAllStandardError();
+    if (generator.error() != QProcess::UnknownError)
+        run.err += "\n" + generator.errorString().toUtf8();
     return run;
 }
 

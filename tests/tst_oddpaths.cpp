@@ -60,12 +60,12 @@ private:
         ::_exit(1);
     }
 };
-#endif
 
 QByteArray local(const QString &path)
 {
     return QFile::encodeName(path);
 }
+#endif
 
 QString canonical(const QString &path)
 {

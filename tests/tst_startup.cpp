@@ -471,11 +471,11 @@ private slots:
     }
     void picturesDrawnByTheBuildMatchTheirSvg()
     {
-        QFETCH(QString, resource);
-        QFETCH(QSize, size);
 #if !SKELVANE_SVG
         QSKIP("this build has no Qt Svg to draw the SVG with: the build machine drew every picture");
 #else
+        QFETCH(QString, resource);
+        QFETCH(QSize, size);
         const QString pixels = QStringLiteral(":/prerendered/%1-%2x%3@1.argb")
                                    .arg(resource.mid(2).chopped(4))
                                    .arg(size.width())
