@@ -13,7 +13,8 @@ set(SKELVANE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 # a library of their own, so that the tests can drive them.
 add_library(skelvane_launcher_lib STATIC ${SKELVANE_PACKAGING_DIR}/launcher/Launcher.cpp)
 target_include_directories(skelvane_launcher_lib PUBLIC ${SKELVANE_PACKAGING_DIR}/launcher)
-target_link_libraries(skelvane_launcher_lib PUBLIC skelvane_core Qt6::Widgets)
+# The game folder is asked for by the editor's own dialog.
+target_link_libraries(skelvane_launcher_lib PUBLIC skelvane_lib)
 skelvane_warnings(skelvane_launcher_lib)
 
 qt_add_executable(skelvane-launcher ${SKELVANE_PACKAGING_DIR}/launcher/skelvane_launcher.cpp)

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "app/NativePath.h"
 #include "app/ValidatedEdit.h"
 #include "core/FileLayer.h"
 #include "window/TAMain.h"
@@ -24,9 +25,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace testing {
 
@@ -80,6 +79,8 @@ GeneratorRun runSampleGenerator(const QStringList &arguments)
         run.exitCode = generator.exitCode();
     run.out = generator.readAllStandardOutput();
     run.err = generator.readAllStandardError();
+    if (generator.error() != QProcess::UnknownError)
+        run.err += "\n" + generator.errorString().toUtf8();
     return run;
 }
 
@@ -357,14 +358,16 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(folder).relativeFilePath(path);
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        // Links are told by where they lead and kept apart from the files they lead to.
+        const std::filesystem::path local = toNativePath(path);
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(local, ec);
+        if (ec || std::filesystem::is_directory(status))
             continue;
-        if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-            entries[relative] = "-> " + QByteArray(target, int(qMax<ssize_t>(n, 0)));
-        } else if (S_ISREG(st.st_mode)) {
+        if (std::filesystem::is_symlink(status)) {
+            const std::filesystem::path target = std::filesystem::read_symlink(local, ec);
+            entries[relative] = "-> " + QFile::encodeName(fromNativePath(target));
+        } else if (std::filesystem::is_regular_file(status)) {
             QFile f(path);
             f.open(QIODevice::ReadOnly);
             entries[relative] = f.readAll();

@@ -17,9 +17,11 @@
 #include <QToolButton>
 
 #include <cerrno>
+#ifndef _WIN32
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -29,6 +31,13 @@ enum class Action { Load, Write };
 const QStringList kSlotWritten = {"liglob.dat",  "iglob.dat", "facil.dat", "astore.dat",
                                   "soldier.dat", "base.dat",  "up.dat"};
 
+#ifdef _WIN32
+// Windows has no alarm signal: the test runner's limit ends a file step that blocks.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned) {}
+};
+#else
 // Ends the test at once when a file step blocks, instead of at the test runner's limit.
 class HangGuard {
 public:
@@ -56,6 +65,7 @@ QByteArray local(const QString &path)
 {
     return QFile::encodeName(path);
 }
+#endif
 
 QString canonical(const QString &path)
 {
@@ -81,16 +91,21 @@ QByteArray readThrough(const QString &path)
 
 void removeEntry(const QString &path)
 {
-    struct stat st {};
-    if (::lstat(local(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+    const QFileInfo entry(path);
+    if (entry.isDir() && !entry.isSymLink())
         QVERIFY(QDir(path).removeRecursively());
     else
-        QCOMPARE(::unlink(local(path).constData()), 0);
+        QVERIFY(QFile::remove(path));
 }
 
 void link(const QString &target, const QString &path)
 {
+#ifdef _WIN32
+    Q_UNUSED(target);
+    QFAIL(qPrintable("no link is made on Windows: " + path));
+#else
     QCOMPARE(::symlink(local(target).constData(), local(path).constData()), 0);
+#endif
 }
 
 // Puts the odd thing of `kind` in the place of the game folder's entry `path`.
@@ -120,7 +135,9 @@ void makeOdd(Kind kind, const QString &path, const QString &outside)
         return;
     case Kind::Fifo:
         removeEntry(path);
+#ifndef _WIN32
         QCOMPARE(::mkfifo(local(path).constData(), 0666), 0);
+#endif
         return;
     case Kind::Folder:
         removeEntry(path);
@@ -286,6 +303,11 @@ private slots:
         QFETCH(int, slot);
         QFETCH(int, action);
         QFETCH(QString, message);
+#ifdef _WIN32
+        if (Kind(kind) != Kind::Folder)
+            QSKIP("links, FIFOs and devices in a game file's place are made with POSIX calls; Windows has no FIFOs "
+                  "or devices in a folder, and making a link there takes a privilege a player does not have");
+#endif
         const HangGuard guard(60);
         testing::GameDir dir;
         fill(dir);

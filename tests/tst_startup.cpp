@@ -23,7 +23,9 @@
 #include <QResource>
 #include <QScreen>
 #include <QSignalSpy>
+#if SKELVANE_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -31,8 +33,10 @@
 #include <QUrl>
 
 #include <cerrno>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -467,6 +471,9 @@ private slots:
     }
     void picturesDrawnByTheBuildMatchTheirSvg()
     {
+#if !SKELVANE_SVG
+        QSKIP("this build has no Qt Svg to draw the SVG with: the build machine drew every picture");
+#else
         QFETCH(QString, resource);
         QFETCH(QSize, size);
         const QString pixels = QStringLiteral(":/prerendered/%1-%2x%3@1.argb")
@@ -482,6 +489,7 @@ private slots:
         }
         const QImage shown = renderSvg(resource, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(shown, drawn);
+#endif
     }
 
     void randomWelcomeShowsExactlyOne()
@@ -650,12 +658,19 @@ private slots:
         dir.write("game_1/saveinfo.dat", saveInfo("One"));
         QVERIFY(QDir(dir.path()).mkpath("game_2"));
         const QByteArray path = QFile::encodeName(dir.file("game_2/saveinfo.dat"));
-        if (kind == "fifo")
-            QCOMPARE(::mkfifo(path.constData(), 0666), 0);
-        else if (kind == "folder")
+        if (kind == "folder") {
             QVERIFY(QDir(dir.path()).mkpath("game_2/saveinfo.dat"));
-        else
-            QCOMPARE(::symlink(kind == "loop" ? "saveinfo.dat" : "nothing.dat", path.constData()), 0);
+        } else {
+#ifdef _WIN32
+            QSKIP("FIFOs and links are made with POSIX calls; Windows has no FIFOs, and making a link takes a "
+                  "privilege a player does not have");
+#else
+            if (kind == "fifo")
+                QCOMPARE(::mkfifo(path.constData(), 0666), 0);
+            else
+                QCOMPARE(::symlink(kind == "loop" ? "saveinfo.dat" : "nothing.dat", path.constData()), 0);
+#endif
+        }
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
         QCOMPARE(boxes.texts(), QStringList{message});

@@ -2,6 +2,8 @@
 // The menu entry's launcher: asks for the game folder and starts the editor in it. The choice of
 // the game folder is a plain function, so that it can be checked on folders without a dialog.
 
+#include "window/GameFolderChooser.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,8 +14,8 @@ class QSettings;
 
 namespace launcher {
 
-// The settings key under which the last game folder is remembered.
-inline const QString LastFolderKey = QStringLiteral("lastGameFolder");
+// The settings key under which the last game folder is remembered, as the editor remembers it.
+using gamefolder::LastFolderKey;
 
 // True when `folder` holds the game, by the rule the editor and the companion keep too.
 bool holdsGame(const QString &folder);

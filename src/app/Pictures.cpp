@@ -10,7 +10,9 @@
 #include <QResource>
 #include <QStyle>
 #include <QStyleOption>
+#if SKELVANE_SVG
 #include <QSvgRenderer>
+#endif
 
 SvgPicture::SvgPicture(const QString &resource, QSize size, QWidget *parent)
     : ClickLabel(parent), m_resource(resource), m_size(size)
@@ -42,11 +44,21 @@ QPixmap drawSvg(const QString &resource, QSize pixels)
 {
     QPixmap pixmap(pixels);
     pixmap.fill(Qt::transparent);
+#if SKELVANE_SVG
     QSvgRenderer renderer(resource);
     if (renderer.isValid()) {
         QPainter painter(&pixmap);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
+#else
+    // A Qt without Qt Svg: the build drew ":/icons/x.svg" at three times its size into
+    // ":/drawn/icons/x.png", scaled here to the size asked for.
+    const QImage drawn(QStringLiteral(":/drawn/%1.png").arg(resource.mid(2).chopped(4)));
+    if (!drawn.isNull()) {
+        QPainter painter(&pixmap);
+        painter.drawImage(QPoint(0, 0), drawn.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+#endif
     return pixmap;
 }
 

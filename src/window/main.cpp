@@ -1,11 +1,15 @@
+#include "app/NativePath.h"
+#include "core/GameEdition.h"
 #include "core/GameFolder.h"
+#include "window/GameFolderChooser.h"
 #include "window/SingleInstance.h"
 #include "window/TAMain.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
@@ -17,9 +21,9 @@ const char *const Usage =
     "\n"
     "Skelvane " SKELVANE_VERSION " edits the fixed game values, the saved games and the new-game\n"
     "templates of X-COM: UFO Defense. Start it in the game's folder, the one that holds\n"
-    "\"UFO Defense.exe\" (Gold edition) or \"UFOEXE/GEOSCAPE.EXE\" (DOS edition); nothing is\n"
-    "written before you press a \"Write changes!\" button. F1 in the window lists every\n"
-    "command and its key.\n"
+    "\"UFO Defense.exe\" (Gold edition) or \"UFOEXE/GEOSCAPE.EXE\" (DOS edition), or\n"
+    "anywhere else to choose that folder; nothing is written before you press a\n"
+    "\"Write changes!\" button. F1 in the window lists every command and its key.\n"
     "\n"
     "  --help     shows this help and exits\n"
     "  --version  shows the version and exits\n"
@@ -44,6 +48,23 @@ int answerWithoutWindow(int argc, char *argv[])
     return -1;
 }
 
+// Started outside a game folder, the program asks for one and moves into it. False when the
+// player cancelled.
+bool moveIntoGameFolder()
+{
+    if (skel::checkEdition(skel::GameFolder(skel::currentFolder())).edition != skel::Edition::None)
+        return true;
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("skelvane"),
+                       QStringLiteral("skelvane"));
+    const QStringList found = gamefolder::installedGames(gamefolder::installFolders(gamefolder::systemInstallRoots()));
+    const QString game = gamefolder::chooseGameFolder(settings, found);
+    if (game.isEmpty())
+        return false;
+    // When the folder cannot be entered, the window's start-up names the folder it checked.
+    QDir::setCurrent(game);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -56,7 +77,10 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to the program's menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.skelvane.Skelvane"));
 
-    SingleInstance guard(QStringLiteral("skelvane"), QFile::decodeName(skel::currentFolder().c_str()));
+    if (!moveIntoGameFolder())
+        return 0;
+
+    SingleInstance guard(QStringLiteral("skelvane"), fromNativePath(skel::currentFolder()));
     if (!claimOrTell(guard))
         return 0;
 
