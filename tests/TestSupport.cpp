@@ -394,7 +394,7 @@ void failStep(std::function<bool(int step, const QString &path)> match, int err,
     auto used = std::make_shared<bool>(false);
     skel::setFaultHook(
         [match = std::move(match), err, once, used](skel::FileStep step, const std::filesystem::path &path) {
-            if ((once && *used) || !match(int(step), QString::fromStdString(path.string())))
+            if ((once && *used) || !match(int(step), QDir::fromNativeSeparators(fromNativePath(path))))
                 return 0;
             *used = true;
             return err;
