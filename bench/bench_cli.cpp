@@ -1,7 +1,8 @@
 // The command-line companion on the sample game, each command timed as a whole process
 // the way a script runs it: export of a slot, import of a document (unchanged, and with
 // one changed value, which writes the file after its backup), check of one slot, and
-// check of every slot, next to the process alone (its help). Prints the median and the
+// check of every slot, diff of two slots and of a slot against its export, next to the
+// process alone (its help). Prints the median and the
 // spread of each next to its target.
 //
 // Usage: bench_cli [runs]   (default 25)
@@ -88,5 +89,9 @@ int main(int argc, char **argv)
     report("import 3 (one value, written)", writes, "< 20 ms");
     report("check 3", time(runs, base + QStringList{QStringLiteral("check"), QStringLiteral("3")}), "< 20 ms");
     report("check all", time(runs, base + QStringList{QStringLiteral("check"), QStringLiteral("all")}), "< 20 ms");
+    report("diff 2 3", time(runs, base + QStringList{QStringLiteral("diff"), QStringLiteral("2"), QStringLiteral("3")}),
+           "< 20 ms");
+    report("diff 3 and its export", time(runs, base + QStringList{QStringLiteral("diff"), QStringLiteral("3"), same}),
+           "< 20 ms");
     return 0;
 }

@@ -46,14 +46,23 @@ install(FILES ${SKELVANE_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane/docs FILES_MATCHING PATTERN "*.png")
-install(FILES ${PROJECT_SOURCE_DIR}/docs/save-files.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/save-files.md ${PROJECT_SOURCE_DIR}/docs/companion-documents.md
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/skelvane/docs)
 
 # The manual pages of the three programs, with the project's version, compressed as Debian keeps
 # them (gzip -n: no name or time in the file, so that every build gives the same bytes).
 set(SKELVANE_MAN_PAGES)
 foreach(program skelvane skelvane-launcher skelvane-cli)
     set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
-    configure_file(${SKELVANE_PACKAGING_DIR}/man/${program}.1.in ${page} @ONLY)
+    if(program STREQUAL "skelvane-cli")
+        # The companion's page is made from its own help.
+        add_custom_command(OUTPUT ${page}
+            COMMAND skelvane-cli-pages man ${page}
+            DEPENDS skelvane-cli-pages
+            VERBATIM)
+    else()
+        configure_file(${SKELVANE_PACKAGING_DIR}/man/${program}.1.in ${page} @ONLY)
+    endif()
     add_custom_command(OUTPUT ${page}.gz
         COMMAND gzip -9 -n -f -k ${page}
         DEPENDS ${page}
@@ -62,6 +71,16 @@ foreach(program skelvane skelvane-launcher skelvane-cli)
 endforeach()
 add_custom_target(skelvane-man-pages ALL DEPENDS ${SKELVANE_MAN_PAGES})
 install(FILES ${SKELVANE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The companion's bash completion, where bash-completion looks for it by the program's name.
+set(SKELVANE_CLI_COMPLETION ${PROJECT_BINARY_DIR}/completion/skelvane-cli)
+add_custom_command(OUTPUT ${SKELVANE_CLI_COMPLETION}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/completion
+    COMMAND skelvane-cli-pages completion ${SKELVANE_CLI_COMPLETION}
+    DEPENDS skelvane-cli-pages
+    VERBATIM)
+add_custom_target(skelvane-cli-completion ALL DEPENDS ${SKELVANE_CLI_COMPLETION})
+install(FILES ${SKELVANE_CLI_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
 
 if(SKELVANE_BUILD_TESTS)
     # The launcher's suite is made with the others in tests/, before this file is read.

@@ -67,6 +67,14 @@ for program in skelvane skelvane-launcher skelvane-cli; do
     fi
 done
 
+# The companion's bash completion, made from its command line, where bash-completion finds it.
+completion="$prefix/share/bash-completion/completions/skelvane-cli"
+if [ ! -f "$completion" ]; then
+    fail "share/bash-completion/completions/skelvane-cli is missing"
+elif ! bash -n "$completion" || ! grep -q 'complete .*-F _skelvane_cli skelvane-cli' "$completion"; then
+    fail "share/bash-completion/completions/skelvane-cli is no bash completion of skelvane-cli"
+fi
+
 # The player's documentation: the README, and every picture it shows.
 readme="$prefix/share/doc/skelvane/README.md"
 if [ -f "$readme" ]; then

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QListWidget>
+#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -19,6 +20,15 @@ namespace fixedpages {
 
 inline const QString Exe = QStringLiteral("UFO Defense.exe");
 inline const QString Objects = QStringLiteral("geodata/obdata.dat");
+
+// The picture groups of the lists of crafts, craft weapons and armor, in row order.
+inline const QStringList CraftPictures = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
+                                          "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
+                                          "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
+                                          "imgSupplyShip"};
+inline const QStringList CraftWeaponPictures = {"imgStingray",   "imgAvalanche", "imgCannon",
+                                                "imgFusionBall", "imgLaser",     "imgPlasma"};
+inline const QStringList ArmorPictures = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
 
 enum Page { NoPage = -1, ObjectsPage = 0, CraftsPage = 1, AlienStatsPage = 2, OtherPage = 3 };
 
@@ -79,21 +89,6 @@ public:
     QByteArray objectsBefore() const { return before(Objects); }
 
     QListWidget *list(const QString &name) const { return get<QListWidget>(name); }
-
-    // Retypes the field `name`, which shows the byte at `offset` of `file`, writes, and
-    // checks that this byte alone changed, to `stored`, and the other file not at all.
-    void retypeByte(const QString &name, const QString &file, int offset, const QString &typed,
-                    std::uint8_t stored) const
-    {
-        const QByteArray old = before(file);
-        ValidatedEdit *edit = field(name);
-        QCOMPARE(edit->text(), QString::number(quint8(old[offset])));
-        testing::retype(edit, typed);
-        write();
-        verifyOnly(old, dir.read(file), {{offset, stored}});
-        const QString other = file == Exe ? Objects : Exe;
-        QVERIFY(dir.read(other) == before(other));
-    }
 };
 
 } // namespace fixedpages

@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     skel::SlotTables tables;
     NoView view;
     try {
-        skel::LoadSlot(folder, slot, tables, view);
+        skel::loadSlot(folder, slot, tables, view);
         std::puts("ready");
         std::fflush(stdout);
         for (int i = 0;; ++i) {
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
             tables.SoldierTable[0].bytes[1] = marker;
             tables.BaseTable[0].bytes[1] = marker;
             tables.UfopaediaTable[0].bytes[1] = marker;
-            skel::WriteSlot(folder, slot, tables, marker);
+            skel::writeSlot(folder, slot, tables, marker);
         }
     } catch (const skel::FileError &error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -20,8 +20,6 @@ constexpr int ArmorSize = 10;
 // Radar rows in list order: Small Radar, Large Radar, Hyper-wave Decoder, Aircraft.
 constexpr int RadarOffsets[] = {365177, 365166, 365112, 365035};
 
-const QStringList kArmorPictures = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
-
 int alienByte(int row, int offset)
 {
     return AlienStatsOffset + row * AlienStatsSize + offset;
@@ -63,42 +61,8 @@ private slots:
             QCOMPARE(game.field(name)->text(), QStringLiteral("0"));
             QCOMPARE(game.field(name)->maxValue(), std::optional<qint64>(32000));
         }
-        for (const QString &name : kArmorPictures)
+        for (const QString &name : ArmorPictures)
             QVERIFY(!game.get<QLabel>(name)->isVisible());
-    }
-
-    // A value typed into an alien field lands at its byte of that alien, and nowhere else.
-    void alienValueLandsAtItsByte_data()
-    {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("fieldName");
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("alien record 5, time units") << 4 << "veAlienStatTU" << 4 << "77" << 77;
-        QTest::newRow("sectoid soldier, health") << 7 << "veAlienStatHealth" << 5 << "66" << 66;
-        QTest::newRow("hovertank, size above the maximum") << 32 << "veAlienStatSize" << 35 << "300" << 255;
-        QTest::newRow("race, below the minimum") << 0 << "veAlienStatRace" << 0 << "-5" << 0;
-        QTest::newRow("rank") << 12 << "veAlienStatRank" << 1 << "3" << 3;
-        QTest::newRow("reactions") << 20 << "veAlienStatReactions" << 7 << "101" << 101;
-        QTest::newRow("under armor") << 24 << "veAlienStatUnderArmor" << 16 << "90" << 90;
-        QTest::newRow("energy recharge") << 13 << "veAlienStatEnergyRecharge" << 18 << "17" << 17;
-        QTest::newRow("damage modifiers") << 27 << "veAlienStatDamageModifiers" << 27 << "5" << 5;
-        QTest::newRow("psionic strength") << 18 << "veAlienStatPsiStrength" << 29 << "200" << 200;
-        QTest::newRow("motion scanner size") << 30 << "veAlienStatMotionScannerSize" << 31 << "4" << 4;
-        QTest::newRow("corpse type") << 31 << "veAlienStatCorpseType" << 34 << "66" << 66;
-        QTest::newRow("intelligence") << 25 << "veAlienStatIntelligence" << 38 << "9" << 9;
-    }
-    void alienValueLandsAtItsByte()
-    {
-        QFETCH(int, row);
-        QFETCH(QString, fieldName);
-        QFETCH(int, offset);
-        QFETCH(QString, typed);
-        QFETCH(int, stored);
-        FixedGame game(AlienStatsPage);
-        game.clickRow("lbAlienStats", row);
-        game.retypeByte(fieldName, Exe, alienByte(row, offset), typed, std::uint8_t(stored));
     }
 
     void flyingByte_data()
@@ -162,34 +126,6 @@ private slots:
         QVERIFY(game.objects() == game.objectsBefore());
     }
 
-    void radarRangeLandsAtItsOffset_data()
-    {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("Aircraft 650") << 3 << "650" << 650;
-        QTest::newRow("Small Radar") << 0 << "1500" << 1500;
-        QTest::newRow("Large Radar above the maximum") << 1 << "40000" << 32000;
-        QTest::newRow("Hyper-wave Decoder") << 2 << "5000" << 5000;
-    }
-    void radarRangeLandsAtItsOffset()
-    {
-        QFETCH(int, row);
-        QFETCH(QString, typed);
-        QFETCH(int, stored);
-        FixedGame game(OtherPage, {}, 37);
-        game.clickRow("lbRadars", row);
-        game.retype("veRadarRange", typed);
-        game.write();
-        Expected expected;
-        expect16(expected, RadarOffsets[row], std::uint16_t(stored));
-        verifyOnly(game.exeBefore(), game.exe(), expected);
-        if (row == 3) {
-            QCOMPARE(quint8(game.exe()[365035]), quint8(138));
-            QCOMPARE(quint8(game.exe()[365036]), quint8(2));
-        }
-    }
-
     // A range above the field's maximum shows as the maximum but stays as stored
     // until the player edits the field.
     void radarRangeAboveTheMaximum()
@@ -220,35 +156,6 @@ private slots:
         game.retype("veRadarRange", QStringLiteral("1234"));
         game.write();
         QVERIFY(game.exe() == game.exeBefore());
-    }
-
-    void armorValueLandsAtItsOffset_data()
-    {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("fieldName");
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("front") << 0 << "veArmorFront" << 0 << "15" << 15;
-        QTest::newRow("left") << 1 << "veArmorLeft" << 2 << "45" << 45;
-        QTest::newRow("right, six keys typed") << 2 << "veArmorRight" << 4 << "123456" << 12345;
-        QTest::newRow("rear, above the maximum") << 3 << "veArmorRear" << 6 << "40000" << 32000;
-        QTest::newRow("under") << 3 << "veArmorUnder" << 8 << "31" << 31;
-    }
-    void armorValueLandsAtItsOffset()
-    {
-        QFETCH(int, row);
-        QFETCH(QString, fieldName);
-        QFETCH(int, offset);
-        QFETCH(QString, typed);
-        QFETCH(int, stored);
-        FixedGame game(OtherPage);
-        game.clickRow("lbArmor", row);
-        game.retype(fieldName, typed);
-        game.write();
-        Expected expected;
-        expect16(expected, armorByte(row, offset), std::uint16_t(stored));
-        verifyOnly(game.exeBefore(), game.exe(), expected);
     }
 
     // An armor value above the maximum shows as the maximum, stays until another
@@ -325,51 +232,6 @@ private slots:
         game.write();
         QCOMPARE(testing::le16(game.exe(), offset), quint16(40000));
         QVERIFY(game.exe() == game.exeBefore());
-    }
-
-    void oneArmorPictureAtATime()
-    {
-        FixedGame game(OtherPage);
-        for (int row : {2, 0, 3, 1, 2}) {
-            game.clickRow("lbArmor", row);
-            QCOMPARE(testing::shownOf(game.get<QWidget>("tabOther"), kArmorPictures),
-                     QStringList{kArmorPictures.at(row)});
-        }
-        QCOMPARE(game.get<QLabel>("imgPowerSuit")->size(), QSize(65, 100));
-    }
-
-    // Each editor writes only to its own current record, and to none before one is chosen.
-    void currentRecordsAreTheirOwn()
-    {
-        FixedGame game(ObjectsPage);
-        const QByteArray exe = game.exeBefore();
-        const QByteArray objects = game.objectsBefore();
-        game.clickRow("lbWeapons", 6);
-        game.open(CraftsPage);
-        game.clickRow("lbCrafts", 9);
-        game.open(OtherPage);
-        game.clickRow("lbRadars", 2);
-        game.open(AlienStatsPage);
-        game.retype("veAlienStatHealth", QStringLiteral("99"));
-        game.open(OtherPage);
-        game.retype("veArmorUnder", QStringLiteral("99"));
-        game.write();
-        QVERIFY(game.exe() == exe);
-        QVERIFY(game.objects() == objects);
-
-        game.clickRow("lbArmor", 3);
-        game.open(AlienStatsPage);
-        game.clickRow("lbAlienStats", 4);
-        game.open(OtherPage);
-        game.retype("veArmorUnder", QStringLiteral("99"));
-        game.open(AlienStatsPage);
-        game.retype("veAlienStatHealth", QStringLiteral("98"));
-        game.write();
-        Expected expected;
-        expect16(expected, armorByte(3, 8), 99);
-        expected[alienByte(4, 5)] = 98;
-        verifyOnly(exe, game.exe(), expected);
-        QVERIFY(game.objects() == objects);
     }
 };
 

@@ -682,45 +682,6 @@ private slots:
             QCOMPARE(rows.at(row), text);
     }
 
-    void storesAmounts_data()
-    {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("Engineer 40") << 0 << "40" << 94 << QByteArray::fromHex("28");
-        QTest::newRow("Engineer 300 keeps the low 8 bits") << 0 << "300" << 94 << QByteArray::fromHex("2c");
-        QTest::newRow("Scientist 7") << 1 << "7" << 95 << QByteArray::fromHex("07");
-        QTest::newRow("Stingray Launcher 12") << 2 << "12" << 96 << QByteArray::fromHex("0c00");
-        QTest::newRow("first empty row 5") << 45 << "5" << 182 << QByteArray::fromHex("0500");
-        QTest::newRow("undefined row 700") << 64 << "700" << 220 << QByteArray::fromHex("bc02");
-        QTest::newRow("HWP Fusion Bomb 9999") << 97 << "9999" << 286 << QByteArray::fromHex("0f27");
-        QTest::newRow("five digits are not typed") << 97 << "12345" << 286 << QByteArray::fromHex("d204");
-    }
-
-    void storesAmounts()
-    {
-        QFETCH(int, row);
-        QFETCH(QString, typed);
-        QFETCH(int, offset);
-        QFETCH(QByteArray, bytes);
-        BaseGame game;
-        game.clickBase(7);
-        testing::clickRow(game.get<QListWidget>("lbBaseStores"), row);
-        auto *amount = game.field("veBaseStoresAmount");
-        const qint64 shown = row == 0 ? 17 : row == 1 ? 27 : (row - 2) * 7;
-        QCOMPARE(amount->value(), qMin<qint64>(shown, 9999));
-        testing::typeOver(amount, typed);
-        game.write();
-        const QByteArray record = game.written(7);
-        QCOMPARE(record.mid(offset, bytes.size()).toHex(), bytes.toHex());
-        QCOMPARE(record.left(offset) + record.mid(offset + bytes.size()),
-                 game.unedited(7).left(offset) + game.unedited(7).mid(offset + bytes.size()));
-        // Selecting the row again shows what was stored.
-        testing::clickRow(game.get<QListWidget>("lbBaseStores"), row);
-        QCOMPARE(amount->text(), QString::number(row < 2 ? quint8(bytes[0]) : qint16(testing::le16(bytes, 0))));
-    }
-
     void aNegativeCountShowsAs0AndIsKeptUntilChanged()
     {
         BaseGame game([](Bases &b) {

@@ -53,9 +53,10 @@ Result run(const QString &game, const QStringList &args, const std::string &inpu
     return result;
 }
 
+// Every record, the unused ones too, as the round trips compare whole files.
 Json exported(const QString &game, const QString &target)
 {
-    const Result result = run(game, {QStringLiteral("export"), target});
+    const Result result = run(game, {QStringLiteral("export"), target, QStringLiteral("--all")});
     if (result.status != 0)
         qFatal("export %s failed: %s", qPrintable(target), qPrintable(result.err));
     return Json::parse(result.out.toStdString());
@@ -123,13 +124,26 @@ Json otherValue(const skel::FieldSpec &field, const Json &value)
     return value;
 }
 
+// A square's facility changed to another that is no hangar quarter; a hangar's squares
+// stay, as an import keeps every hangar whole.
+Json otherFacility(const skel::FieldSpec &field, const Json &value)
+{
+    const auto isHangar = [](const Json &v) { return v.is_string() && v.get<std::string>().rfind("Hangar", 0) == 0; };
+    if (isHangar(value))
+        return value;
+    Json other = otherValue(field, value);
+    while (isHangar(other))
+        other = otherValue(field, other);
+    return other;
+}
+
 Json otherField(const skel::FieldSpec &field, const Json &value)
 {
     Json out = value;
     if (field.shape == skel::FieldShape::Grid) {
         for (auto &row : out)
             for (auto &cell : row)
-                cell = otherValue(field, cell);
+                cell = field.key == "facilities" ? otherFacility(field, cell) : otherValue(field, cell);
     } else if (field.shape == skel::FieldShape::Named) {
         for (auto &[key, entry] : out.items())
             entry = otherValue(field, entry);
@@ -151,8 +165,9 @@ Json otherRecord(std::span<const skel::FieldSpec> fields, const Json &record)
 Json otherDocument(const Json &document)
 {
     Json out = document;
+    const cli::DocumentKind kind = cli::documentKind(document).value_or(cli::DocumentKind::Slot);
     for (const auto &[key, part] : document.items()) {
-        const cli::PartSpec *spec = cli::findPart(key);
+        const cli::PartSpec *spec = cli::findPart(kind, key);
         if (!spec)
             qFatal("unknown part %s", key.c_str());
         switch (spec->form) {
@@ -162,6 +177,13 @@ Json otherDocument(const Json &document)
         case cli::PartForm::Record:
             out[key] = otherRecord(spec->fields, part);
             break;
+        case cli::PartForm::Date: {
+            // Another minute of the clock, where the stored one is a clock's; any other stays as it is.
+            const Json minute = part["minute"];
+            if (minute.is_number_integer() && minute.get<std::int64_t>() >= 0 && minute.get<std::int64_t>() < 60)
+                out[key]["minute"] = (minute.get<std::int64_t>() + 1) % 60;
+            break;
+        }
         case cli::PartForm::Table:
             for (const auto &[row, record] : part.items())
                 out[key][row] = otherRecord(spec->fields, record);
@@ -296,7 +318,10 @@ private slots:
             << "-: /soldiers/1/rank: unknown name \"General\"; one of: Rookie, Squaddie, Sergeant, Captain, Colonel, "
                "Commander";
         QTest::newRow("number of no item") << "3" << QByteArray(R"({"soldiers": {"1": {"armor": 12}}})")
-                                           << "-: /soldiers/1/armor: 12 stands for no item";
+                                           << "-: /soldiers/1/armor: expected a name, not the number 12";
+        QTest::newRow("number for a name") << "3" << QByteArray(R"({"soldiers": {"1": {"armor": 1}}})")
+                                           << "-: /soldiers/1/armor: expected a name, not the number 1 (give "
+                                              "\"Personal Armor\")";
         // A check box takes true or false, whatever byte it stands for.
         QTest::newRow("number for a base's check box") << "3" << QByteArray(R"({"bases": {"1": {"active": 1}}})")
                                                        << "-: /bases/1/active: expected true or false, not a number";
@@ -323,8 +348,8 @@ private slots:
                "0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than any document (64 levels)";
         QTest::newRow("long value cut in the message")
             << "3" << (QByteArray(R"({"bases": {"1": {"name": ")") + QByteArray(100000, 'N') + QByteArray(R"("}}})"))
-            << "-: /bases/1/name: \"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... (100000 bytes)\" is longer than 15 "
-               "characters";
+            << "-: /bases/1/name: \"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... (100000 bytes)\" is longer than the 15 "
+               "characters a name holds";
         QTest::newRow("long key cut in the message and its path")
             << "3" << (QByteArray(R"({")") + QByteArray(5000, 'k') + QByteArray(R"(": 1})"))
             << "-: /kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk... (5000 bytes): unknown part "
@@ -341,10 +366,11 @@ private slots:
         QTest::newRow("grid of the wrong shape")
             << "3" << QByteArray(R"({"bases": {"1": {"days": [[0]]}}})")
             << "-: /bases/1/days: expected 6 rows of 6 values, not an array of 1 values";
-        QTest::newRow("name never changed") << "3" << QByteArray(R"({"soldiers": {"1": {"name": "Someone Else"}}})")
-                                            << "-: /soldiers/1/name: the name \"Tomasz Novak\" cannot be changed";
+        QTest::newRow("name never changed") << "fixed" << QByteArray(R"({"objects": {"Rifle": {"name": "Musket"}}})")
+                                            << "-: /objects/Rifle/name: the name \"Rifle\" cannot be changed";
         QTest::newRow("name too long") << "3" << QByteArray(R"({"bases": {"1": {"name": "Sixteen letters!"}}})")
-                                       << "-: /bases/1/name: \"Sixteen letters!\" is longer than 15 characters";
+                                       << "-: /bases/1/name: \"Sixteen letters!\" is longer than the 15 characters a "
+                                          "name holds";
         QTest::newRow("no difficulty in a DOS save") << "4" << QByteArray(R"({"difficulty": "Genius"})")
                                                      << "-: /difficulty: GAME_4/IGLOB.DAT holds no difficulty";
         QTest::newRow("one bad value among good ones")
@@ -576,7 +602,7 @@ private slots:
         QCOMPARE(same.out, QString());
 
         dir.write(QStringLiteral("part.json"),
-                  R"({"funds": 5, "date": {"month": 1, "weekday": 2, "day": 3, "hour": 4, "minute": 5}})");
+                  R"({"funds": 5, "date": {"month": 1, "weekday": "Tuesday", "day": 3, "hour": 4, "minute": 5}})");
         const Result part =
             run_(dir, {QStringLiteral("diff"), QStringLiteral("3"), dir.file(QStringLiteral("part.json"))});
         QCOMPARE(part.status, 1);
@@ -672,7 +698,7 @@ private slots:
                                       QStringLiteral("Game 7")}));
         const Result empty = run_(dir, {QStringLiteral("check"), QStringLiteral("6")});
         QCOMPARE(empty.status, 2);
-        QCOMPARE(empty.err, QStringLiteral("skelvane-cli: game_6/base.dat: Invalid file name - %s.\n"));
+        QCOMPARE(empty.err, QStringLiteral("skelvane-cli: slot 6 is empty\n"));
     }
 
     // A restore puts the backup back through the whole-file replace, and the file it
@@ -743,12 +769,15 @@ private slots:
         QCOMPARE(run(dos.path(), {QStringLiteral("slots")}).lines().value(0),
                  QStringLiteral("DOS edition: UFOEXE/GEOSCAPE.EXE, 382957 bytes; its fixed values are not known, only "
                                 "the object file and the save slots"));
+        // A folder without the game is an error, as for every other command.
         testing::GameDir none;
         const Result nothing = run(none.path(), {QStringLiteral("slots")});
-        QCOMPARE(nothing.status, 0);
-        QCOMPARE(nothing.lines().value(0), QStringLiteral("No game executable: neither UFO Defense.exe nor "
-                                                          "UFOEXE/GEOSCAPE.EXE is here"));
-        QCOMPARE(nothing.lines().value(10), QStringLiteral("Game 10: Empty"));
+        QCOMPARE(nothing.status, 2);
+        QCOMPARE(nothing.out, QString());
+        QVERIFY2(nothing.err.startsWith(QStringLiteral("skelvane-cli: ") + none.path() +
+                                        QStringLiteral(": no game here (neither \"UFO Defense.exe\" nor "
+                                                       "UFOEXE/GEOSCAPE.EXE)")),
+                 qPrintable(nothing.err));
         // Its fixed document is the object file alone.
         const Json fixed = exported(dos.path(), QStringLiteral("fixed"));
         QCOMPARE(fixed.size(), std::size_t(1));

@@ -3,6 +3,7 @@
 // match its control in the window: the limits its validated field enforces, the items
 // of its drop-down list or radio group, and the rows of every fixed list.
 
+#include "FieldPositions.h"
 #include "TestSupport.h"
 
 #include "app/ValidatedEdit.h"
@@ -73,18 +74,7 @@ private slots:
     void initTestCase() { m_window = std::make_unique<Window>(); }
     void cleanupTestCase() { m_window.reset(); }
 
-    void everyFieldMatchesItsControl_data()
-    {
-        QTest::addColumn<int>("table");
-        QTest::addColumn<int>("field");
-        for (std::size_t t = 0; t < skel::AllFieldTables.size(); ++t) {
-            const skel::FieldTable &table = skel::AllFieldTables[t];
-            for (std::size_t f = 0; f < table.fields.size(); ++f) {
-                const QString name = text(table.record) + QLatin1Char(' ') + text(table.fields[f].key);
-                QTest::newRow(qPrintable(name)) << int(t) << int(f);
-            }
-        }
-    }
+    void everyFieldMatchesItsControl_data() { fields::addEveryFieldRow(); }
 
     // The limits and items the companion checks an import against are the window's.
     void everyFieldMatchesItsControl()

@@ -15,24 +15,10 @@ namespace {
 
 constexpr int CraftsOffset = 457128;
 constexpr int CraftSize = 28;
-constexpr int CraftWeaponsOffset = 457496;
-constexpr int CraftWeaponSize = 18;
-
-const QStringList kCraftPictures = {"imgSkyranger", "imgLightning",  "imgAvenger",     "imgInterceptor",
-                                    "imgFirestorm", "imgSmallScout", "imgMediumScout", "imgLargeScout",
-                                    "imgAbductor",  "imgHarvester",  "imgTerrorShip",  "imgBattleship",
-                                    "imgSupplyShip"};
-const QStringList kCraftWeaponPictures = {"imgStingray",   "imgAvalanche", "imgCannon",
-                                          "imgFusionBall", "imgLaser",     "imgPlasma"};
 
 int craftByte(int row, int offset)
 {
     return CraftsOffset + row * CraftSize + offset;
-}
-
-int craftWeaponByte(int row, int offset)
-{
-    return CraftWeaponsOffset + row * CraftWeaponSize + offset;
 }
 
 // The names of the pictures of a group that are shown.
@@ -57,7 +43,7 @@ private slots:
         QCOMPARE(game.list("lbCraftWeapons")->item(3)->text(), QStringLiteral("Fusion Ball"));
         QCOMPARE(game.list("lbCrafts")->currentRow(), -1);
         QCOMPARE(game.list("lbCraftWeapons")->currentRow(), -1);
-        QCOMPARE(shownPictures(game, kCraftPictures + kCraftWeaponPictures), QStringList());
+        QCOMPARE(shownPictures(game, CraftPictures + CraftWeaponPictures), QStringList());
         for (auto *field : game.get<QWidget>("tabCrafts")->findChildren<ValidatedEdit *>())
             QCOMPARE(field->text(), QStringLiteral("0"));
         auto *size = game.get<QComboBox>("cbCraftSize");
@@ -70,53 +56,6 @@ private slots:
               "veCraftUfoRange", "veCraftUfoDamage", "veCraftWeaponRange", "veCraftWeaponHitRatio",
               "veCraftWeaponReload", "veCraftWeaponDamage", "veCraftWeaponAmmo", "veCraftWeaponAmmoType"})
             QVERIFY2(game.w->findChildren<ValidatedEdit *>(QString::fromLatin1(name)).size() == 1, name);
-    }
-
-    // A value typed into a field lands as its low 16 bits at its offset, and nowhere else.
-    void typedValueLandsAtItsOffset_data()
-    {
-        QTest::addColumn<bool>("weapon");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("points -2") << false << 0 << "veCraftPoints" << 2 << "-2" << 65534;
-        QTest::newRow("points -32768") << false << 6 << "veCraftPoints" << 2 << "-32768" << 32768;
-        QTest::newRow("maximum speed 70000") << false << 1 << "veCraftMaximumSpeed" << 6 << "70000" << 4464;
-        QTest::newRow("acceleration") << false << 3 << "veCraftAcceleration" << 8 << "9" << 9;
-        QTest::newRow("fuel") << false << 4 << "veCraftFuel" << 10 << "2500" << 2500;
-        QTest::newRow("weapon pods") << false << 2 << "veCraftWeaponPods" << 4 << "3" << 3;
-        QTest::newRow("damage capacity") << false << 11 << "veCraftDamageCap" << 12 << "3500" << 3500;
-        QTest::newRow("cargo space") << false << 0 << "veCraftCargoCap" << 24 << "20" << 20;
-        QTest::newRow("HWP capacity of the supply ship") << false << 12 << "veCraftHWPCap" << 26 << "7" << 7;
-        QTest::newRow("UFO firing interval") << false << 7 << "veCraftUfoFiring" << 16 << "24" << 24;
-        QTest::newRow("UFO score") << false << 8 << "veCraftUfoScore" << 18 << "300" << 300;
-        QTest::newRow("UFO weapon range") << false << 9 << "veCraftUfoRange" << 20 << "65537" << 1;
-        QTest::newRow("UFO weapon damage") << false << 10 << "veCraftUfoDamage" << 22 << "-1" << 65535;
-        QTest::newRow("weapon range") << true << 0 << "veCraftWeaponRange" << 2 << "1234" << 1234;
-        QTest::newRow("weapon hit ratio") << true << 1 << "veCraftWeaponHitRatio" << 4 << "95" << 95;
-        QTest::newRow("weapon reload") << true << 2 << "veCraftWeaponReload" << 10 << "16" << 16;
-        QTest::newRow("weapon damage") << true << 3 << "veCraftWeaponDamage" << 6 << "9999" << 9999;
-        QTest::newRow("weapon ammo") << true << 4 << "veCraftWeaponAmmo" << 12 << "50" << 50;
-        QTest::newRow("ammo type, five keys typed") << true << 5 << "veCraftWeaponAmmoType" << 16 << "12345" << 1234;
-    }
-    void typedValueLandsAtItsOffset()
-    {
-        QFETCH(bool, weapon);
-        QFETCH(int, row);
-        QFETCH(QString, field);
-        QFETCH(int, offset);
-        QFETCH(QString, typed);
-        QFETCH(int, stored);
-        FixedGame game(CraftsPage);
-        game.clickRow(weapon ? "lbCraftWeapons" : "lbCrafts", row);
-        game.retype(field, typed);
-        game.write();
-        Expected expected;
-        expect16(expected, weapon ? craftWeaponByte(row, offset) : craftByte(row, offset), std::uint16_t(stored));
-        verifyOnly(game.exeBefore(), game.exe(), expected);
-        QVERIFY(game.objects() == game.objectsBefore());
     }
 
     void pointsShowTheirSign()
@@ -166,25 +105,6 @@ private slots:
         verifyOnly(exe, game.exe(), expected);
     }
 
-    void oneCraftPictureAtATime()
-    {
-        FixedGame game(CraftsPage);
-        game.clickRow("lbCrafts", 5);
-        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgSmallScout"});
-        game.clickRow("lbCrafts", 2);
-        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgAvenger"});
-        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList());
-        game.clickRow("lbCraftWeapons", 3);
-        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList{"imgFusionBall"});
-        game.clickRow("lbCraftWeapons", 5);
-        QCOMPARE(shownPictures(game, kCraftWeaponPictures), QStringList{"imgPlasma"});
-        QCOMPARE(shownPictures(game, kCraftPictures), QStringList{"imgAvenger"});
-        for (int row = 0; row < 13; ++row) {
-            game.clickRow("lbCrafts", row);
-            QCOMPARE(shownPictures(game, kCraftPictures), QStringList{kCraftPictures.at(row)});
-        }
-    }
-
     // Choosing every row of both lists on a game of random bytes changes nothing.
     void showingChangesNothing()
     {
@@ -200,27 +120,6 @@ private slots:
         game.write();
         QVERIFY(game.exe() == exe);
         QVERIFY(game.objects() == game.objectsBefore());
-    }
-
-    // Each group writes only to its own current record, and to none before one is chosen.
-    void currentRecordsAreTheirOwn()
-    {
-        FixedGame game(CraftsPage);
-        game.clickRow("lbCraftWeapons", 1);
-        game.retype("veCraftFuel", QStringLiteral("777"));
-        game.chooseItem("cbCraftSize", 3);
-        game.write();
-        QVERIFY(game.exe() == game.exeBefore());
-
-        game.clickRow("lbCrafts", 3);
-        game.clickRow("lbCraftWeapons", 4);
-        game.retype("veCraftFuel", QStringLiteral("777"));
-        game.retype("veCraftWeaponAmmo", QStringLiteral("44"));
-        game.write();
-        Expected expected;
-        expect16(expected, craftByte(3, 10), 777);
-        expect16(expected, craftWeaponByte(4, 12), 44);
-        verifyOnly(game.exeBefore(), game.exe(), expected);
     }
 };
 

@@ -6,7 +6,9 @@
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
 
+#include <QComboBox>
 #include <QListWidget>
+#include <QSize>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,6 +24,112 @@ bool targets(const QString &path, bool onExe)
 {
     return path.endsWith(onExe ? QStringLiteral("UFO Defense.exe") : QStringLiteral("obdata.dat")) &&
            !path.contains(QStringLiteral("skelvane-backups"));
+}
+
+// A user's gesture on a control of the fixed values' pages: a row clicked in a list, an item
+// chosen in a drop-down list, or a text typed over a field's.
+struct Gesture {
+    const char *control;
+    int row = -1;
+    const char *typed = nullptr;
+};
+
+void perform(const FixedGame &game, const Gesture &gesture)
+{
+    QWidget *control = game.get<QWidget>(QString::fromLatin1(gesture.control));
+    testing::showPageOf(control);
+    if (gesture.typed)
+        testing::retype(qobject_cast<QLineEdit *>(control), QString::fromLatin1(gesture.typed));
+    else if (auto *list = qobject_cast<QListWidget *>(control))
+        testing::clickRow(list, gesture.row);
+    else
+        testing::chooseItem(qobject_cast<QComboBox *>(control), gesture.row);
+}
+
+// A value expected in a file after a write: its bytes at a record of an executable region
+// or of the object file.
+struct Landing {
+    bool objects;
+    int at; // from the start of the file
+    int width;
+    std::uint32_t value;
+};
+
+int exeByte(skel::ExeRegionId id, int record, int position)
+{
+    const skel::ExeRegion &region = skel::exeRegion(id);
+    return int(region.offset + region.recordSize * std::uint32_t(record)) + position;
+}
+
+// Each editor of the fixed values writes only to its own current record, and to none
+// before one is chosen: rows chosen in the other editors give it none and change none.
+struct OwnRecordCase {
+    const char *name;
+    std::vector<Gesture> beforeChoosing; // edits made while the editor has no record: none lands
+    std::vector<Gesture> afterChoosing;
+    std::vector<Landing> landings;
+};
+
+const std::vector<OwnRecordCase> &ownRecordCases()
+{
+    using skel::ExeRegionId;
+    static const std::vector<OwnRecordCase> cases = {
+        {"crafts and craft weapons",
+         {{"lbCraftWeapons", 1}, {"veCraftFuel", -1, "777"}, {"cbCraftSize", 3}},
+         {{"lbCrafts", 3}, {"lbCraftWeapons", 4}, {"veCraftFuel", -1, "777"}, {"veCraftWeaponAmmo", -1, "44"}},
+         {{false, exeByte(ExeRegionId::Crafts, 3, 10), 2, 777},
+          {false, exeByte(ExeRegionId::CraftWeapons, 4, 12), 2, 44}}},
+        {"aliens, armor and radars",
+         {{"lbWeapons", 6},
+          {"lbCrafts", 9},
+          {"lbRadars", 2},
+          {"veAlienStatHealth", -1, "99"},
+          {"veArmorUnder", -1, "99"}},
+         {{"lbArmor", 3}, {"lbAlienStats", 4}, {"veArmorUnder", -1, "99"}, {"veAlienStatHealth", -1, "98"}},
+         {{false, exeByte(ExeRegionId::Armor, 3, 8), 2, 99}, {false, exeByte(ExeRegionId::AlienStats, 4, 5), 1, 98}}},
+        {"objects",
+         {{"lbCrafts", 4}, {"lbAlienStats", 1}, {"veWeight", -1, "123"}, {"cbGrenadeType", 1}},
+         {{"lbWeapons", 3}, {"lbArmor", 0}, {"lbCraftWeapons", 5}, {"veWeight", -1, "123"}},
+         // The weapons' fourth row is object 9, the ninth record.
+         {{true, 8 * int(skel::ObjectRecord::Size) + 43, 1, 123}}},
+    };
+    return cases;
+}
+
+// A list whose rows each have a picture of a group, one shown at a time.
+struct PictureGroupCase {
+    const char *name;
+    const char *list;
+    QStringList pictures;  // in row order
+    std::vector<int> rows; // chosen one after the other
+    QSize size;            // of the pictures, where it is fixed
+    int partner = -1;      // the case of another list of the page, whose picture stays
+};
+
+std::vector<int> everyRow(int count)
+{
+    std::vector<int> rows(std::size_t(count), 0);
+    for (int row = 0; row < count; ++row)
+        rows[std::size_t(row)] = row;
+    return rows;
+}
+
+const std::vector<PictureGroupCase> &pictureGroupCases()
+{
+    static const std::vector<PictureGroupCase> cases = [] {
+        std::vector<int> craftRows{5, 2};
+        for (int row : everyRow(13))
+            craftRows.push_back(row);
+        std::vector<int> weaponRows{3, 5};
+        for (int row : everyRow(6))
+            weaponRows.push_back(row);
+        return std::vector<PictureGroupCase>{
+            {"crafts", "lbCrafts", CraftPictures, craftRows, {}, 1},
+            {"craft weapons", "lbCraftWeapons", CraftWeaponPictures, weaponRows, {}, 0},
+            {"armor", "lbArmor", ArmorPictures, {2, 0, 3, 1, 2}, QSize(65, 100)},
+        };
+    }();
+    return cases;
 }
 
 } // namespace
@@ -86,6 +194,72 @@ private slots:
             QVERIFY2(offset == alienByte || offset == 365035 || offset == 365036, qPrintable(QString::number(offset)));
         QCOMPARE(quint8(after[365035]), quint8(138));
         QCOMPARE(quint8(after[365036]), quint8(2));
+    }
+
+    void eachEditorWritesOnlyItsOwnRecord_data()
+    {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < ownRecordCases().size(); ++i)
+            QTest::newRow(ownRecordCases()[i].name) << int(i);
+    }
+    void eachEditorWritesOnlyItsOwnRecord()
+    {
+        QFETCH(int, index);
+        const OwnRecordCase &c = ownRecordCases()[std::size_t(index)];
+        FixedGame game;
+        for (const Gesture &gesture : c.beforeChoosing)
+            perform(game, gesture);
+        game.write();
+        QVERIFY(game.exe() == game.exeBefore());
+        QVERIFY(game.objects() == game.objectsBefore());
+
+        for (const Gesture &gesture : c.afterChoosing)
+            perform(game, gesture);
+        game.write();
+        Expected exe;
+        Expected objects;
+        for (const Landing &landing : c.landings) {
+            for (int i = 0; i < landing.width; ++i)
+                (landing.objects ? objects : exe)[landing.at + i] = std::uint8_t(landing.value >> (8 * i));
+        }
+        verifyOnly(game.exeBefore(), game.exe(), exe);
+        verifyOnly(game.objectsBefore(), game.objects(), objects);
+    }
+
+    // Choosing a row shows its picture and hides the one shown before; the pictures of the
+    // page's other lists stay as they were.
+    void oneListPictureAtATime_data()
+    {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < pictureGroupCases().size(); ++i)
+            QTest::newRow(pictureGroupCases()[i].name) << int(i);
+    }
+    void oneListPictureAtATime()
+    {
+        QFETCH(int, index);
+        const PictureGroupCase &c = pictureGroupCases()[std::size_t(index)];
+        FixedGame game;
+        auto *list = game.list(QString::fromLatin1(c.list));
+        testing::showPageOf(list);
+        QWidget *page = list->parentWidget();
+        while (!page->objectName().startsWith(QStringLiteral("tab")))
+            page = page->parentWidget();
+        QCOMPARE(testing::shownOf(page, c.pictures), QStringList());
+        QStringList partnerShows;
+        if (c.partner >= 0) {
+            const PictureGroupCase &partner = pictureGroupCases()[std::size_t(c.partner)];
+            testing::clickRow(game.list(QString::fromLatin1(partner.list)), 2);
+            partnerShows = QStringList{partner.pictures.at(2)};
+            QCOMPARE(testing::shownOf(page, partner.pictures), partnerShows);
+        }
+        for (int row : c.rows) {
+            testing::clickRow(list, row);
+            QCOMPARE(testing::shownOf(page, c.pictures), QStringList{c.pictures.at(row)});
+            if (c.size.isValid())
+                QCOMPARE(game.get<QWidget>(c.pictures.at(row))->size(), c.size);
+            if (c.partner >= 0)
+                QCOMPARE(testing::shownOf(page, pictureGroupCases()[std::size_t(c.partner)].pictures), partnerShows);
+        }
     }
 
     void longerObjectFileIsCutOnWrite()

@@ -106,38 +106,6 @@ private slots:
         QVERIFY(game.get<QLabel>("imgObject")->pixmap().isNull());
     }
 
-    // A value typed into a field lands in the chosen object's byte, and nowhere else.
-    void typedValueLandsAtItsByte_data()
-    {
-        QTest::addColumn<int>("page");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("object");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("offset");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("weight 300 keeps its low 8 bits") << 0 << 3 << 9 << "veWeight" << 43 << "300" << 44;
-        QTest::newRow("clip size -5") << 1 << 0 << 2 << "veClipSize" << 38 << "-5" << 251;
-        QTest::newRow("grenade damage") << 2 << 1 << 21 << "veAvgWeapStr" << 22 << "77" << 77;
-        QTest::newRow("scoring points of a misc object") << 3 << 0 << 29 << "veScoringPoints" << 53 << "12" << 12;
-        QTest::newRow("aimed accuracy") << 0 << 0 << 1 << "veAccAimed" << 34 << "99" << 99;
-        QTest::newRow("display priority") << 3 << 39 << 80 << "veDisplayPriority" << 23 << "6" << 6;
-        QTest::newRow("melee TUs") << 0 << 17 << 47 << "veTUsForMeleeAttack" << 41 << "256" << 0;
-    }
-    void typedValueLandsAtItsByte()
-    {
-        QFETCH(int, page);
-        QFETCH(int, row);
-        QFETCH(int, object);
-        QFETCH(QString, field);
-        QFETCH(int, offset);
-        QFETCH(QString, typed);
-        QFETCH(int, stored);
-        FixedGame game(ObjectsPage);
-        chooseObjectRow(game, page, row);
-        game.retypeByte(field, Objects, byteOf(object, offset), typed, std::uint8_t(stored));
-    }
-
     void dropDownsAndCheckBoxes_data()
     {
         QTest::addColumn<QString>("control");
@@ -258,34 +226,6 @@ private slots:
         // The fields keep showing the ammo object.
         QCOMPARE(game.get<QLineEdit>("eName")->text(),
                  objectList(game, 1)->item(2)->text().section(QStringLiteral("|  "), 1));
-    }
-
-    // Rows chosen in the other editors of the page neither give the object editor a
-    // record nor change which object it writes.
-    void currentObjectIsItsOwn()
-    {
-        FixedGame game;
-        game.open(CraftsPage);
-        game.clickRow("lbCrafts", 4);
-        game.open(AlienStatsPage);
-        game.clickRow("lbAlienStats", 1);
-        game.open(ObjectsPage);
-        game.retype("veWeight", QStringLiteral("123"));
-        game.chooseItem("cbGrenadeType", 1);
-        game.write();
-        QVERIFY(game.objects() == game.objectsBefore());
-        QVERIFY(game.exe() == game.exeBefore());
-
-        chooseObjectRow(game, 0, 3);
-        game.open(OtherPage);
-        game.clickRow("lbArmor", 0);
-        game.open(CraftsPage);
-        game.clickRow("lbCraftWeapons", 5);
-        game.open(ObjectsPage);
-        game.retype("veWeight", QStringLiteral("123"));
-        game.write();
-        verifyOnly(game.objectsBefore(), game.objects(), {{byteOf(9, 43), 123}});
-        QVERIFY(game.exe() == game.exeBefore());
     }
 };
 

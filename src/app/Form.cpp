@@ -48,6 +48,27 @@ QStringList textsOf(std::span<const skel::FieldChoice> items)
     return texts;
 }
 
+void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec)
+{
+    field->setMinValue(spec.min);
+    field->setMaxValue(spec.max);
+    field->setTypedLength(spec.typed);
+}
+
+void applyFieldLimits(QWidget *within, std::span<const skel::FieldSpec> fields)
+{
+    for (const skel::FieldSpec &spec : fields) {
+        const QString name = QString::fromLatin1(spec.control.data(), qsizetype(spec.control.size()));
+        if (spec.kind == skel::FieldKind::Number) {
+            if (auto *field = within->findChild<ValidatedEdit *>(name))
+                applyFieldLimits(field, spec);
+        } else if (spec.kind == skel::FieldKind::Text && !spec.readOnly) {
+            if (auto *field = within->findChild<QLineEdit *>(name))
+                field->setMaxLength(spec.width);
+        }
+    }
+}
+
 QString accessibleNameOf(const QString &objectName)
 {
     static const QLatin1String prefixes[] = {QLatin1String("img"), QLatin1String("lb"), QLatin1String("cb"),

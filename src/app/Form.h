@@ -49,6 +49,12 @@ template <std::size_t N> QStringList textsOf(const char *const (&rows)[N])
     return texts;
 }
 
+// Gives the controls of `fields` found among the children of `within` the limits their
+// descriptions state: a validated field its least and greatest value and the characters it
+// takes, a name that can be edited its length.
+void applyFieldLimits(QWidget *within, std::span<const skel::FieldSpec> fields);
+void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec);
+
 // The horizontal centre of each blank-separated word of a caption in its own
 // font, relative to the caption's left edge; for placing fields under or over
 // the words of a one-line legend.

@@ -97,8 +97,7 @@ void runTimeError(QWidget *parent, const QString &text)
 void fileError(QWidget *parent, const skel::FileError &error)
 {
     // The text is the file layer's own; the file it concerns is told below it.
-    const std::string &file = error.name().empty() ? error.path() : error.name();
-    QString informative = QFile::decodeName(QByteArray::fromStdString(file));
+    QString informative = QFile::decodeName(QByteArray::fromStdString(error.file()));
     if (!error.outcome().empty())
         informative += QLatin1Char('\n') + QString::fromStdString(error.outcome());
     show(parent, QMessageBox::Critical, QStringLiteral("Skelvane"), withFullStop(QString::fromStdString(error.text())),

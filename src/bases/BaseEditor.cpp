@@ -16,6 +16,7 @@
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
 #include "core/SlotCheck.h"
+#include "core/SlotFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,10 +32,10 @@
 
 namespace {
 
-// The items of the facility list: items 0 to 19 are the facility values themselves,
-// item 20 is the empty cell, stored as 255.
-constexpr int kEmptyItem = 20;
-constexpr int kBaseCount = 8;
+// The items of the facility list: the first are the facility values themselves, the last
+// is the empty cell, stored as 255.
+constexpr int kEmptyItem = int(skel::FacilityChoices.size()) - 1;
+constexpr int kBaseCount = int(skel::BaseFile.count);
 
 const QString kUnusedBase = QStringLiteral(
     "Unused record: the game counts no base that is not active. Ticking \"Base Active?\" makes it a base the game "
@@ -97,24 +98,23 @@ void BaseEditor::buildBaseFields()
 {
     FormColumn name(this, QPoint(162, 20), 70, 152);
     eBaseName = name.text(QStringLiteral("eBaseName"), QStringLiteral("Base name:"));
-    // The game keeps 15 characters of Windows-1252 text.
-    eBaseName->setMaxLength(int(skel::BaseRecord::NameLength));
+    // The game keeps its characters of Windows-1252 text.
+    eBaseName->setMaxLength(int(skel::fields::base::name.width));
     eBaseName->setValidator(new BaseNameValidator(eBaseName));
     connect(eBaseName, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFields);
 
     FormColumn detection(this, QPoint(162, 46), 178, 44, 24);
-    const auto percentField = [&](const char *objectName, const char *caption) {
-        ValidatedEdit *field = detection.number(QLatin1String(objectName), QLatin1String(caption));
-        field->setMinValue(0);
-        field->setMaxValue(100);
-        field->setTypedLength(3);
+    const auto percentField = [&](const skel::FieldSpec &spec, const char *caption) {
+        ValidatedEdit *field = detection.number(
+            QString::fromLatin1(spec.control.data(), qsizetype(spec.control.size())), QLatin1String(caption));
+        applyFieldLimits(field, spec);
         makeCaption(this, QStringLiteral("%"), QRect(detection.last().right() + 5, detection.last().top() + 3, 14, 14));
         connect(field, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFields);
         return field;
     };
-    veBaseShort = percentField("veBaseShort", "Short Range Detection:");
-    veBaseLong = percentField("veBaseLong", "Long Range Detection:");
-    veBaseHyper = percentField("veBaseHyper", "HyperWave Detection:");
+    veBaseShort = percentField(skel::fields::base::shortRange, "Short Range Detection:");
+    veBaseLong = percentField(skel::fields::base::longRange, "Long Range Detection:");
+    veBaseHyper = percentField(skel::fields::base::hyperWave, "HyperWave Detection:");
 
     cBaseActive = makeNamed<QCheckBox>(this, QStringLiteral("cBaseActive"), QStringLiteral("Base Active?"));
     cBaseActive->setGeometry(160, 120, 150, 20);
@@ -150,9 +150,7 @@ void BaseEditor::buildFacilities()
         cell.dropDown(QStringLiteral("cbBaseFacility"), QStringLiteral("Facility:"), textsOf(skel::FacilityChoices));
     connect(cbBaseFacility, &QComboBox::activated, this, &BaseEditor::SaveBaseFacilFields);
     veBaseDays = cell.number(QStringLiteral("veBaseDays"), QStringLiteral("Days until fully constructed:"), 50);
-    veBaseDays->setMinValue(0);
-    veBaseDays->setMaxValue(255);
-    veBaseDays->setTypedLength(3);
+    applyFieldLimits(veBaseDays, skel::fields::base::constructionDays);
     connect(veBaseDays, &QLineEdit::textChanged, this, &BaseEditor::SaveBaseFacilFields);
 
     auto *line = new QFrame(gbBaseDacilities);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kEngineerRow = 0;
 constexpr int kScientistRow = 1;
-constexpr int kFirstStoreRow = 2;
+constexpr int kFirstStoreRow = skel::fields::base::stores.firstRow;
 constexpr int kBaseCount = 8;
 
 } // namespace
@@ -30,9 +30,7 @@ BaseStoresEditor::BaseStoresEditor(EditorContext &context, const QListWidget &ba
 
     FormColumn amount(this, QPoint(8, 378), 62, 60);
     veBaseStoresAmount = amount.number(QStringLiteral("veBaseStoresAmount"), QStringLiteral("Amount:"));
-    veBaseStoresAmount->setMinValue(0);
-    veBaseStoresAmount->setMaxValue(9999);
-    veBaseStoresAmount->setTypedLength(4);
+    applyFieldLimits(veBaseStoresAmount, skel::fields::base::stores);
     connect(veBaseStoresAmount, &QLineEdit::textChanged, this, &BaseStoresEditor::veBaseStoresAmountChange);
     m_fields = RecordFields{veBaseStoresAmount};
 }

@@ -3,6 +3,7 @@
 #include "cli/Diff.h"
 #include "cli/Document.h"
 #include "cli/DocumentInput.h"
+#include "cli/Output.h"
 #include "core/BackupRuns.h"
 #include "core/GameEdition.h"
 #include "core/GameText.h"
@@ -13,9 +14,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,12 +35,19 @@ public:
 
 std::string fileErrorMessage(const skel::FileError &error)
 {
-    std::string text = error.text();
-    if (text.empty() || text.back() != '.')
-        text += '.';
-    if (!error.outcome().empty())
-        text += " " + error.outcome();
-    return (error.name().empty() ? error.path() : error.name()) + ": " + text;
+    return skel::fileErrorLine(error);
+}
+
+// The commands, as the help lists them.
+constexpr std::array<const char *, 8> CommandNames = {"slots", "export", "import",  "diff",
+                                                      "check", "schema", "backups", "restore"};
+
+std::string commandList()
+{
+    std::string list;
+    for (const char *name : CommandNames)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
 }
 
 struct Context {
@@ -86,10 +96,37 @@ int requireSlot(const std::string &text)
     throw Refusal("\"" + text + "\" is no save slot: give a number from 1 to 10");
 }
 
+// True when the slot list shows the slot as "Empty".
+bool listedEmpty(const skel::GameFolder &folder, int slot)
+{
+    try {
+        return !skel::readSlotTitle(folder, slot);
+    } catch (const skel::FileError &) {
+        return false;
+    }
+}
+
+std::string emptySlot(int slot)
+{
+    return "slot " + std::to_string(slot) + " is empty";
+}
+
+// Slot files under two spellings: the command goes on with the one it names.
+void warnOfSpellings(const Context &context, const skel::GameFolder &folder, int slot)
+{
+    for (const skel::SlotFinding &finding : skel::checkSlotSpellings(folder, slot))
+        context.err << ProgramName << ": warning: " << finding.text << '\n';
+}
+
+bool isStandardStream(const std::string &name)
+{
+    return name == "-";
+}
+
 std::string readText(const Context &context, const std::string &name)
 {
     std::optional<std::string> text;
-    if (name == "-") {
+    if (isStandardStream(name)) {
         text = readBounded(context.in);
     } else {
         std::ifstream file(skel::pathFromUtf8(name), std::ios::binary);
@@ -142,14 +179,12 @@ std::string editionLine(const skel::GameFolder &folder)
 
 int commandSlots(const Context &context)
 {
-    // The list says what the folder holds, also when that is no game.
-    const skel::GameFolder folder(context.gameDir);
+    const skel::GameFolder folder = context.game();
     context.out << editionLine(folder) << '\n';
     int status = ExitOk;
     for (int slot = skel::FirstSlot; slot <= skel::LastSlot; ++slot) {
         try {
-            const auto title = skel::readSlotTitle(folder, slot);
-            context.out << "Game " << slot << ": " << (title ? *title : "Empty") << '\n';
+            context.out << skel::slotLabel(slot, skel::readSlotTitle(folder, slot)) << '\n';
         } catch (const skel::FileError &error) {
             status = context.fail(fileErrorMessage(error));
         }
@@ -157,16 +192,83 @@ int commandSlots(const Context &context)
     return status;
 }
 
-Source readTarget(skel::GameFolder &folder, const std::string &target)
+Source readTarget(const Context &context, skel::GameFolder &folder, const std::string &target)
 {
-    return target == "fixed" ? readFixed(folder) : readSlot(folder, requireSlot(target));
+    if (target == "fixed")
+        return readFixed(folder);
+    const int slot = requireSlot(target);
+    warnOfSpellings(context, folder, slot);
+    try {
+        return readSlot(folder, slot);
+    } catch (const skel::FileError &) {
+        if (listedEmpty(folder, slot))
+            throw Refusal(emptySlot(slot));
+        throw;
+    }
 }
 
-int commandExport(const Context &context, const std::string &target)
+// The records of a slot file for the check, or none when the file is not there.
+template <typename Record, std::size_t N>
+std::optional<std::array<Record, N>> readCheckedTable(const skel::GameFolder &folder, int slot,
+                                                      const skel::SlotFile &file, bool required)
+{
+    const skel::GamePath path = folder.file(skel::slotFilePath(slot, file.name));
+    if (!required && !skel::entryExists(path))
+        return std::nullopt;
+    const std::vector<std::uint8_t> bytes = skel::readWholeFile(path);
+    if (bytes.size() < Record::Size * N)
+        skel::refuseReadBeyondEnd(path);
+    std::array<Record, N> table{};
+    for (std::size_t i = 0; i < N; ++i)
+        table[i] = skel::recordFrom<Record>(bytes.data() + i * Record::Size);
+    return table;
+}
+
+// The findings of one slot, each with what it is about as a player reads it.
+struct PlacedFinding {
+    skel::SlotFinding finding;
+    std::string place;
+};
+
+std::vector<PlacedFinding> checkOneSlot(const skel::GameFolder &folder, int slot)
+{
+    using skel::BaseRecord, skel::SoldierRecord, skel::ContainedAlienRecord;
+    if (!skel::entryExists(folder.file(skel::slotFilePath(slot, skel::BaseFile.name))) && listedEmpty(folder, slot))
+        throw Refusal(emptySlot(slot));
+    const auto bases = readCheckedTable<BaseRecord, skel::BaseFile.count>(folder, slot, skel::BaseFile, true);
+    // A slot folder that holds only some of the files gets the checks those files allow.
+    const auto soldiers =
+        readCheckedTable<SoldierRecord, skel::SoldierFile.count>(folder, slot, skel::SoldierFile, false);
+    const auto aliens = readCheckedTable<ContainedAlienRecord, skel::ContainedAlienFile.count>(
+        folder, slot, skel::ContainedAlienFile, false);
+    skel::SlotRecordsView records{*bases, {}, {}};
+    if (soldiers)
+        records.soldiers = *soldiers;
+    if (aliens)
+        records.aliens = *aliens;
+    std::vector<skel::SlotFinding> findings = skel::checkSlotSpellings(folder, slot);
+    for (skel::SlotFinding &finding : skel::checkSlot(records, skel::readSlotPlaces(folder, slot)))
+        findings.push_back(std::move(finding));
+    std::vector<PlacedFinding> placed;
+    for (skel::SlotFinding &finding : findings) {
+        std::string place = skel::findingPlace(finding, records);
+        placed.push_back({std::move(finding), std::move(place)});
+    }
+    return placed;
+}
+
+void printFindings(std::ostream &out, int slot, const std::vector<PlacedFinding> &findings)
+{
+    for (const PlacedFinding &placed : findings)
+        out << "Game " << slot << (placed.place.empty() ? "" : ", " + placed.place) << ": " << placed.finding.text
+            << '\n';
+}
+
+int commandExport(const Context &context, const std::string &target, bool all)
 {
     skel::GameFolder folder = context.game();
-    const Source source = readTarget(folder, target);
-    writeJson(context.out, exportDocument(source));
+    const Source source = readTarget(context, folder, target);
+    writeJson(context.out, exportDocument(source, all ? Records::All : Records::Used));
     return ExitOk;
 }
 
@@ -180,7 +282,7 @@ int commandImport(const Context &context, const std::string &target, const std::
 {
     skel::GameFolder folder = context.game();
     const Json document = readDocument(context, file);
-    const Source before = readTarget(folder, target);
+    const Source before = readTarget(context, folder, target);
     Source after = before;
     const auto problems = importDocument(document, after);
     if (!problems.empty()) {
@@ -192,8 +294,8 @@ int commandImport(const Context &context, const std::string &target, const std::
         context.out << "Nothing to change: every value is what the files hold.\n";
         return ExitOk;
     }
-    const DiffSide a{before.label, exportDocument(before), &before};
-    const DiffSide b{file, exportDocument(after), &after};
+    const DiffSide a{before.label, exportDocument(before, Records::All), &before};
+    const DiffSide b{file, exportDocument(after, Records::All), &after};
     printLines(context.out, diffDocuments(a, b));
     if (dryRun)
         return ExitOk;
@@ -209,6 +311,15 @@ int commandImport(const Context &context, const std::string &target, const std::
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
                     << std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string() << '\n';
+    // What the slot holds now that the game does not expect; the write itself succeeded.
+    if (before.kind == DocumentKind::Slot) {
+        const int slot = requireSlot(target);
+        try {
+            printFindings(context.out, slot, checkOneSlot(folder, slot));
+        } catch (const skel::FileError &error) {
+            context.fail(fileErrorMessage(error));
+        }
+    }
     return ExitOk;
 }
 
@@ -226,8 +337,12 @@ LoadedSide loadSide(const Context &context, const std::string &argument)
     const std::filesystem::path path = skel::pathFromUtf8(argument);
     if (argument == "fixed" || slotNumber(argument)) {
         skel::GameFolder folder = context.game();
-        loaded.source = readTarget(folder, argument);
+        loaded.source = readTarget(context, folder, argument);
         loaded.source->label = argument;
+    } else if (isStandardStream(argument)) {
+        loaded.side.label = "standard input";
+        loaded.side.document = readDocument(context, argument);
+        return loaded;
     } else if (std::filesystem::is_directory(path, ec)) {
         loaded.source = readSlotFolder(path, argument);
     } else if (std::filesystem::exists(path, ec)) {
@@ -236,16 +351,50 @@ LoadedSide loadSide(const Context &context, const std::string &argument)
     } else {
         throw Refusal(argument + ": no slot number, slot folder or exported JSON file of that name");
     }
-    loaded.side.document = exportDocument(*loaded.source);
+    loaded.side.document = exportDocument(*loaded.source, Records::All);
     return loaded;
+}
+
+// The unused records of a side read from files, where the other side does not name them:
+// a document without them leaves them as they are, and is no different for that.
+void leaveOutUnused(LoadedSide &side, const Json &other)
+{
+    if (!side.source || !other.is_object())
+        return;
+    for (const PartSpec &part : documentParts(side.source->kind)) {
+        const std::string key(part.key);
+        if (!side.side.document.contains(key))
+            continue;
+        Json &rows = side.side.document[key];
+        const Json *otherRows = other.contains(key) ? &other[key] : nullptr;
+        for (const std::string &row : unusedRowKeys(*side.source, part)) {
+            if (!otherRows || !otherRows->is_object() || !otherRows->contains(row))
+                rows.erase(row);
+        }
+    }
 }
 
 int commandDiff(const Context &context, const std::string &first, const std::string &second, bool json)
 {
+    if (isStandardStream(first) && isStandardStream(second))
+        throw Refusal("standard input can be one side of a comparison, not both");
     LoadedSide a = loadSide(context, first);
     LoadedSide b = loadSide(context, second);
     a.side.source = a.source ? &*a.source : nullptr;
     b.side.source = b.source ? &*b.source : nullptr;
+    leaveOutUnused(a, b.side.document);
+    leaveOutUnused(b, a.side.document);
+    // A document is read as an import reads it: numbers where names are expected are refused.
+    for (const LoadedSide *side : {&a, &b}) {
+        if (side->source)
+            continue;
+        try {
+            if (const auto kind = documentKind(side->side.document))
+                refuseNumbersForNames(side->side.document, *kind);
+        } catch (const DocumentRefused &refused) {
+            throw Refusal(side->side.label + ": " + refused.what());
+        }
+    }
     const auto lines = diffDocuments(a.side, b.side);
     if (json)
         writeJson(context.out, diffJson(lines));
@@ -254,47 +403,25 @@ int commandDiff(const Context &context, const std::string &first, const std::str
     return lines.empty() ? ExitOk : ExitFinding;
 }
 
-// The records of a slot file for the check, or none when the file is not there.
-template <typename Record, std::size_t N>
-std::optional<std::array<Record, N>> readCheckedTable(const skel::GameFolder &folder, int slot,
-                                                      const skel::SlotFile &file, bool required)
+Json findingJson(int slot, const PlacedFinding &placed)
 {
-    const skel::GamePath path = folder.file(skel::slotFilePath(slot, file.name));
-    if (!required && !skel::entryExists(path))
-        return std::nullopt;
-    const std::vector<std::uint8_t> bytes = skel::readWholeFile(path);
-    if (bytes.size() < Record::Size * N)
-        throw skel::FileError(skel::FileErrorKind::ReadBeyondEnd, 0, path.string(), path.name());
-    std::array<Record, N> table{};
-    for (std::size_t i = 0; i < N; ++i)
-        table[i] = skel::recordFrom<Record>(bytes.data() + i * Record::Size);
-    return table;
+    const skel::SlotFinding &finding = placed.finding;
+    Json entry = Json::object();
+    entry["slot"] = slot;
+    entry["finding"] = std::string(skel::findingKey(finding));
+    if (finding.base)
+        entry["base"] = *finding.base + 1;
+    if (finding.row && finding.column)
+        entry["square"] = Json{{"row", *finding.row + 1}, {"column", *finding.column + 1}};
+    if (finding.soldier)
+        entry["soldier"] = *finding.soldier + 1;
+    if (!placed.place.empty())
+        entry["place"] = placed.place;
+    entry["text"] = finding.text;
+    return entry;
 }
 
-// Prints the findings of one slot; true when there are any.
-bool checkOneSlot(const Context &context, const skel::GameFolder &folder, int slot)
-{
-    using skel::BaseRecord, skel::SoldierRecord, skel::ContainedAlienRecord;
-    const auto bases = readCheckedTable<BaseRecord, 8>(folder, slot, skel::BaseFile, true);
-    // A slot folder that holds only some of the files gets the checks those files allow.
-    const auto soldiers = readCheckedTable<SoldierRecord, 250>(folder, slot, skel::SoldierFile, false);
-    const auto aliens = readCheckedTable<ContainedAlienRecord, 50>(folder, slot, skel::ContainedAlienFile, false);
-    skel::SlotRecordsView records{*bases, {}, {}};
-    if (soldiers)
-        records.soldiers = *soldiers;
-    if (aliens)
-        records.aliens = *aliens;
-    std::vector<skel::SlotFinding> findings = skel::checkSlotSpellings(folder, slot);
-    for (skel::SlotFinding &finding : skel::checkSlot(records, skel::readSlotPlaces(folder, slot)))
-        findings.push_back(std::move(finding));
-    for (const skel::SlotFinding &finding : findings) {
-        const std::string place = skel::findingPlace(finding, records);
-        context.out << "Game " << slot << (place.empty() ? "" : ", " + place) << ": " << finding.text << '\n';
-    }
-    return !findings.empty();
-}
-
-int commandCheck(const Context &context, const std::string &target)
+int commandCheck(const Context &context, const std::string &target, bool json)
 {
     const skel::GameFolder folder = context.game();
     std::vector<int> slots;
@@ -306,17 +433,25 @@ int commandCheck(const Context &context, const std::string &target)
         slots.push_back(requireSlot(target));
     }
     int status = ExitOk;
+    Json list = Json::array();
     for (int slot : slots) {
         // "check all" passes over the slots that hold no game.
         if (all && !skel::entryExists(folder.file(skel::slotFilePath(slot, skel::BaseFile.name))))
             continue;
         try {
-            if (checkOneSlot(context, folder, slot) && status == ExitOk)
+            const std::vector<PlacedFinding> findings = checkOneSlot(folder, slot);
+            if (!findings.empty() && status == ExitOk)
                 status = ExitFinding;
+            if (!json)
+                printFindings(context.out, slot, findings);
+            for (const PlacedFinding &placed : findings)
+                list.push_back(findingJson(slot, placed));
         } catch (const skel::FileError &error) {
             status = context.fail(fileErrorMessage(error));
         }
     }
+    if (json)
+        writeJson(context.out, list);
     return status;
 }
 
@@ -333,23 +468,42 @@ int commandBackups(const Context &context)
     return ExitOk;
 }
 
+// A file of the game folder as a user may type it: any case, either slash.
+std::string fileKey(std::string name)
+{
+    for (char &c : name) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return name;
+}
+
 int commandRestore(const Context &context, std::string runName, const std::vector<std::string> &files)
 {
     skel::GameFolder folder = context.game();
     // The run may be given by its folder's path too.
+    std::replace(runName.begin(), runName.end(), '\\', '/');
     while (!runName.empty() && runName.back() == '/')
         runName.pop_back();
     runName = skel::pathFromUtf8(runName).filename().string();
     const auto runs = skel::listBackupRuns(folder);
-    const auto run =
-        std::find_if(runs.begin(), runs.end(), [&](const skel::BackupRun &r) { return r.name == runName; });
+    const auto run = std::find_if(runs.begin(), runs.end(),
+                                  [&](const skel::BackupRun &r) { return fileKey(r.name) == fileKey(runName); });
     if (run == runs.end())
         throw Refusal(runName + ": no backup run of that name (skelvane-cli backups lists them)");
-    const std::vector<std::string> chosen = files.empty() ? run->files : files;
-    for (const std::string &file : chosen) {
-        if (std::find(run->files.begin(), run->files.end(), file) == run->files.end())
+    std::vector<std::string> chosen;
+    for (const std::string &file : files) {
+        const auto held = std::find_if(run->files.begin(), run->files.end(),
+                                       [&](const std::string &f) { return fileKey(f) == fileKey(file); });
+        if (held == run->files.end())
             throw Refusal(file + ": backup run " + run->name + " holds no such file; nothing was restored");
+        if (std::find(chosen.begin(), chosen.end(), *held) == chosen.end())
+            chosen.push_back(*held);
     }
+    if (files.empty())
+        chosen = run->files;
     const std::vector<std::string> restored = skel::restoreBackupFiles(folder, *run, chosen);
     for (const std::string &file : chosen) {
         if (std::find(restored.begin(), restored.end(), file) != restored.end())
@@ -363,89 +517,335 @@ int commandRestore(const Context &context, std::string runName, const std::vecto
     return ExitOk;
 }
 
+int commandSchema(const Context &context, const std::string &target)
+{
+    writeJson(context.out, documentSchema(target == "fixed" ? DocumentKind::Fixed : DocumentKind::Slot));
+    return ExitOk;
+}
+
+// What the command line asked for.
+struct Options {
+    std::string gameDir;
+    std::string target;
+    std::string document;
+    bool dryRun = false;
+    bool all = false;
+    std::string first;
+    std::string second;
+    bool json = false;
+    std::string run;
+    std::vector<std::string> files;
+};
+
+struct Commands {
+    CLI::App *slots = nullptr;
+    CLI::App *exportCommand = nullptr;
+    CLI::App *importCommand = nullptr;
+    CLI::App *diff = nullptr;
+    CLI::App *check = nullptr;
+    CLI::App *schema = nullptr;
+    CLI::App *backups = nullptr;
+    CLI::App *restore = nullptr;
+};
+
+constexpr const char *ExitStatusText =
+    "Exit status: 0 when all went well; 1 when diff found differences or check found warnings; 2 on an error, "
+    "reported on standard error with the file it concerns.";
+
+// The command line: the help, the manual page and the shell completion are all made from it.
+std::unique_ptr<CLI::App> buildApp(Options &options, Commands &commands)
+{
+    auto app =
+        std::make_unique<CLI::App>("The command-line companion of Skelvane, the editor of X-COM: UFO Defense's files.\n"
+                                   "Run it in the game folder, or give the folder with --game.",
+                                   ProgramName);
+    app->add_option("--game", options.gameDir,
+                    "The game folder, or the folder one above it (default: the current folder)")
+        ->type_name("DIR");
+    app->set_version_flag("--version", std::string(ProgramName) + " " + SKELVANE_VERSION,
+                          "Print the program's version and exit");
+    app->require_subcommand(1);
+    app->footer(ExitStatusText);
+    // --game may follow the command too.
+    app->fallthrough();
+
+    commands.slots =
+        app->add_subcommand("slots", "List the save slots as the editor shows them, and the game's edition");
+
+    commands.exportCommand = app->add_subcommand("export", "Print a save slot or the fixed game values as JSON");
+    commands.exportCommand
+        ->add_option("SLOT", options.target, "A slot number 1 to 10, or \"fixed\" for the fixed game values")
+        ->required();
+    commands.exportCommand->add_flag(
+        "--all", options.all, "Include the unused soldier and base records, which an export leaves out otherwise");
+
+    commands.importCommand = app->add_subcommand(
+        "import", "Apply a JSON document of export's shape; only the values that differ from the files change");
+    commands.importCommand->add_option("SLOT", options.target, "A slot number 1 to 10, or \"fixed\"")->required();
+    commands.importCommand->add_option("FILE", options.document, "The JSON document, or - for standard input")
+        ->required();
+    commands.importCommand->add_flag("--dry-run", options.dryRun, "Print what would change and write nothing");
+
+    commands.diff = app->add_subcommand(
+        "diff", "Print the differences between two saves, field by field (exit status 1 when there are any)");
+    commands.diff
+        ->add_option("A", options.first,
+                     "A slot number, \"fixed\", a slot folder (such as a backup's), an exported JSON file, or - for "
+                     "standard input")
+        ->required();
+    commands.diff->add_option("B", options.second, "The same kinds as A: two slots or two sets of fixed game values")
+        ->required();
+    commands.diff->add_flag("--json", options.json, "Print the differences as JSON");
+
+    commands.check = app->add_subcommand(
+        "check", "Warn of what a save holds that the game does not expect: bases, room for people, aliens and crafts, "
+                 "soldiers, files (exit status 1 when there is any); changes nothing");
+    commands.check->add_option("SLOT", options.target, "A slot number 1 to 10, or \"all\"")->required();
+    commands.check->add_flag("--json", options.json, "Print the findings as JSON");
+
+    commands.schema =
+        app->add_subcommand("schema", "Print the JSON Schema of the documents export prints and import takes");
+    commands.schema->add_option("KIND", options.target, "\"slot\" (the default) or \"fixed\"")
+        ->check(CLI::IsMember({"slot", "fixed"}));
+
+    commands.backups = app->add_subcommand("backups", "List the backup runs and the files each holds");
+
+    commands.restore = app->add_subcommand(
+        "restore", "Copy files of a backup run back into the game folder, backing up what they replace");
+    commands.restore->add_option("RUN", options.run, "The backup run, as backups lists it")->required();
+    commands.restore->add_option("FILE", options.files,
+                                 "Files of the run, as backups lists them, in any case and with either slash "
+                                 "(default: all of them)");
+    return app;
+}
+
+// The first word of the command line that is no option: the command the user meant.
+std::optional<std::string> commandWord(const std::vector<std::string> &args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--game") {
+            ++i;
+            continue;
+        }
+        if (args[i] == "--")
+            return i + 1 < args.size() ? std::optional(args[i + 1]) : std::nullopt;
+        if (!args[i].empty() && args[i][0] == '-')
+            continue;
+        return args[i];
+    }
+    return std::nullopt;
+}
+
+int runCommand(const Options &options, const Commands &commands, const Context &context)
+{
+    if (*commands.slots)
+        return commandSlots(context);
+    if (*commands.exportCommand)
+        return commandExport(context, options.target, options.all);
+    if (*commands.importCommand)
+        return commandImport(context, options.target, options.document, options.dryRun);
+    if (*commands.diff)
+        return commandDiff(context, options.first, options.second, options.json);
+    if (*commands.check)
+        return commandCheck(context, options.target, options.json);
+    if (*commands.schema)
+        return commandSchema(context, options.target);
+    if (*commands.backups)
+        return commandBackups(context);
+    if (*commands.restore)
+        return commandRestore(context, options.run, options.files);
+    return ExitError;
+}
+
 } // namespace
 
 int runCompanion(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, std::istream &in)
 {
-    CLI::App app("The command-line companion of Skelvane, the editor of X-COM: UFO Defense's files.\n"
-                 "Run it in the game folder, or give the folder with --game.",
-                 ProgramName);
-    std::string gameDir;
-    app.add_option("--game", gameDir, "The game folder (default: the current folder)");
-    app.require_subcommand(1);
-    // --game may follow the command too.
-    app.fallthrough();
+    Options options;
+    Commands commands;
+    const std::unique_ptr<CLI::App> app = buildApp(options, commands);
+    const auto fail = [&](const std::string &message) {
+        err << ProgramName << ": " << message << '\n';
+        return ExitError;
+    };
+    if (const auto word = commandWord(args);
+        word && std::find_if(CommandNames.begin(), CommandNames.end(),
+                             [&](const char *name) { return *word == name; }) == CommandNames.end())
+        return fail("unknown command \"" + echoed(*word) + "\"; the commands are " + commandList() +
+                    " (skelvane-cli --help says more)");
 
-    auto *slots = app.add_subcommand("slots", "List the save slots as the editor shows them, and the game's edition");
-
-    std::string target;
-    auto *exportCommand = app.add_subcommand("export", "Print a save slot or the fixed game values as JSON");
-    exportCommand->add_option("SLOT", target, "A slot number 1 to 10, or \"fixed\" for the fixed game values")
-        ->required();
-
-    std::string document;
-    bool dryRun = false;
-    auto *importCommand = app.add_subcommand(
-        "import", "Apply a JSON document of export's shape; only the values that differ from the files change");
-    importCommand->add_option("SLOT", target, "A slot number 1 to 10, or \"fixed\"")->required();
-    importCommand->add_option("FILE", document, "The JSON document, or - for standard input")->required();
-    importCommand->add_flag("--dry-run", dryRun, "Print what would change and write nothing");
-
-    std::string first;
-    std::string second;
-    bool json = false;
-    auto *diff = app.add_subcommand(
-        "diff", "Print the differences between two saves, field by field (exit status 1 when there are any)");
-    diff->add_option("A", first,
-                     "A slot number, \"fixed\", a slot folder (such as a backup's) or an exported JSON file")
-        ->required();
-    diff->add_option("B", second, "The same kinds as A")->required();
-    diff->add_flag("--json", json, "Print the differences as JSON");
-
-    auto *check = app.add_subcommand(
-        "check", "Warn of what a save holds that the game does not expect: bases, room for people, aliens and crafts, "
-                 "soldiers, files (exit status 1 when there is any); changes nothing");
-    check->add_option("SLOT", target, "A slot number 1 to 10, or \"all\"")->required();
-
-    auto *backups = app.add_subcommand("backups", "List the backup runs and the files each holds");
-
-    std::string run;
-    std::vector<std::string> files;
-    auto *restore = app.add_subcommand(
-        "restore", "Copy files of a backup run back into the game folder, backing up what they replace");
-    restore->add_option("RUN", run, "The backup run, as backups lists it")->required();
-    restore->add_option("FILE", files, "Files of the run, as backups lists them (default: all of them)");
-
+    int status = ExitError;
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
-        app.parse(reversed);
+        app->parse(reversed);
+        const Context context{out, err, in,
+                              options.gameDir.empty() ? skel::currentFolder() : skel::pathFromUtf8(options.gameDir)};
+        try {
+            status = runCommand(options, commands, context);
+        } catch (const skel::FileError &error) {
+            status = context.fail(fileErrorMessage(error));
+        } catch (const std::exception &error) {
+            status = context.fail(error.what());
+        }
+    } catch (const CLI::CallForHelp &) {
+        out << app->help();
+        status = ExitOk;
+    } catch (const CLI::CallForAllHelp &) {
+        out << app->help("", CLI::AppFormatMode::All);
+        status = ExitOk;
+    } catch (const CLI::CallForVersion &) {
+        out << app->version() << '\n';
+        status = ExitOk;
     } catch (const CLI::ParseError &error) {
-        const int status = app.exit(error, out, err);
-        return status == 0 ? ExitOk : ExitError;
+        status = fail(std::string(error.what()) + " (skelvane-cli --help says more)");
     }
+    if (const std::string failure = outputFailure(out); !failure.empty())
+        return fail("write error: " + failure);
+    return status;
+}
 
-    const Context context{out, err, in, gameDir.empty() ? skel::currentFolder() : skel::pathFromUtf8(gameDir)};
-    try {
-        if (*slots)
-            return commandSlots(context);
-        if (*exportCommand)
-            return commandExport(context, target);
-        if (*importCommand)
-            return commandImport(context, target, document, dryRun);
-        if (*diff)
-            return commandDiff(context, first, second, json);
-        if (*check)
-            return commandCheck(context, target);
-        if (*backups)
-            return commandBackups(context);
-        if (*restore)
-            return commandRestore(context, run, files);
-    } catch (const skel::FileError &error) {
-        return context.fail(fileErrorMessage(error));
-    } catch (const std::exception &error) {
-        return context.fail(error.what());
+namespace {
+
+// Text for roff: backslashes and hyphens written as roff's, no line starting as a request.
+std::string roff(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
     }
-    return ExitError;
+    if (!out.empty() && (out[0] == '.' || out[0] == '\''))
+        out.insert(0, "\\&");
+    return out;
+}
+
+bool shownInPage(const CLI::Option *option)
+{
+    const std::string name = option->get_name();
+    return name != "--help" && name != "--help-all";
+}
+
+// "\fBexport\fR \fISLOT\fR [\fB\-\-all\fR]"
+std::string usageLine(const CLI::App &command)
+{
+    std::string line = "\\fB" + roff(command.get_name()) + "\\fR";
+    for (const CLI::Option *option : command.get_options()) {
+        if (!shownInPage(option))
+            continue;
+        std::string word = option->get_positional() ? "\\fI" + roff(option->get_name(true)) + "\\fR"
+                                                    : "\\fB" + roff(option->get_name()) + "\\fR";
+        if (option->get_positional() && option->get_items_expected_max() > 1)
+            word += " ...";
+        line += " " + (option->get_required() ? word : "[" + word + "]");
+    }
+    return line;
+}
+
+void describeOptions(std::ostream &out, const CLI::App &command)
+{
+    for (const CLI::Option *option : command.get_options()) {
+        if (!shownInPage(option))
+            continue;
+        out << ".TP\n";
+        if (option->get_positional())
+            out << "\\fI" << roff(option->get_name(true)) << "\\fR\n";
+        else if (option->get_type_size_max() > 0)
+            out << "\\fB" << roff(option->get_name()) << "\\fR \\fI" << roff(option->get_type_name()) << "\\fR\n";
+        else
+            out << "\\fB" << roff(option->get_name()) << "\\fR\n";
+        out << roff(option->get_description()) << "\n";
+    }
+}
+
+// The words that complete a command's positional arguments, besides files.
+struct ArgumentWords {
+    const char *command;
+    const char *words;
+    bool files;
+};
+constexpr std::array<ArgumentWords, 8> CompletedWords = {{
+    {"slots", "", false},
+    {"export", "1 2 3 4 5 6 7 8 9 10 fixed", false},
+    {"import", "1 2 3 4 5 6 7 8 9 10 fixed -", true},
+    {"diff", "1 2 3 4 5 6 7 8 9 10 fixed -", true},
+    {"check", "1 2 3 4 5 6 7 8 9 10 all", false},
+    {"schema", "slot fixed", false},
+    {"backups", "", false},
+    {"restore", "", true},
+}};
+
+} // namespace
+
+void writeManualPage(std::ostream &out)
+{
+    Options options;
+    Commands commands;
+    const auto app = buildApp(options, commands);
+    out << ".TH SKELVANE\\-CLI 1 \"\" \"Skelvane " << SKELVANE_VERSION << "\" \"User Commands\"\n"
+        << ".SH NAME\nskelvane\\-cli \\- export, import, compare and check the files of X\\-COM: UFO Defense "
+           "without a window\n"
+        << ".SH SYNOPSIS\n.B skelvane\\-cli\n.RB [ \\-\\-game\n.IR DIR ]\n.I COMMAND\n.RI [ ARGUMENTS ...]\n"
+        << ".SH DESCRIPTION\n";
+    std::istringstream description(app->get_description());
+    for (std::string line; std::getline(description, line);)
+        out << roff(line) << "\n.br\n";
+    out << ".SH OPTIONS\n";
+    describeOptions(out, *app);
+    out << ".SH COMMANDS\n";
+    for (const CLI::App *command : app->get_subcommands({})) {
+        out << ".SS " << usageLine(*command) << "\n" << roff(command->get_description()) << "\n";
+        describeOptions(out, *command);
+    }
+    out << ".SH EXIT STATUS\n"
+        << roff(ExitStatusText) << "\n"
+        << ".SH SEE ALSO\n.BR skelvane (1),\n.BR skelvane\\-launcher (1),\n"
+        << ".I /usr/share/doc/skelvane/README.md\n";
+}
+
+void writeBashCompletion(std::ostream &out)
+{
+    Options options;
+    Commands commands;
+    const auto app = buildApp(options, commands);
+    out << "# bash completion for skelvane-cli, made from its command line\n"
+        << "_skelvane_cli()\n{\n"
+        << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command= i\n"
+        << "    if [[ $prev == --game ]]; then\n"
+        << "        COMPREPLY=($(compgen -d -- \"$cur\"))\n        return\n    fi\n"
+        << "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+        << "        case ${COMP_WORDS[i]} in\n"
+        << "        --game) ((i++)) ;;\n        -*) ;;\n"
+        << "        *)\n            command=${COMP_WORDS[i]}\n            break\n            ;;\n"
+        << "        esac\n    done\n"
+        << "    local words files=\n    case $command in\n";
+    std::string top = "--game --help --version";
+    for (const CLI::App *command : app->get_subcommands({})) {
+        top += " " + command->get_name();
+        std::string words;
+        bool files = false;
+        for (const ArgumentWords &entry : CompletedWords) {
+            if (command->get_name() == entry.command) {
+                words = entry.words;
+                files = entry.files;
+            }
+        }
+        for (const CLI::Option *option : command->get_options()) {
+            if (!option->get_positional())
+                words += (words.empty() ? "" : " ") + option->get_name();
+        }
+        out << "    " << command->get_name() << ")\n        words=\"" << words << "\"\n";
+        if (files)
+            out << "        files=1\n";
+        out << "        ;;\n";
+    }
+    out << "    *) words=\"" << top << "\" ;;\n    esac\n"
+        << "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+        << "    if [[ -n $files ]]; then\n        COMPREPLY+=($(compgen -f -- \"$cur\"))\n    fi\n}\n"
+        << "complete -o filenames -F _skelvane_cli skelvane-cli\n";
 }
 
 } // namespace cli

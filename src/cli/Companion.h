@@ -19,4 +19,8 @@ inline constexpr int ExitError = 2;
 // an import from "-".
 int runCompanion(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, std::istream &in);
 
+// The manual page (roff) and the bash completion, made from the command line itself.
+void writeManualPage(std::ostream &out);
+void writeBashCompletion(std::ostream &out);
+
 } // namespace cli

@@ -11,12 +11,17 @@ std::string shown(const Json &value)
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// The parts of two documents in the order of the documents' parts, then any others.
-std::vector<std::string> partKeys(const Json &a, const Json &b)
+const PartSpec *partOf(std::optional<DocumentKind> kind, std::string_view key)
+{
+    return kind ? findPart(*kind, key) : nullptr;
+}
+
+// The parts of two documents of one kind in the order of its parts, then any others.
+std::vector<std::string> partKeys(std::optional<DocumentKind> kind, const Json &a, const Json &b)
 {
     std::vector<std::string> keys;
-    for (DocumentKind kind : {DocumentKind::Slot, DocumentKind::Fixed}) {
-        for (const PartSpec &part : documentParts(kind)) {
+    if (kind) {
+        for (const PartSpec &part : documentParts(*kind)) {
             const std::string key(part.key);
             if (a.contains(key) || b.contains(key))
                 keys.push_back(key);
@@ -24,11 +29,47 @@ std::vector<std::string> partKeys(const Json &a, const Json &b)
     }
     for (const Json *document : {&a, &b}) {
         for (const auto &[key, value] : document->items()) {
-            if (!findPart(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            if (!partOf(kind, key) && std::find(keys.begin(), keys.end(), key) == keys.end())
                 keys.push_back(key);
         }
     }
     return keys;
+}
+
+std::optional<DocumentKind> kindOf(const DiffSide &side)
+{
+    if (side.source)
+        return side.source->kind;
+    return documentKind(side.document);
+}
+
+// Calls `both(key, a's value, b's value)` for each key of two objects, in the first's
+// order, then `one(key, value, inA)` for each key only one holds. Objects with the same
+// keys in the same order (two exports) are walked side by side, without a search.
+template <typename Both, typename One> void eachKey(const Json &a, const Json &b, Both &&both, One &&one)
+{
+    const auto &first = a.get_ref<const Json::object_t &>();
+    const auto &second = b.get_ref<const Json::object_t &>();
+    const bool same =
+        first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin(),
+                                                    [](const auto &x, const auto &y) { return x.first == y.first; });
+    if (same) {
+        auto other = second.begin();
+        for (const auto &[key, value] : first)
+            both(key, value, (other++)->second);
+        return;
+    }
+    for (const auto &[key, value] : first) {
+        const auto other = b.find(key);
+        if (other != b.end())
+            both(key, value, *other);
+        else
+            one(key, value, true);
+    }
+    for (const auto &[key, value] : second) {
+        if (!a.contains(key))
+            one(key, value, false);
+    }
 }
 
 // The keys of two objects: the first's in order, then those only the second has.
@@ -46,7 +87,7 @@ std::vector<std::string> unionKeys(const Json &a, const Json &b)
 
 class Differ {
 public:
-    Differ(const DiffSide &a, const DiffSide &b) : m_a(a), m_b(b) {}
+    Differ(const DiffSide &a, const DiffSide &b, std::optional<DocumentKind> kind) : m_a(a), m_b(b), m_kind(kind) {}
     std::vector<DiffLine> lines;
 
     void run()
@@ -58,8 +99,8 @@ public:
             return;
         }
         std::set<std::string> namedFiles;
-        for (const std::string &key : partKeys(a, b)) {
-            const PartSpec *part = findPart(key);
+        for (const std::string &key : partKeys(m_kind, a, b)) {
+            const PartSpec *part = partOf(m_kind, key);
             const std::string path = "/" + pointerSegment(key);
             const bool inA = a.contains(key);
             const bool inB = b.contains(key);
@@ -85,6 +126,7 @@ public:
                 field(&part->fields[0], path, "", skel::fieldWords(key), a[key], b[key]);
                 break;
             case PartForm::Record:
+            case PartForm::Date:
                 record(*part, path, std::string(part->what), a[key], b[key]);
                 break;
             case PartForm::Table:
@@ -99,37 +141,40 @@ private:
     {
         if (!a.is_object() || !b.is_object())
             return value(path, "", skel::fieldWords(part.key), a, b);
-        for (const std::string &key : unionKeys(a, b)) {
-            const std::string where = path + "/" + pointerSegment(key);
-            const bool inA = a.contains(key);
-            const bool inB = b.contains(key);
-            const std::string title = rowTitle(part, key, inB ? b[key] : a[key]);
-            if (!inA || !inB) {
-                lines.push_back({where, title + ": only in " + (inA ? m_a.label : m_b.label), inA ? a[key] : Json(),
-                                 inB ? b[key] : Json(), inA ? m_a.label : m_b.label});
-                continue;
-            }
-            record(part, where, title, a[key], b[key]);
-        }
+        eachKey(
+            a, b,
+            [&](const std::string &key, const Json &x, const Json &y) {
+                if (x == y)
+                    return;
+                record(part, path + "/" + pointerSegment(key), rowTitle(part, key, y), x, y);
+            },
+            [&](const std::string &key, const Json &value, bool inA) {
+                const std::string &holder = inA ? m_a.label : m_b.label;
+                lines.push_back({path + "/" + pointerSegment(key), rowTitle(part, key, value) + ": only in " + holder,
+                                 inA ? value : Json(), inA ? Json() : value, holder});
+            });
     }
 
     void record(const PartSpec &part, const std::string &path, const std::string &title, const Json &a, const Json &b)
     {
         if (!a.is_object() || !b.is_object())
             return value(path, title, "", a, b);
-        for (const std::string &key : unionKeys(a, b)) {
-            const auto spec = std::find_if(part.fields.begin(), part.fields.end(),
-                                           [&](const skel::FieldSpec &f) { return f.key == key; });
-            const std::string where = path + "/" + pointerSegment(key);
-            const std::string label = skel::fieldWords(key);
-            if (!a.contains(key) || !b.contains(key)) {
-                const bool inA = a.contains(key);
-                lines.push_back({where, title + ": " + label + " only in " + (inA ? m_a.label : m_b.label),
-                                 inA ? a[key] : Json(), inA ? Json() : b[key], inA ? m_a.label : m_b.label});
-                continue;
-            }
-            field(spec == part.fields.end() ? nullptr : &*spec, where, title, label, a[key], b[key]);
-        }
+        eachKey(
+            a, b,
+            [&](const std::string &key, const Json &x, const Json &y) {
+                if (x == y)
+                    return;
+                const auto spec = std::find_if(part.fields.begin(), part.fields.end(),
+                                               [&](const skel::FieldSpec &f) { return f.key == key; });
+                field(spec == part.fields.end() ? nullptr : &*spec, path + "/" + pointerSegment(key), title,
+                      skel::fieldWords(key), x, y);
+            },
+            [&](const std::string &key, const Json &value, bool inA) {
+                const std::string &holder = inA ? m_a.label : m_b.label;
+                lines.push_back({path + "/" + pointerSegment(key),
+                                 title + ": " + skel::fieldWords(key) + " only in " + holder, inA ? value : Json(),
+                                 inA ? Json() : value, holder});
+            });
     }
 
     void field(const skel::FieldSpec *spec, const std::string &path, const std::string &title, const std::string &label,
@@ -178,13 +223,21 @@ private:
 
     const DiffSide &m_a;
     const DiffSide &m_b;
+    const std::optional<DocumentKind> m_kind;
 };
 
 } // namespace
 
 std::vector<DiffLine> diffDocuments(const DiffSide &a, const DiffSide &b)
 {
-    Differ differ(a, b);
+    // Parts are looked up in the tables of the documents' own kind; two kinds have
+    // nothing in common to compare.
+    const std::optional<DocumentKind> kindA = kindOf(a);
+    const std::optional<DocumentKind> kindB = kindOf(b);
+    if (kindA && kindB && *kindA != *kindB)
+        throw DocumentRefused(a.label + " and " + b.label + " are different kinds: " + kindWords(*kindA) + " and " +
+                              kindWords(*kindB) + "; nothing to compare");
+    Differ differ(a, b, kindA ? kindA : kindB);
     differ.run();
     return differ.lines;
 }

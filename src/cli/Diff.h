@@ -25,6 +25,8 @@ struct DiffLine {
     std::string onlyIn; // the side that alone holds it
 };
 
+// Throws DocumentRefused when the sides are of different kinds (a slot and the fixed
+// game values), or a side mixes both.
 std::vector<DiffLine> diffDocuments(const DiffSide &a, const DiffSide &b);
 
 // The lines as a JSON array.

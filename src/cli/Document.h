@@ -29,11 +29,12 @@ struct FileBytes {
     std::string name; // as the messages name it: "game_3/soldier.dat"
     std::vector<std::uint8_t> bytes;
     std::uint64_t start = 0;
+    std::string relative{}; // the name the run remembers its read by, which a write takes
 };
 
-// How a part of a document sits in it: one value ("funds"), one record ("date"), or
-// a table of records keyed by row ("soldiers").
-enum class PartForm { Value, Record, Table };
+// How a part of a document sits in it: one value ("funds"), one record, // a table of records keyed by row
+// ("soldiers"), or the game's date, shown as people count months and weekdays, with the year of "saveinfo.dat".
+enum class PartForm { Value, Record, Table, Date };
 
 struct PartSpec {
     std::string_view key;
@@ -44,26 +45,36 @@ struct PartSpec {
     std::uint32_t recordSize;
     std::uint16_t count;
     std::span<const skel::FieldSpec> fields;
-    std::span<const std::string_view> rowNames{}; // none: rows are numbered from 1
-    bool namesFromRecords = false;                // rows named by their own "name" field
-    std::span<const std::uint64_t> rowOffsets{};  // rows that lie apart (the radar ranges)
-    std::uint64_t minimumFileLength = 0;          // a shorter file has no such part
+    std::span<const std::string_view> rowNames{};      // none: rows are numbered from 1
+    bool namesFromRecords = false;                     // rows named by their own "name" field
+    std::span<const std::uint64_t> rowOffsets{};       // rows that lie apart (the radar ranges)
+    std::uint64_t minimumFileLength = 0;               // a shorter file has no such part
+    bool (*unusedRow)(const std::uint8_t *) = nullptr; // rows the game counts as no record
+    bool editableName = false;                         // names the window shows only, changed here
 };
 
 struct FileSpec {
     std::string_view name; // "soldier.dat", relative to the slot folder or the game folder
-    std::uint64_t minimumLength;
 };
 
 std::span<const FileSpec> documentFiles(DocumentKind kind);
 std::span<const PartSpec> documentParts(DocumentKind kind);
-const PartSpec *findPart(std::string_view key);
+// The part of a document of `kind` by its key, or none.
+const PartSpec *findPart(DocumentKind kind, std::string_view key);
+
+// What a document holds, told by its parts' keys: a save slot's, the fixed game
+// values', or none when it names no part of either. Throws DocumentRefused for one that
+// names parts of both.
+std::optional<DocumentKind> documentKind(const Json &document);
+// "a save slot" or "the fixed game values".
+std::string kindWords(DocumentKind kind);
 
 // The files a document is made from, those that are there.
 struct Source {
     DocumentKind kind = DocumentKind::Slot;
     std::string label; // how the user named it
     std::vector<std::optional<FileBytes>> files;
+    std::optional<int> year; // from the slot's "saveinfo.dat", which is never written
 };
 
 // Reads a slot of the game folder: every file must be there. The run remembers what
@@ -76,8 +87,23 @@ Source readSlotFolder(const std::filesystem::path &folder, const std::string &la
 // readSlot's are.
 Source readFixed(skel::GameFolder &folder);
 
+// Which rows of a table a document holds: the records the game uses, or all of them
+// (the unused soldiers after the roster's end, the bases after the last one).
+enum class Records { Used, All };
+
 // The document of a source: every part whose file is there.
-Json exportDocument(const Source &source);
+Json exportDocument(const Source &source, Records records = Records::Used);
+
+// The keys of the rows of a table that the game counts as no record (none for a part
+// without such rows, or whose file the source lacks).
+std::vector<std::string> unusedRowKeys(const Source &source, const PartSpec &part);
+
+// Throws DocumentRefused when a document gives a number where a name is expected (a
+// number that stands for an item of a list), as an import would refuse it.
+void refuseNumbersForNames(const Json &document, DocumentKind kind);
+
+// The JSON Schema of the documents of a kind.
+Json documentSchema(DocumentKind kind);
 
 // Applies a document onto the source's bytes. Every value that differs from the file's
 // is checked against its field's limits; each problem is named by its JSON path. The

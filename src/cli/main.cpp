@@ -1,4 +1,5 @@
 #include "cli/Companion.h"
+#include "cli/Output.h"
 
 #include <iostream>
 
@@ -45,11 +46,17 @@ int wmain(int argc, wchar_t **argv)
 
 #else
 
+#include <csignal>
+
 int main(int argc, char **argv)
 {
     std::ios::sync_with_stdio(false);
+    // A closed pipe is a failed write, reported as any other, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
+    cli::DescriptorOutput output(1);
+    std::ostream out(&output);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return cli::runCompanion(args, std::cout, std::cerr, std::cin);
+    return cli::runCompanion(args, out, std::cerr, std::cin);
 }
 
 #endif

@@ -5,6 +5,7 @@
 // as read.
 
 #include "core/Bytes.h"
+#include "core/Fields.h"
 
 namespace skel {
 
@@ -23,35 +24,34 @@ inline constexpr std::uint8_t HangarBottomRight = 19;
 } // namespace Facility
 
 struct BaseRecord : RecordBytes<292> {
-    // The name is 15 characters; byte 15 after it belongs to no field.
-    static constexpr std::size_t NameOffset = 0x00;
-    static constexpr std::size_t NameLength = 15;
-    static constexpr int GridSide = 6;
-    static constexpr int CellCount = GridSide * GridSide;
-    static constexpr int StoreItemCount = 96;
+    static constexpr std::size_t NameOffset = fields::base::name.offset;
+    static constexpr std::size_t NameLength = fields::base::name.width;
+    static constexpr int GridSide = fields::base::GridSide;
+    static constexpr int CellCount = fields::base::CellCount;
+    static constexpr int StoreItemCount = fields::base::StoreItemCount;
     // Facility value of a cell without a facility, and the construction days the game
     // keeps on such a cell (0 days on an empty cell makes the game charge its upkeep).
-    static constexpr std::uint8_t EmptyCell = 0xFF;
+    static constexpr std::uint8_t EmptyCell = EmptyFacilityCell;
     static constexpr std::uint8_t EmptyCellDays = 0xFF;
 
-    std::uint16_t shortRange() const { return getLe16(bytes, 0x10); }
-    void setShortRange(std::int64_t v) { setLe16(bytes, 0x10, v); }
-    std::uint16_t longRange() const { return getLe16(bytes, 0x12); }
-    void setLongRange(std::int64_t v) { setLe16(bytes, 0x12, v); }
-    std::uint16_t hyperWave() const { return getLe16(bytes, 0x14); }
-    void setHyperWave(std::int64_t v) { setLe16(bytes, 0x14, v); }
-    std::uint8_t facility(int cell) const { return bytes[0x16 + index(cell)]; }
-    void setFacility(int cell, std::int64_t v) { set8(bytes, 0x16 + index(cell), v); }
-    std::uint8_t constructionDays(int cell) const { return bytes[0x3A + index(cell)]; }
-    void setConstructionDays(int cell, std::int64_t v) { set8(bytes, 0x3A + index(cell), v); }
-    std::uint8_t engineers() const { return bytes[0x5E]; }
-    void setEngineers(std::int64_t v) { set8(bytes, 0x5E, v); }
-    std::uint8_t scientists() const { return bytes[0x5F]; }
-    void setScientists(std::int64_t v) { set8(bytes, 0x5F, v); }
-    std::int16_t storeCount(int item) const { return getLeS16(bytes, 0x60 + 2 * index(item)); }
-    void setStoreCount(int item, std::int64_t v) { setLe16(bytes, 0x60 + 2 * index(item), v); }
-    std::uint8_t inactive() const { return bytes[0x120]; }
-    void setInactive(std::int64_t v) { set8(bytes, 0x120, v); }
+    auto shortRange() const { return get<fields::base::shortRange>(); }
+    void setShortRange(std::int64_t v) { set<fields::base::shortRange>(v); }
+    auto longRange() const { return get<fields::base::longRange>(); }
+    void setLongRange(std::int64_t v) { set<fields::base::longRange>(v); }
+    auto hyperWave() const { return get<fields::base::hyperWave>(); }
+    void setHyperWave(std::int64_t v) { set<fields::base::hyperWave>(v); }
+    auto facility(int cell) const { return get<fields::base::facilities>(index(cell)); }
+    void setFacility(int cell, std::int64_t v) { set<fields::base::facilities>(v, index(cell)); }
+    auto constructionDays(int cell) const { return get<fields::base::constructionDays>(index(cell)); }
+    void setConstructionDays(int cell, std::int64_t v) { set<fields::base::constructionDays>(v, index(cell)); }
+    auto engineers() const { return get<fields::base::engineers>(); }
+    void setEngineers(std::int64_t v) { set<fields::base::engineers>(v); }
+    auto scientists() const { return get<fields::base::scientists>(); }
+    void setScientists(std::int64_t v) { set<fields::base::scientists>(v); }
+    auto storeCount(int item) const { return get<fields::base::stores>(index(item)); }
+    void setStoreCount(int item, std::int64_t v) { set<fields::base::stores>(v, index(item)); }
+    auto inactive() const { return get<fields::base::active>(); }
+    void setInactive(std::int64_t v) { set<fields::base::active>(v); }
     // The records after the last base are not active; the game counts no base there.
     bool unused() const { return inactive() != 0; }
 

@@ -3,6 +3,8 @@
 // Setters take the editor's value and keep only its low 8, 16 or 32 bits,
 // which is how every field of the game's files is stored.
 
+#include "core/FieldSpec.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,11 +53,25 @@ template <std::size_t N> constexpr void setLe32(Bytes<N> &b, std::size_t off, st
         b[off + i] = static_cast<std::uint8_t>((u >> (8 * i)) & 0xFFu);
 }
 
-// Every record type is a thin typed view over its bytes; this base holds them.
+// Every record type is a thin typed view over its bytes; this base holds them, and reads
+// and writes a field through its description (index counts the values of a grid or list).
+// A getter returns the field's width and signedness; a setter keeps the value's low bytes.
 template <std::size_t N> struct RecordBytes {
     static constexpr std::size_t Size = N;
     Bytes<N> bytes{};
     bool operator==(const RecordBytes &) const = default;
+
+    template <const FieldSpec &F> constexpr auto get(std::size_t index = 0) const
+    {
+        static_assert(F.end() <= N, "a field lies inside its record");
+        using Value = typename FieldInteger<F.width, F.isSigned>::type;
+        return static_cast<Value>(readFieldNumber(F, bytes.data(), index));
+    }
+    template <const FieldSpec &F> constexpr void set(std::int64_t v, std::size_t index = 0)
+    {
+        static_assert(F.end() <= N, "a field lies inside its record");
+        writeFieldNumber(F, bytes.data(), v, index);
+    }
 };
 
 } // namespace skel

@@ -108,6 +108,21 @@ void refuseReadBeyondEnd(const GamePath &path)
     throw FileError(FileErrorKind::ReadBeyondEnd, 0, path.string(), path.name());
 }
 
+std::string fileErrorLine(const FileError &error)
+{
+    std::string text = error.text();
+    // The window shows the folder's text as the game does; a line names the file instead.
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, error.file());
+    else
+        text = error.file() + ": " + text;
+    if (text.back() != '.')
+        text += '.';
+    if (!error.outcome().empty())
+        text += " " + error.outcome();
+    return text;
+}
+
 std::string fileErrorText(FileErrorKind kind, int number)
 {
     switch (kind) {

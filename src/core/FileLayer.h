@@ -85,6 +85,8 @@ public:
     // The file the error concerns, relative to the game folder; empty for a
     // file outside a game folder.
     const std::string &name() const { return m_name; }
+    // The file as the messages name it: its name in the game folder, else its path.
+    const std::string &file() const { return m_name.empty() ? m_path : m_name; }
     std::string text() const { return fileErrorText(m_kind, m_number); }
     const char *what() const noexcept override { return m_what.c_str(); }
     // What the failed command left of the game's files, in sentences ("Nothing was
@@ -100,6 +102,10 @@ private:
     std::string m_what;
     std::string m_outcome;
 };
+
+// The error as one line of text, for a terminal or a log: the file, the text with its
+// full stop, and the outcome: "game_3/base.dat: Disk full. Nothing was changed.".
+std::string fileErrorLine(const FileError &error);
 
 // Throws the FileError of a step on `path` that failed with the platform's error `err`.
 [[noreturn]] void throwFileError(int err, const GamePath &path);

@@ -40,7 +40,7 @@ auto recordOf(Tables &tables, ExeRegionId id, std::uint32_t index) -> decltype(t
 
 } // namespace
 
-void LoadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope)
+void loadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope)
 {
     if (scope == FixedScope::ExecutableAndObjects) {
         const GamePath path = folder.file(GameExecutableName);
@@ -98,7 +98,7 @@ void addFixedWrite(StagedWrite &write, const FixedTables &tables, FixedScope sco
     write.replace(std::string(ObjectFileName), std::move(bytes));
 }
 
-void WriteFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope)
+void writeFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope)
 {
     StagedWrite write(folder);
     addFixedWrite(write, tables, scope);

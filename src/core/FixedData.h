@@ -101,14 +101,14 @@ enum class FixedScope { ExecutableAndObjects, ObjectsOnly };
 // the object file, and has the run remember the executable's span and the whole
 // object file. Throws FileError at the first failing step; the tables keep what was
 // read before it.
-void LoadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
+void loadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
 
 // Adds to `write` every loaded region patched back in place (unless the scope leaves
 // the executable out, which is then never opened), then the object file recreated.
 void addFixedWrite(StagedWrite &write, const FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
 // Writes the fixed values as one step (see StagedWrite), refusing when a file changed
 // on disk since the run read it.
-void WriteFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
+void writeFixedData(GameFolder &folder, const FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
 
 // Adds to `write` one new-game template region of the executable, patched in place;
 // the region's earlier bytes were never shown, so they are not compared.

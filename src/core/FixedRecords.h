@@ -3,193 +3,194 @@
 // object records of "geodata/obdata.dat". Bytes without a getter are kept as read.
 
 #include "core/Bytes.h"
+#include "core/Fields.h"
 
 namespace skel {
 
 struct CraftRecord : RecordBytes<28> {
-    std::int16_t points() const { return getLeS16(bytes, 0x02); }
-    void setPoints(std::int64_t v) { setLe16(bytes, 0x02, v); }
-    std::uint16_t weaponPods() const { return getLe16(bytes, 0x04); }
-    void setWeaponPods(std::int64_t v) { setLe16(bytes, 0x04, v); }
-    std::uint16_t maximumSpeed() const { return getLe16(bytes, 0x06); }
-    void setMaximumSpeed(std::int64_t v) { setLe16(bytes, 0x06, v); }
-    std::uint16_t acceleration() const { return getLe16(bytes, 0x08); }
-    void setAcceleration(std::int64_t v) { setLe16(bytes, 0x08, v); }
-    std::uint16_t fuel() const { return getLe16(bytes, 0x0A); }
-    void setFuel(std::int64_t v) { setLe16(bytes, 0x0A, v); }
-    std::uint16_t damageCapacity() const { return getLe16(bytes, 0x0C); }
-    void setDamageCapacity(std::int64_t v) { setLe16(bytes, 0x0C, v); }
-    std::uint16_t sizeClass() const { return getLe16(bytes, 0x0E); }
-    void setSizeClass(std::int64_t v) { setLe16(bytes, 0x0E, v); }
-    std::uint16_t ufoFiringInterval() const { return getLe16(bytes, 0x10); }
-    void setUfoFiringInterval(std::int64_t v) { setLe16(bytes, 0x10, v); }
-    std::uint16_t ufoScore() const { return getLe16(bytes, 0x12); }
-    void setUfoScore(std::int64_t v) { setLe16(bytes, 0x12, v); }
-    std::uint16_t ufoWeaponRange() const { return getLe16(bytes, 0x14); }
-    void setUfoWeaponRange(std::int64_t v) { setLe16(bytes, 0x14, v); }
-    std::uint16_t ufoWeaponDamage() const { return getLe16(bytes, 0x16); }
-    void setUfoWeaponDamage(std::int64_t v) { setLe16(bytes, 0x16, v); }
-    std::uint16_t cargoSpace() const { return getLe16(bytes, 0x18); }
-    void setCargoSpace(std::int64_t v) { setLe16(bytes, 0x18, v); }
-    std::uint16_t hwpCapacity() const { return getLe16(bytes, 0x1A); }
-    void setHwpCapacity(std::int64_t v) { setLe16(bytes, 0x1A, v); }
+    auto points() const { return get<fields::craft::points>(); }
+    void setPoints(std::int64_t v) { set<fields::craft::points>(v); }
+    auto weaponPods() const { return get<fields::craft::weaponPods>(); }
+    void setWeaponPods(std::int64_t v) { set<fields::craft::weaponPods>(v); }
+    auto maximumSpeed() const { return get<fields::craft::maximumSpeed>(); }
+    void setMaximumSpeed(std::int64_t v) { set<fields::craft::maximumSpeed>(v); }
+    auto acceleration() const { return get<fields::craft::acceleration>(); }
+    void setAcceleration(std::int64_t v) { set<fields::craft::acceleration>(v); }
+    auto fuel() const { return get<fields::craft::fuel>(); }
+    void setFuel(std::int64_t v) { set<fields::craft::fuel>(v); }
+    auto damageCapacity() const { return get<fields::craft::damageCapacity>(); }
+    void setDamageCapacity(std::int64_t v) { set<fields::craft::damageCapacity>(v); }
+    auto sizeClass() const { return get<fields::craft::sizeClass>(); }
+    void setSizeClass(std::int64_t v) { set<fields::craft::sizeClass>(v); }
+    auto ufoFiringInterval() const { return get<fields::craft::ufoFiringInterval>(); }
+    void setUfoFiringInterval(std::int64_t v) { set<fields::craft::ufoFiringInterval>(v); }
+    auto ufoScore() const { return get<fields::craft::ufoScore>(); }
+    void setUfoScore(std::int64_t v) { set<fields::craft::ufoScore>(v); }
+    auto ufoWeaponRange() const { return get<fields::craft::ufoWeaponRange>(); }
+    void setUfoWeaponRange(std::int64_t v) { set<fields::craft::ufoWeaponRange>(v); }
+    auto ufoWeaponDamage() const { return get<fields::craft::ufoWeaponDamage>(); }
+    void setUfoWeaponDamage(std::int64_t v) { set<fields::craft::ufoWeaponDamage>(v); }
+    auto cargoSpace() const { return get<fields::craft::cargoSpace>(); }
+    void setCargoSpace(std::int64_t v) { set<fields::craft::cargoSpace>(v); }
+    auto hwpCapacity() const { return get<fields::craft::hwpCapacity>(); }
+    void setHwpCapacity(std::int64_t v) { set<fields::craft::hwpCapacity>(v); }
 };
 static_assert(sizeof(CraftRecord::bytes) == 28);
 
 struct CraftWeaponRecord : RecordBytes<18> {
-    std::uint16_t range() const { return getLe16(bytes, 0x02); }
-    void setRange(std::int64_t v) { setLe16(bytes, 0x02, v); }
-    std::uint16_t hitRatio() const { return getLe16(bytes, 0x04); }
-    void setHitRatio(std::int64_t v) { setLe16(bytes, 0x04, v); }
-    std::uint16_t damage() const { return getLe16(bytes, 0x06); }
-    void setDamage(std::int64_t v) { setLe16(bytes, 0x06, v); }
-    std::uint16_t reloadTime() const { return getLe16(bytes, 0x0A); }
-    void setReloadTime(std::int64_t v) { setLe16(bytes, 0x0A, v); }
-    std::uint16_t ammo() const { return getLe16(bytes, 0x0C); }
-    void setAmmo(std::int64_t v) { setLe16(bytes, 0x0C, v); }
-    std::uint16_t ammoType() const { return getLe16(bytes, 0x10); }
-    void setAmmoType(std::int64_t v) { setLe16(bytes, 0x10, v); }
+    auto range() const { return get<fields::craftWeapon::range>(); }
+    void setRange(std::int64_t v) { set<fields::craftWeapon::range>(v); }
+    auto hitRatio() const { return get<fields::craftWeapon::hitRatio>(); }
+    void setHitRatio(std::int64_t v) { set<fields::craftWeapon::hitRatio>(v); }
+    auto damage() const { return get<fields::craftWeapon::damage>(); }
+    void setDamage(std::int64_t v) { set<fields::craftWeapon::damage>(v); }
+    auto reloadTime() const { return get<fields::craftWeapon::reloadTime>(); }
+    void setReloadTime(std::int64_t v) { set<fields::craftWeapon::reloadTime>(v); }
+    auto ammo() const { return get<fields::craftWeapon::ammo>(); }
+    void setAmmo(std::int64_t v) { set<fields::craftWeapon::ammo>(v); }
+    auto ammoType() const { return get<fields::craftWeapon::ammoType>(); }
+    void setAmmoType(std::int64_t v) { set<fields::craftWeapon::ammoType>(v); }
 };
 static_assert(sizeof(CraftWeaponRecord::bytes) == 18);
 
 struct ArmorRecord : RecordBytes<10> {
-    std::uint16_t front() const { return getLe16(bytes, 0x00); }
-    void setFront(std::int64_t v) { setLe16(bytes, 0x00, v); }
-    std::uint16_t left() const { return getLe16(bytes, 0x02); }
-    void setLeft(std::int64_t v) { setLe16(bytes, 0x02, v); }
-    std::uint16_t right() const { return getLe16(bytes, 0x04); }
-    void setRight(std::int64_t v) { setLe16(bytes, 0x04, v); }
-    std::uint16_t rear() const { return getLe16(bytes, 0x06); }
-    void setRear(std::int64_t v) { setLe16(bytes, 0x06, v); }
-    std::uint16_t under() const { return getLe16(bytes, 0x08); }
-    void setUnder(std::int64_t v) { setLe16(bytes, 0x08, v); }
+    auto front() const { return get<fields::armor::front>(); }
+    void setFront(std::int64_t v) { set<fields::armor::front>(v); }
+    auto left() const { return get<fields::armor::left>(); }
+    void setLeft(std::int64_t v) { set<fields::armor::left>(v); }
+    auto right() const { return get<fields::armor::right>(); }
+    void setRight(std::int64_t v) { set<fields::armor::right>(v); }
+    auto rear() const { return get<fields::armor::rear>(); }
+    void setRear(std::int64_t v) { set<fields::armor::rear>(v); }
+    auto under() const { return get<fields::armor::under>(); }
+    void setUnder(std::int64_t v) { set<fields::armor::under>(v); }
 };
 static_assert(sizeof(ArmorRecord::bytes) == 10);
 
 // One radar detection range: a lone 16-bit value at its own offset.
 struct RadarRangeRecord : RecordBytes<2> {
-    std::uint16_t range() const { return getLe16(bytes, 0x00); }
-    void setRange(std::int64_t v) { setLe16(bytes, 0x00, v); }
+    auto range() const { return get<fields::radar::range>(); }
+    void setRange(std::int64_t v) { set<fields::radar::range>(v); }
 };
 static_assert(sizeof(RadarRangeRecord::bytes) == 2);
 
 struct AlienStatsRecord : RecordBytes<39> {
-    std::uint8_t race() const { return bytes[0x00]; }
-    void setRace(std::int64_t v) { set8(bytes, 0x00, v); }
-    std::uint8_t rank() const { return bytes[0x01]; }
-    void setRank(std::int64_t v) { set8(bytes, 0x01, v); }
-    std::uint8_t flying() const { return bytes[0x03]; }
-    void setFlying(std::int64_t v) { set8(bytes, 0x03, v); }
-    std::uint8_t timeUnits() const { return bytes[0x04]; }
-    void setTimeUnits(std::int64_t v) { set8(bytes, 0x04, v); }
-    std::uint8_t health() const { return bytes[0x05]; }
-    void setHealth(std::int64_t v) { set8(bytes, 0x05, v); }
-    std::uint8_t stamina() const { return bytes[0x06]; }
-    void setStamina(std::int64_t v) { set8(bytes, 0x06, v); }
-    std::uint8_t reactions() const { return bytes[0x07]; }
-    void setReactions(std::int64_t v) { set8(bytes, 0x07, v); }
-    std::uint8_t strength() const { return bytes[0x08]; }
-    void setStrength(std::int64_t v) { set8(bytes, 0x08, v); }
-    std::uint8_t firingAccuracy() const { return bytes[0x09]; }
-    void setFiringAccuracy(std::int64_t v) { set8(bytes, 0x09, v); }
-    std::uint8_t throwingAccuracy() const { return bytes[0x0A]; }
-    void setThrowingAccuracy(std::int64_t v) { set8(bytes, 0x0A, v); }
-    std::uint8_t melee() const { return bytes[0x0B]; }
-    void setMelee(std::int64_t v) { set8(bytes, 0x0B, v); }
-    std::uint8_t frontArmor() const { return bytes[0x0C]; }
-    void setFrontArmor(std::int64_t v) { set8(bytes, 0x0C, v); }
-    std::uint8_t leftArmor() const { return bytes[0x0D]; }
-    void setLeftArmor(std::int64_t v) { set8(bytes, 0x0D, v); }
-    std::uint8_t rightArmor() const { return bytes[0x0E]; }
-    void setRightArmor(std::int64_t v) { set8(bytes, 0x0E, v); }
-    std::uint8_t rearArmor() const { return bytes[0x0F]; }
-    void setRearArmor(std::int64_t v) { set8(bytes, 0x0F, v); }
-    std::uint8_t underArmor() const { return bytes[0x10]; }
-    void setUnderArmor(std::int64_t v) { set8(bytes, 0x10, v); }
-    std::uint8_t energyRecharge() const { return bytes[0x12]; }
-    void setEnergyRecharge(std::int64_t v) { set8(bytes, 0x12, v); }
-    std::uint8_t damageModifiers() const { return bytes[0x1B]; }
-    void setDamageModifiers(std::int64_t v) { set8(bytes, 0x1B, v); }
-    std::uint8_t psiSkill() const { return bytes[0x1C]; }
-    void setPsiSkill(std::int64_t v) { set8(bytes, 0x1C, v); }
-    std::uint8_t psiStrength() const { return bytes[0x1D]; }
-    void setPsiStrength(std::int64_t v) { set8(bytes, 0x1D, v); }
-    std::uint8_t bravery() const { return bytes[0x1E]; }
-    void setBravery(std::int64_t v) { set8(bytes, 0x1E, v); }
-    std::uint8_t motionScannerSize() const { return bytes[0x1F]; }
-    void setMotionScannerSize(std::int64_t v) { set8(bytes, 0x1F, v); }
-    std::uint8_t corpseType() const { return bytes[0x22]; }
-    void setCorpseType(std::int64_t v) { set8(bytes, 0x22, v); }
-    std::uint8_t size() const { return bytes[0x23]; }
-    void setSize(std::int64_t v) { set8(bytes, 0x23, v); }
-    std::uint8_t victoryPoints() const { return bytes[0x24]; }
-    void setVictoryPoints(std::int64_t v) { set8(bytes, 0x24, v); }
-    std::uint8_t aggression() const { return bytes[0x25]; }
-    void setAggression(std::int64_t v) { set8(bytes, 0x25, v); }
-    std::uint8_t intelligence() const { return bytes[0x26]; }
-    void setIntelligence(std::int64_t v) { set8(bytes, 0x26, v); }
+    auto race() const { return get<fields::alien::race>(); }
+    void setRace(std::int64_t v) { set<fields::alien::race>(v); }
+    auto rank() const { return get<fields::alien::rank>(); }
+    void setRank(std::int64_t v) { set<fields::alien::rank>(v); }
+    auto flying() const { return get<fields::alien::flying>(); }
+    void setFlying(std::int64_t v) { set<fields::alien::flying>(v); }
+    auto timeUnits() const { return get<fields::alien::timeUnits>(); }
+    void setTimeUnits(std::int64_t v) { set<fields::alien::timeUnits>(v); }
+    auto health() const { return get<fields::alien::health>(); }
+    void setHealth(std::int64_t v) { set<fields::alien::health>(v); }
+    auto stamina() const { return get<fields::alien::stamina>(); }
+    void setStamina(std::int64_t v) { set<fields::alien::stamina>(v); }
+    auto reactions() const { return get<fields::alien::reactions>(); }
+    void setReactions(std::int64_t v) { set<fields::alien::reactions>(v); }
+    auto strength() const { return get<fields::alien::strength>(); }
+    void setStrength(std::int64_t v) { set<fields::alien::strength>(v); }
+    auto firingAccuracy() const { return get<fields::alien::firingAccuracy>(); }
+    void setFiringAccuracy(std::int64_t v) { set<fields::alien::firingAccuracy>(v); }
+    auto throwingAccuracy() const { return get<fields::alien::throwingAccuracy>(); }
+    void setThrowingAccuracy(std::int64_t v) { set<fields::alien::throwingAccuracy>(v); }
+    auto melee() const { return get<fields::alien::melee>(); }
+    void setMelee(std::int64_t v) { set<fields::alien::melee>(v); }
+    auto frontArmor() const { return get<fields::alien::frontArmor>(); }
+    void setFrontArmor(std::int64_t v) { set<fields::alien::frontArmor>(v); }
+    auto leftArmor() const { return get<fields::alien::leftArmor>(); }
+    void setLeftArmor(std::int64_t v) { set<fields::alien::leftArmor>(v); }
+    auto rightArmor() const { return get<fields::alien::rightArmor>(); }
+    void setRightArmor(std::int64_t v) { set<fields::alien::rightArmor>(v); }
+    auto rearArmor() const { return get<fields::alien::rearArmor>(); }
+    void setRearArmor(std::int64_t v) { set<fields::alien::rearArmor>(v); }
+    auto underArmor() const { return get<fields::alien::underArmor>(); }
+    void setUnderArmor(std::int64_t v) { set<fields::alien::underArmor>(v); }
+    auto energyRecharge() const { return get<fields::alien::energyRecharge>(); }
+    void setEnergyRecharge(std::int64_t v) { set<fields::alien::energyRecharge>(v); }
+    auto damageModifiers() const { return get<fields::alien::damageModifiers>(); }
+    void setDamageModifiers(std::int64_t v) { set<fields::alien::damageModifiers>(v); }
+    auto psiSkill() const { return get<fields::alien::psiSkill>(); }
+    void setPsiSkill(std::int64_t v) { set<fields::alien::psiSkill>(v); }
+    auto psiStrength() const { return get<fields::alien::psiStrength>(); }
+    void setPsiStrength(std::int64_t v) { set<fields::alien::psiStrength>(v); }
+    auto bravery() const { return get<fields::alien::bravery>(); }
+    void setBravery(std::int64_t v) { set<fields::alien::bravery>(v); }
+    auto motionScannerSize() const { return get<fields::alien::motionScannerSize>(); }
+    void setMotionScannerSize(std::int64_t v) { set<fields::alien::motionScannerSize>(v); }
+    auto corpseType() const { return get<fields::alien::corpseType>(); }
+    void setCorpseType(std::int64_t v) { set<fields::alien::corpseType>(v); }
+    auto size() const { return get<fields::alien::size>(); }
+    void setSize(std::int64_t v) { set<fields::alien::size>(v); }
+    auto victoryPoints() const { return get<fields::alien::victoryPoints>(); }
+    void setVictoryPoints(std::int64_t v) { set<fields::alien::victoryPoints>(v); }
+    auto aggression() const { return get<fields::alien::aggression>(); }
+    void setAggression(std::int64_t v) { set<fields::alien::aggression>(v); }
+    auto intelligence() const { return get<fields::alien::intelligence>(); }
+    void setIntelligence(std::int64_t v) { set<fields::alien::intelligence>(v); }
 };
 static_assert(sizeof(AlienStatsRecord::bytes) == 39);
 
 struct ObjectRecord : RecordBytes<54> {
-    static constexpr std::size_t NameOffset = 0x00;
-    static constexpr std::size_t NameLength = 20;
-    std::uint8_t damage() const { return bytes[0x16]; }
-    void setDamage(std::int64_t v) { set8(bytes, 0x16, v); }
-    std::uint8_t displayPriority() const { return bytes[0x17]; }
-    void setDisplayPriority(std::int64_t v) { set8(bytes, 0x17, v); }
-    std::uint8_t invXSize() const { return bytes[0x18]; }
-    void setInvXSize(std::int64_t v) { set8(bytes, 0x18, v); }
-    std::uint8_t invYSize() const { return bytes[0x19]; }
-    void setInvYSize(std::int64_t v) { set8(bytes, 0x19, v); }
-    std::uint8_t ammo1() const { return bytes[0x1A]; }
-    void setAmmo1(std::int64_t v) { set8(bytes, 0x1A, v); }
-    std::uint8_t ammo2() const { return bytes[0x1B]; }
-    void setAmmo2(std::int64_t v) { set8(bytes, 0x1B, v); }
-    std::uint8_t ammo3() const { return bytes[0x1C]; }
-    void setAmmo3(std::int64_t v) { set8(bytes, 0x1C, v); }
-    std::uint8_t damageType() const { return bytes[0x1F]; }
-    void setDamageType(std::int64_t v) { set8(bytes, 0x1F, v); }
-    std::uint8_t accuracyAuto() const { return bytes[0x20]; }
-    void setAccuracyAuto(std::int64_t v) { set8(bytes, 0x20, v); }
-    std::uint8_t accuracySnap() const { return bytes[0x21]; }
-    void setAccuracySnap(std::int64_t v) { set8(bytes, 0x21, v); }
-    std::uint8_t accuracyAimed() const { return bytes[0x22]; }
-    void setAccuracyAimed(std::int64_t v) { set8(bytes, 0x22, v); }
-    std::uint8_t tuAuto() const { return bytes[0x23]; }
-    void setTuAuto(std::int64_t v) { set8(bytes, 0x23, v); }
-    std::uint8_t tuSnap() const { return bytes[0x24]; }
-    void setTuSnap(std::int64_t v) { set8(bytes, 0x24, v); }
-    std::uint8_t tuAimed() const { return bytes[0x25]; }
-    void setTuAimed(std::int64_t v) { set8(bytes, 0x25, v); }
-    std::uint8_t clipSize() const { return bytes[0x26]; }
-    void setClipSize(std::int64_t v) { set8(bytes, 0x26, v); }
-    std::uint8_t meleeAccuracy() const { return bytes[0x28]; }
-    void setMeleeAccuracy(std::int64_t v) { set8(bytes, 0x28, v); }
-    std::uint8_t tuMelee() const { return bytes[0x29]; }
-    void setTuMelee(std::int64_t v) { set8(bytes, 0x29, v); }
-    std::uint8_t explosionToDestroy() const { return bytes[0x2A]; }
-    void setExplosionToDestroy(std::int64_t v) { set8(bytes, 0x2A, v); }
-    std::uint8_t weight() const { return bytes[0x2B]; }
-    void setWeight(std::int64_t v) { set8(bytes, 0x2B, v); }
-    std::uint8_t grenadeType() const { return bytes[0x2C]; }
-    void setGrenadeType(std::int64_t v) { set8(bytes, 0x2C, v); }
-    std::uint8_t isShooting() const { return bytes[0x2E]; }
-    void setIsShooting(std::int64_t v) { set8(bytes, 0x2E, v); }
-    std::uint8_t isWeapon() const { return bytes[0x2F]; }
-    void setIsWeapon(std::int64_t v) { set8(bytes, 0x2F, v); }
-    std::uint8_t isNonWaypoint() const { return bytes[0x30]; }
-    void setIsNonWaypoint(std::int64_t v) { set8(bytes, 0x30, v); }
-    std::uint8_t isAmmo() const { return bytes[0x31]; }
-    void setIsAmmo(std::int64_t v) { set8(bytes, 0x31, v); }
-    std::uint8_t isTwoHanded() const { return bytes[0x32]; }
-    void setIsTwoHanded(std::int64_t v) { set8(bytes, 0x32, v); }
-    std::uint8_t isBlaster() const { return bytes[0x33]; }
-    void setIsBlaster(std::int64_t v) { set8(bytes, 0x33, v); }
-    std::uint8_t isAlien() const { return bytes[0x34]; }
-    void setIsAlien(std::int64_t v) { set8(bytes, 0x34, v); }
-    std::uint8_t scoringPoints() const { return bytes[0x35]; }
-    void setScoringPoints(std::int64_t v) { set8(bytes, 0x35, v); }
+    static constexpr std::size_t NameOffset = fields::object::name.offset;
+    static constexpr std::size_t NameLength = fields::object::name.width;
+    auto damage() const { return get<fields::object::damage>(); }
+    void setDamage(std::int64_t v) { set<fields::object::damage>(v); }
+    auto displayPriority() const { return get<fields::object::displayPriority>(); }
+    void setDisplayPriority(std::int64_t v) { set<fields::object::displayPriority>(v); }
+    auto invXSize() const { return get<fields::object::invXSize>(); }
+    void setInvXSize(std::int64_t v) { set<fields::object::invXSize>(v); }
+    auto invYSize() const { return get<fields::object::invYSize>(); }
+    void setInvYSize(std::int64_t v) { set<fields::object::invYSize>(v); }
+    auto ammo1() const { return get<fields::object::ammo1>(); }
+    void setAmmo1(std::int64_t v) { set<fields::object::ammo1>(v); }
+    auto ammo2() const { return get<fields::object::ammo2>(); }
+    void setAmmo2(std::int64_t v) { set<fields::object::ammo2>(v); }
+    auto ammo3() const { return get<fields::object::ammo3>(); }
+    void setAmmo3(std::int64_t v) { set<fields::object::ammo3>(v); }
+    auto damageType() const { return get<fields::object::damageType>(); }
+    void setDamageType(std::int64_t v) { set<fields::object::damageType>(v); }
+    auto accuracyAuto() const { return get<fields::object::accuracyAuto>(); }
+    void setAccuracyAuto(std::int64_t v) { set<fields::object::accuracyAuto>(v); }
+    auto accuracySnap() const { return get<fields::object::accuracySnap>(); }
+    void setAccuracySnap(std::int64_t v) { set<fields::object::accuracySnap>(v); }
+    auto accuracyAimed() const { return get<fields::object::accuracyAimed>(); }
+    void setAccuracyAimed(std::int64_t v) { set<fields::object::accuracyAimed>(v); }
+    auto tuAuto() const { return get<fields::object::tuAuto>(); }
+    void setTuAuto(std::int64_t v) { set<fields::object::tuAuto>(v); }
+    auto tuSnap() const { return get<fields::object::tuSnap>(); }
+    void setTuSnap(std::int64_t v) { set<fields::object::tuSnap>(v); }
+    auto tuAimed() const { return get<fields::object::tuAimed>(); }
+    void setTuAimed(std::int64_t v) { set<fields::object::tuAimed>(v); }
+    auto clipSize() const { return get<fields::object::clipSize>(); }
+    void setClipSize(std::int64_t v) { set<fields::object::clipSize>(v); }
+    auto meleeAccuracy() const { return get<fields::object::meleeAccuracy>(); }
+    void setMeleeAccuracy(std::int64_t v) { set<fields::object::meleeAccuracy>(v); }
+    auto tuMelee() const { return get<fields::object::tuMelee>(); }
+    void setTuMelee(std::int64_t v) { set<fields::object::tuMelee>(v); }
+    auto explosionToDestroy() const { return get<fields::object::explosionToDestroy>(); }
+    void setExplosionToDestroy(std::int64_t v) { set<fields::object::explosionToDestroy>(v); }
+    auto weight() const { return get<fields::object::weight>(); }
+    void setWeight(std::int64_t v) { set<fields::object::weight>(v); }
+    auto grenadeType() const { return get<fields::object::grenadeType>(); }
+    void setGrenadeType(std::int64_t v) { set<fields::object::grenadeType>(v); }
+    auto isShooting() const { return get<fields::object::isShooting>(); }
+    void setIsShooting(std::int64_t v) { set<fields::object::isShooting>(v); }
+    auto isWeapon() const { return get<fields::object::isWeapon>(); }
+    void setIsWeapon(std::int64_t v) { set<fields::object::isWeapon>(v); }
+    auto isNonWaypoint() const { return get<fields::object::isNonWaypoint>(); }
+    void setIsNonWaypoint(std::int64_t v) { set<fields::object::isNonWaypoint>(v); }
+    auto isAmmo() const { return get<fields::object::isAmmo>(); }
+    void setIsAmmo(std::int64_t v) { set<fields::object::isAmmo>(v); }
+    auto isTwoHanded() const { return get<fields::object::isTwoHanded>(); }
+    void setIsTwoHanded(std::int64_t v) { set<fields::object::isTwoHanded>(v); }
+    auto isBlaster() const { return get<fields::object::isBlaster>(); }
+    void setIsBlaster(std::int64_t v) { set<fields::object::isBlaster>(v); }
+    auto isAlien() const { return get<fields::object::isAlien>(); }
+    void setIsAlien(std::int64_t v) { set<fields::object::isAlien>(v); }
+    auto scoringPoints() const { return get<fields::object::scoringPoints>(); }
+    void setScoringPoints(std::int64_t v) { set<fields::object::scoringPoints>(v); }
 };
 static_assert(sizeof(ObjectRecord::bytes) == 54);
 

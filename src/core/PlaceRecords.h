@@ -5,6 +5,7 @@
 // base and craft, a craft's base, a live alien's base.
 
 #include "core/Bytes.h"
+#include "core/Fields.h"
 
 namespace skel {
 
@@ -18,19 +19,19 @@ inline constexpr std::uint8_t Base = 3;  // an X-COM base, its record in "base.d
 
 // The program only reads these records; the sample game and the tests make them.
 struct PlaceRecord : RecordBytes<20> {
-    std::uint8_t kind() const { return bytes[0x00]; }
-    void setKind(std::int64_t v) { set8(bytes, 0x00, v); }
+    auto kind() const { return get<fields::place::kind>(); }
+    void setKind(std::int64_t v) { set<fields::place::kind>(v); }
     // The record of the place in its own file: "craft.dat" for a craft, "base.dat" for a base.
-    std::uint8_t record() const { return bytes[0x01]; }
-    void setRecord(std::int64_t v) { set8(bytes, 0x01, v); }
+    auto record() const { return get<fields::place::record>(); }
+    void setRecord(std::int64_t v) { set<fields::place::record>(v); }
     // Where on the globe, in eighths of a degree: longitude 0 to 2880, latitude -720 to 720.
-    std::int16_t longitude() const { return getLeS16(bytes, 0x02); }
-    void setLongitude(std::int64_t v) { setLe16(bytes, 0x02, v); }
-    std::int16_t latitude() const { return getLeS16(bytes, 0x04); }
-    void setLatitude(std::int64_t v) { setLe16(bytes, 0x04, v); }
+    auto longitude() const { return get<fields::place::longitude>(); }
+    void setLongitude(std::int64_t v) { set<fields::place::longitude>(v); }
+    auto latitude() const { return get<fields::place::latitude>(); }
+    void setLatitude(std::int64_t v) { set<fields::place::latitude>(v); }
     // The number the game adds to a craft's name: 2 for "Interceptor-2".
-    std::uint16_t number() const { return getLe16(bytes, 0x0A); }
-    void setNumber(std::int64_t v) { setLe16(bytes, 0x0A, v); }
+    auto number() const { return get<fields::place::number>(); }
+    void setNumber(std::int64_t v) { set<fields::place::number>(v); }
 };
 static_assert(sizeof(PlaceRecord::bytes) == 20);
 
@@ -39,11 +40,11 @@ static_assert(sizeof(PlaceRecord::bytes) == 20);
 struct SavedCraftRecord : RecordBytes<104> {
     static constexpr std::uint8_t LastXcomType = 4;
     static constexpr std::uint8_t NoCraft = 0xFF;
-    std::uint8_t type() const { return bytes[0x00]; }
-    void setType(std::int64_t v) { set8(bytes, 0x00, v); }
+    auto type() const { return get<fields::savedCraft::type>(); }
+    void setType(std::int64_t v) { set<fields::savedCraft::type>(v); }
     // The place of the craft's home base in "loc.dat".
-    std::uint8_t baseLocation() const { return bytes[0x1A]; }
-    void setBaseLocation(std::int64_t v) { set8(bytes, 0x1A, v); }
+    auto baseLocation() const { return get<fields::savedCraft::baseLocation>(); }
+    void setBaseLocation(std::int64_t v) { set<fields::savedCraft::baseLocation>(v); }
     bool xcom() const { return type() <= LastXcomType; }
 };
 static_assert(sizeof(SavedCraftRecord::bytes) == 104);

@@ -199,6 +199,45 @@ std::vector<SlotFinding> checkSlotSpellings(const GameFolder &folder, int slot)
     return findings;
 }
 
+std::string_view findingKey(const SlotFinding &finding)
+{
+    if (finding.kind == FindingKind::Grid && finding.grid) {
+        switch (*finding.grid) {
+        case BaseWarningKind::EmptySquareDays:
+            return "empty_square_days";
+        case BaseWarningKind::UnbuiltFacility:
+            return "unbuilt_facility";
+        case BaseWarningKind::BrokenHangar:
+            return "broken_hangar";
+        case BaseWarningKind::AccessLiftCount:
+            return "access_lift_count";
+        case BaseWarningKind::NotConnected:
+            return "not_connected";
+        }
+    }
+    switch (finding.kind) {
+    case FindingKind::Grid:
+        break;
+    case FindingKind::LivingSpace:
+        return "living_space";
+    case FindingKind::LaboratorySpace:
+        return "laboratory_space";
+    case FindingKind::WorkshopSpace:
+        return "workshop_space";
+    case FindingKind::AlienContainment:
+        return "alien_containment";
+    case FindingKind::Hangars:
+        return "hangars";
+    case FindingKind::CrewOfAnotherBase:
+        return "crew_of_another_base";
+    case FindingKind::NamelessSoldier:
+        return "nameless_soldier";
+    case FindingKind::TwoSpellings:
+        return "two_spellings";
+    }
+    return "grid";
+}
+
 std::string findingPlace(const SlotFinding &finding, const SlotRecordsView &records)
 {
     std::string place;

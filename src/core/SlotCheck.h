@@ -73,6 +73,9 @@ struct SlotFinding {
     std::string text;
 };
 
+// A finding's kind as scripts read it: "living_space", "broken_hangar" ...
+std::string_view findingKey(const SlotFinding &finding);
+
 // Every finding for the records, base by base, then soldier by soldier.
 std::vector<SlotFinding> checkSlot(const SlotRecordsView &records, const SlotPlaces &places);
 

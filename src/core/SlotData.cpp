@@ -70,7 +70,7 @@ std::string slotFilePath(int slot, const char *fileName)
     return std::string(SlotFolderPrefix) + std::to_string(slot) + "/" + fileName;
 }
 
-void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
+void copyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
 {
     for (std::size_t i = 0; i < BaseRecord::Size; ++i) {
         if (i != 15)
@@ -78,7 +78,7 @@ void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
     }
 }
 
-void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
+void loadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
 {
     constexpr std::size_t largestRecord = BaseRecord::Size;
     for (const SlotFile &file : SlotRecordFiles) {
@@ -87,19 +87,14 @@ void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &si
         const GamePath path = folder.file(relative);
         GameFile in = GameFile::openExisting(path);
         SeenFile seen{path.name(), 0, true, {}};
-        std::size_t length = file.recordSize;
-        if (file.id == SlotFileId::Glob) {
-            // A file of exactly 60 bytes is a save of the DOS edition; any other file
-            // shorter than the record fails its read.
-            if (in.size() == GlobRecord::DosLength)
-                length = GlobRecord::DosLength;
-        }
+        // A file shorter than its records fails its read.
+        const std::size_t length = slotRecordLength(file, in.size());
         for (std::size_t i = 0; i < file.count; ++i) {
             std::array<std::uint8_t, largestRecord> buffer{};
             in.read(buffer.data(), length);
             seen.bytes.insert(seen.bytes.end(), buffer.begin(), buffer.begin() + std::ptrdiff_t(length));
             if (file.id == SlotFileId::Bases) {
-                CopyBaseRecord(tables.BaseTable[i], recordFrom<BaseRecord>(buffer.data()));
+                copyBaseRecord(tables.BaseTable[i], recordFrom<BaseRecord>(buffer.data()));
             } else {
                 // The whole record, so that a short "iglob.dat" leaves no difficulty of another slot.
                 std::copy(buffer.begin(), buffer.begin() + std::ptrdiff_t(file.recordSize),
@@ -120,6 +115,17 @@ void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &si
     }
 }
 
+void addSlotFileWrite(StagedWrite &write, const SlotFile &file, std::string path, std::vector<std::uint8_t> bytes)
+{
+    if (file.id == SlotFileId::Funds) {
+        // Only the funds at the start of "liglob.dat" are written; its other bytes stay as they are.
+        bytes.resize(FundsRecord::Size);
+        write.patch(std::move(path), 0, std::move(bytes), StagedWrite::Way::Staged);
+    } else {
+        write.replace(std::move(path), std::move(bytes));
+    }
+}
+
 void addSlotWrite(StagedWrite &write, int slot, const SlotTables &tables, std::int64_t funds)
 {
     for (const SlotFile &file : inWriteOrder()) {
@@ -127,14 +133,14 @@ void addSlotWrite(StagedWrite &write, int slot, const SlotTables &tables, std::i
         if (file.id == SlotFileId::Funds) {
             FundsRecord record;
             record.setFunds(funds);
-            write.patch(std::move(path), 0, {record.bytes.begin(), record.bytes.end()}, StagedWrite::Way::Staged);
+            addSlotFileWrite(write, file, std::move(path), {record.bytes.begin(), record.bytes.end()});
         } else {
-            write.replace(std::move(path), fileBytes(tables, file));
+            addSlotFileWrite(write, file, std::move(path), fileBytes(tables, file));
         }
     }
 }
 
-void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
+void writeSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds)
 {
     StagedWrite write(folder);
     addSlotWrite(write, slot, tables, funds);
@@ -152,6 +158,11 @@ std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot)
     file.read(title.data(), title.size());
     file.close();
     return decodeGameText(title.data(), title.size());
+}
+
+std::string slotLabel(int slot, const std::optional<std::string> &title)
+{
+    return "Game " + std::to_string(slot) + ": " + (title ? *title : std::string("Empty"));
 }
 
 void addBaseTemplate(StagedWrite &write, const GameFolder &folder, int slot)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace skel {
 
@@ -70,11 +71,16 @@ template <typename Record> Record recordFrom(const std::uint8_t *bytes)
 // Reads the slot's files into the tables, record by record, in the table's order, and
 // has the run remember each file whole. Throws FileError at the first failing step;
 // what was read before it stays.
-void LoadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink);
+void loadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink);
 
 // Copies a base record read from "base.dat" into its table entry: every byte but
 // byte 15, which the table keeps (the zero that ends the name).
-void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
+void copyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
+
+// Adds to `write` one slot file as a write gives it back: "liglob.dat" by its funds
+// only, patched at its start (its other bytes stay as they are), any other file
+// recreated whole from `bytes`.
+void addSlotFileWrite(StagedWrite &write, const SlotFile &file, std::string path, std::vector<std::uint8_t> bytes);
 
 // Adds the slot's write to `write`: the funds at the start of "liglob.dat", whose other
 // bytes stay as they are, then every other record file recreated from the tables, in
@@ -82,11 +88,14 @@ void CopyBaseRecord(BaseRecord &entry, const BaseRecord &buffer);
 void addSlotWrite(StagedWrite &write, int slot, const SlotTables &tables, std::int64_t funds);
 // Writes the slot as one step (see StagedWrite), refusing when a file changed on disk
 // since the run read it.
-void WriteSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds);
+void writeSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds);
 
 // The slot title from "saveinfo.dat", or none for a slot without one (listed empty).
 // Throws FileError when the file is there but cannot be read.
 std::optional<std::string> readSlotTitle(const GameFolder &folder, int slot);
+
+// How the slot list shows a slot: "Game 3: Area 51" or "Game 4: Empty".
+std::string slotLabel(int slot, const std::optional<std::string> &title);
 
 // Adds to `write` the copy of record 1 of the slot's "base.dat", as the file holds it
 // now, into the executable's new-game base.

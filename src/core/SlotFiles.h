@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace skel {
 
@@ -58,6 +59,20 @@ inline constexpr const SlotFile &FacilityTypeFile = slotFile(SlotFileId::Facilit
 inline constexpr const SlotFile &UfopaediaFile = slotFile(SlotFileId::Ufopaedia);
 inline constexpr const SlotFile &SoldierFile = slotFile(SlotFileId::Soldiers);
 inline constexpr const SlotFile &ContainedAlienFile = slotFile(SlotFileId::ContainedAliens);
+
+// How many bytes of each record a slot file of `size` bytes holds: an "iglob.dat" of
+// exactly 60 bytes is a save of the DOS edition, which ends before the difficulty; every
+// other file holds whole records.
+constexpr std::size_t slotRecordLength(const SlotFile &file, std::uint64_t size)
+{
+    return file.id == SlotFileId::Glob && size == GlobRecord::DosLength ? GlobRecord::DosLength : file.recordSize;
+}
+
+// True when a file of `size` bytes holds every record the program reads from it.
+constexpr bool slotFileWhole(const SlotFile &file, std::uint64_t size)
+{
+    return size >= slotRecordLength(file, size) * file.count;
+}
 
 // "saveinfo.dat" is read for the slot title only, and never written.
 inline constexpr const char *SaveInfoFileName = "saveinfo.dat";

@@ -4,6 +4,7 @@
 // types of "facil.dat". Bytes without a getter are kept as read.
 
 #include "core/Bytes.h"
+#include "core/Fields.h"
 
 namespace skel {
 
@@ -11,27 +12,27 @@ namespace skel {
 // whose year is the only one a save holds. A file shorter than MinimumLength has no
 // title, one shorter than Size no date.
 struct SaveInfoRecord : RecordBytes<40> {
-    static constexpr std::size_t TitleOffset = 0x02;
-    static constexpr std::size_t TitleLength = 25;
+    static constexpr std::size_t TitleOffset = fields::saveinfo::title.offset;
+    static constexpr std::size_t TitleLength = fields::saveinfo::title.width;
     static constexpr std::size_t MinimumLength = TitleOffset + TitleLength;
     // The program only reads them; the sample game and the tests set them.
-    std::uint16_t year() const { return getLe16(bytes, 0x1C); }
-    void setYear(std::int64_t v) { setLe16(bytes, 0x1C, v); }
-    std::uint16_t month() const { return getLe16(bytes, 0x1E); } // from 0, as in "iglob.dat"
-    void setMonth(std::int64_t v) { setLe16(bytes, 0x1E, v); }
-    std::uint16_t day() const { return getLe16(bytes, 0x20); }
-    void setDay(std::int64_t v) { setLe16(bytes, 0x20, v); }
-    std::uint16_t hour() const { return getLe16(bytes, 0x22); }
-    void setHour(std::int64_t v) { setLe16(bytes, 0x22, v); }
-    std::uint16_t minute() const { return getLe16(bytes, 0x24); }
-    void setMinute(std::int64_t v) { setLe16(bytes, 0x24, v); }
+    auto year() const { return get<fields::saveinfo::year>(); }
+    void setYear(std::int64_t v) { set<fields::saveinfo::year>(v); }
+    auto month() const { return get<fields::saveinfo::month>(); } // from 0, as in "iglob.dat"
+    void setMonth(std::int64_t v) { set<fields::saveinfo::month>(v); }
+    auto day() const { return get<fields::saveinfo::day>(); }
+    void setDay(std::int64_t v) { set<fields::saveinfo::day>(v); }
+    auto hour() const { return get<fields::saveinfo::hour>(); }
+    void setHour(std::int64_t v) { set<fields::saveinfo::hour>(v); }
+    auto minute() const { return get<fields::saveinfo::minute>(); }
+    void setMinute(std::int64_t v) { set<fields::saveinfo::minute>(v); }
 };
 static_assert(sizeof(SaveInfoRecord::bytes) == 40);
 
 // The first four bytes of "liglob.dat"; the monthly figures after them are never touched.
 struct FundsRecord : RecordBytes<4> {
-    std::uint32_t funds() const { return getLe32(bytes, 0x00); }
-    void setFunds(std::int64_t v) { setLe32(bytes, 0x00, v); }
+    std::uint32_t funds() const { return std::uint32_t(get<fields::funds::funds>()); }
+    void setFunds(std::int64_t v) { set<fields::funds::funds>(v); }
 };
 static_assert(sizeof(FundsRecord::bytes) == 4);
 
@@ -39,36 +40,36 @@ static_assert(sizeof(FundsRecord::bytes) == 4);
 // without the difficulty. The month counts from 0 (January), the weekday from 0 (Sunday).
 struct GlobRecord : RecordBytes<64> {
     static constexpr std::size_t DosLength = 60;
-    std::uint32_t month() const { return getLe32(bytes, 0x00); }
-    void setMonth(std::int64_t v) { setLe32(bytes, 0x00, v); }
-    std::uint32_t weekday() const { return getLe32(bytes, 0x04); }
-    void setWeekday(std::int64_t v) { setLe32(bytes, 0x04, v); }
-    std::uint32_t day() const { return getLe32(bytes, 0x08); }
-    void setDay(std::int64_t v) { setLe32(bytes, 0x08, v); }
-    std::uint32_t hour() const { return getLe32(bytes, 0x0C); }
-    void setHour(std::int64_t v) { setLe32(bytes, 0x0C, v); }
-    std::uint32_t minute() const { return getLe32(bytes, 0x10); }
-    void setMinute(std::int64_t v) { setLe32(bytes, 0x10, v); }
-    std::uint32_t difficulty() const { return getLe32(bytes, 0x3C); }
-    void setDifficulty(std::int64_t v) { setLe32(bytes, 0x3C, v); }
+    auto month() const { return get<fields::glob::month>(); }
+    void setMonth(std::int64_t v) { set<fields::glob::month>(v); }
+    auto weekday() const { return get<fields::glob::weekday>(); }
+    void setWeekday(std::int64_t v) { set<fields::glob::weekday>(v); }
+    auto day() const { return get<fields::glob::day>(); }
+    void setDay(std::int64_t v) { set<fields::glob::day>(v); }
+    auto hour() const { return get<fields::glob::hour>(); }
+    void setHour(std::int64_t v) { set<fields::glob::hour>(v); }
+    auto minute() const { return get<fields::glob::minute>(); }
+    void setMinute(std::int64_t v) { set<fields::glob::minute>(v); }
+    auto difficulty() const { return get<fields::glob::difficulty>(); }
+    void setDifficulty(std::int64_t v) { set<fields::glob::difficulty>(v); }
 };
 static_assert(sizeof(GlobRecord::bytes) == 64);
 
 struct FacilityTypeRecord : RecordBytes<16> {
-    std::uint16_t price() const { return getLe16(bytes, 0x02); }
-    void setPrice(std::int64_t v) { setLe16(bytes, 0x02, v); }
-    std::uint8_t daysToBuild() const { return bytes[0x04]; }
-    void setDaysToBuild(std::int64_t v) { set8(bytes, 0x04, v); }
-    std::uint8_t upkeep() const { return bytes[0x05]; }
-    void setUpkeep(std::int64_t v) { set8(bytes, 0x05, v); }
-    std::uint8_t capacity() const { return bytes[0x06]; }
-    void setCapacity(std::int64_t v) { set8(bytes, 0x06, v); }
-    std::uint16_t defenseStrength() const { return getLe16(bytes, 0x08); }
-    void setDefenseStrength(std::int64_t v) { setLe16(bytes, 0x08, v); }
-    std::uint8_t defenseHitRatio() const { return bytes[0x0A]; }
-    void setDefenseHitRatio(std::int64_t v) { set8(bytes, 0x0A, v); }
-    std::uint8_t buildFlag() const { return bytes[0x0C]; }
-    void setBuildFlag(std::int64_t v) { set8(bytes, 0x0C, v); }
+    auto price() const { return get<fields::facilityType::price>(); }
+    void setPrice(std::int64_t v) { set<fields::facilityType::price>(v); }
+    auto daysToBuild() const { return get<fields::facilityType::daysToBuild>(); }
+    void setDaysToBuild(std::int64_t v) { set<fields::facilityType::daysToBuild>(v); }
+    auto upkeep() const { return get<fields::facilityType::upkeep>(); }
+    void setUpkeep(std::int64_t v) { set<fields::facilityType::upkeep>(v); }
+    auto capacity() const { return get<fields::facilityType::capacity>(); }
+    void setCapacity(std::int64_t v) { set<fields::facilityType::capacity>(v); }
+    auto defenseStrength() const { return get<fields::facilityType::defenseStrength>(); }
+    void setDefenseStrength(std::int64_t v) { set<fields::facilityType::defenseStrength>(v); }
+    auto defenseHitRatio() const { return get<fields::facilityType::defenseHitRatio>(); }
+    void setDefenseHitRatio(std::int64_t v) { set<fields::facilityType::defenseHitRatio>(v); }
+    auto buildFlag() const { return get<fields::facilityType::buildFlag>(); }
+    void setBuildFlag(std::int64_t v) { set<fields::facilityType::buildFlag>(v); }
 };
 static_assert(sizeof(FacilityTypeRecord::bytes) == 16);
 

@@ -3,6 +3,7 @@
 // same layout. Bytes without a getter are kept as read.
 
 #include "core/Bytes.h"
+#include "core/Fields.h"
 
 namespace skel {
 
@@ -11,12 +12,12 @@ struct UfopaediaRecord : RecordBytes<12> {
     static constexpr std::uint8_t NotResearched = 0;
     static constexpr std::uint8_t Researched = 2;
     static constexpr std::uint8_t AvailableAtStart = 3;
-    std::uint8_t category() const { return bytes[0x00]; }
-    void setCategory(std::int64_t v) { set8(bytes, 0x00, v); }
-    std::uint8_t subIndex() const { return bytes[0x02]; }
-    void setSubIndex(std::int64_t v) { set8(bytes, 0x02, v); }
-    std::uint8_t status() const { return bytes[0x08]; }
-    void setStatus(std::int64_t v) { set8(bytes, 0x08, v); }
+    auto category() const { return get<fields::ufopaedia::category>(); }
+    void setCategory(std::int64_t v) { set<fields::ufopaedia::category>(v); }
+    auto subIndex() const { return get<fields::ufopaedia::subIndex>(); }
+    void setSubIndex(std::int64_t v) { set<fields::ufopaedia::subIndex>(v); }
+    auto status() const { return get<fields::ufopaedia::status>(); }
+    void setStatus(std::int64_t v) { set<fields::ufopaedia::status>(v); }
 };
 static_assert(sizeof(UfopaediaRecord::bytes) == 12);
 

@@ -60,10 +60,8 @@ AlienStatsEditor::AlienStatsEditor(EditorContext &context, QWidget *parent) : QW
     veAlienStatIntelligence = second.number(QStringLiteral("veAlienStatIntelligence"), QStringLiteral("Intelligence:"));
     veAlienStatSize = second.number(QStringLiteral("veAlienStatSize"), QStringLiteral("Size:"));
 
-    // Every value is one byte.
+    applyFieldLimits(gb7, skel::AlienStatsFields);
     for (ValidatedEdit *field : gb7->findChildren<ValidatedEdit *>()) {
-        field->setMinValue(0);
-        field->setMaxValue(255);
         connect(field, &QLineEdit::textChanged, this, &AlienStatsEditor::SaveAlienStatsFields);
     }
     connect(cAlienStatFlying, &QCheckBox::toggled, this, &AlienStatsEditor::SaveAlienStatsFields);

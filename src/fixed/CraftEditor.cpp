@@ -92,8 +92,8 @@ void CraftEditor::buildCraftWeapons()
     veCraftWeaponDamage = column.number(QStringLiteral("veCraftWeaponDamage"), QStringLiteral("Damage:"));
     veCraftWeaponAmmo = column.number(QStringLiteral("veCraftWeaponAmmo"), QStringLiteral("Ammo:"));
     veCraftWeaponAmmoType = column.number(QStringLiteral("veCraftWeaponAmmoType"), QStringLiteral("Ammo type:"));
+    applyFieldLimits(gbCraftWeapons, skel::CraftWeaponFields);
     for (ValidatedEdit *field : gbCraftWeapons->findChildren<ValidatedEdit *>()) {
-        field->setTypedLength(4);
         connect(field, &QLineEdit::textChanged, this, &CraftEditor::SaveCraftWeaponFields);
         m_craftWeaponFields.add(field);
     }

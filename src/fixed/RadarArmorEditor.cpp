@@ -13,9 +13,6 @@ namespace {
 
 const QStringList kArmorPictures = {"imgNoArmor", "imgPersonalArmor", "imgPowerSuit", "imgFlyingSuit"};
 
-constexpr qint64 kMaxArmor = 32000;
-constexpr qint64 kMaxRadarRange = 32000;
-
 } // namespace
 
 RadarArmorEditor::RadarArmorEditor(EditorContext &context, QWidget *parent) : QWidget(parent), m_context(context)
@@ -42,10 +39,8 @@ void RadarArmorEditor::buildArmor()
     veArmorRight = column.number(QStringLiteral("veArmorRight"), QStringLiteral("Right:"));
     veArmorRear = column.number(QStringLiteral("veArmorRear"), QStringLiteral("Rear:"));
     veArmorUnder = column.number(QStringLiteral("veArmorUnder"), QStringLiteral("Under:"));
+    applyFieldLimits(gbArmor, skel::ArmorFields);
     for (ValidatedEdit *field : gbArmor->findChildren<ValidatedEdit *>()) {
-        field->setMinValue(0);
-        field->setMaxValue(kMaxArmor);
-        field->setTypedLength(5);
         connect(field, &QLineEdit::textChanged, this, &RadarArmorEditor::SaveArmorFields);
         m_armorFields.add(field);
     }
@@ -68,8 +63,7 @@ void RadarArmorEditor::buildRadars()
 
     FormColumn column(gb6, QPoint(8, lbRadars->geometry().bottom() + 12), 106, 62, 26);
     veRadarRange = column.number(QStringLiteral("veRadarRange"), QStringLiteral("Detection range:"));
-    veRadarRange->setMinValue(0);
-    veRadarRange->setMaxValue(kMaxRadarRange);
+    applyFieldLimits(veRadarRange, skel::fields::radar::range);
     connect(veRadarRange, &QLineEdit::textChanged, this, &RadarArmorEditor::veRadarRangeChange);
     m_radarFields = RecordFields{veRadarRange};
     makeCaption(gb6, QStringLiteral("5000 covers entire globe."), QRect(8, column.bottom(), 200, 14));

@@ -25,25 +25,24 @@ FacilityTypeEditor::FacilityTypeEditor(EditorContext &context, QWidget *parent)
         ValidatedEdit **field;
         const char *name;
         const char *caption;
-        qint64 max;
     };
     const Field fields[] = {
-        {&veFacilPrice, "veFacilPrice", "Price:", 32767},
-        {&veFacilDaysToBuild, "veFacilDaysToBuild", "Days to build:", 255},
-        {&veFacilUpkeep, "veFacilUpkeep", "Upkeep:", 255},
-        {&veFacilCapacity, "veFacilCapacity", "Capacity:", 255},
-        {&veFacilDefStrength, "veFacilDefStrength", "Defense strength:", 32767},
-        {&veFacilDefHitRatio, "veFacilDefHitRatio", "Defense hit ratio:", 100},
-        {&veFacilBuildFlag, "veFacilBuildFlag", "Build flag:", 255},
+        {&veFacilPrice, "veFacilPrice", "Price:"},
+        {&veFacilDaysToBuild, "veFacilDaysToBuild", "Days to build:"},
+        {&veFacilUpkeep, "veFacilUpkeep", "Upkeep:"},
+        {&veFacilCapacity, "veFacilCapacity", "Capacity:"},
+        {&veFacilDefStrength, "veFacilDefStrength", "Defense strength:"},
+        {&veFacilDefHitRatio, "veFacilDefHitRatio", "Defense hit ratio:"},
+        {&veFacilBuildFlag, "veFacilBuildFlag", "Build flag:"},
     };
     FormColumn column(this, QPoint(176, 20), 110, 52, 26);
     for (const Field &f : fields) {
         auto *field = column.number(QString::fromLatin1(f.name), QString::fromLatin1(f.caption));
-        field->setMaxValue(f.max);
         connect(field, &QLineEdit::textChanged, this, &FacilityTypeEditor::SaveFacilitiesFields);
         m_fields.add(field);
         *f.field = field;
     }
+    applyFieldLimits(this, skel::FacilityTypeFields);
     veFacilDaysToBuild->setValue(1);
     // A reload replaces the table: the type on show is shown again from it, so that
     // its next edit does not store the values of the table it replaced.

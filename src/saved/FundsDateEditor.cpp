@@ -17,10 +17,11 @@ namespace {
 
 constexpr int kDateFieldWidth = 32;
 
-ValidatedEdit *makeDateField(QWidget *parent, const QString &name, qint64 max, int x)
+ValidatedEdit *makeDateField(QWidget *parent, const skel::FieldSpec &spec, int x)
 {
-    auto *field = makeNamed<ValidatedEdit>(parent, name);
-    field->setMaxValue(max);
+    auto *field =
+        makeNamed<ValidatedEdit>(parent, QString::fromLatin1(spec.control.data(), qsizetype(spec.control.size())));
+    applyFieldLimits(field, spec);
     field->setGeometry(x, 20, kDateFieldWidth, 20);
     return field;
 }
@@ -33,8 +34,7 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
     money->setGeometry(0, 0, 178, 96);
     veFunds = FormColumn(money, QPoint(8, 20), 42, 118).number(QStringLiteral("veFunds"), QStringLiteral("Funds:"));
     veFunds->setKind(ValidatedEdit::Kind::Currency);
-    veFunds->setMaxValue(2000000000);
-    veFunds->setTypedLength(10);
+    applyFieldLimits(veFunds, skel::fields::funds::funds);
 
     auto *date = makeNamed<QGroupBox>(this, QStringLiteral("gb3"), QStringLiteral("Date and time"));
     date->setGeometry(182, 0, 292, 96);
@@ -43,11 +43,11 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
     legend->setWordWrap(false);
     const QList<int> centres = wordCentres(legend);
     const auto fieldX = [&](int word) { return legend->x() + centres.value(word) - kDateFieldWidth / 2; };
-    veDateMonth = makeDateField(date, QStringLiteral("veDateMonth"), 12, fieldX(0));
-    veDateWeekday = makeDateField(date, QStringLiteral("veDateWeekday"), 6, fieldX(1));
-    veDateDays = makeDateField(date, QStringLiteral("veDateDays"), 31, fieldX(2));
-    veDateHours = makeDateField(date, QStringLiteral("veDateHours"), 24, fieldX(3));
-    veDateMin = makeDateField(date, QStringLiteral("veDateMin"), 60, fieldX(4));
+    veDateMonth = makeDateField(date, skel::fields::glob::month, fieldX(0));
+    veDateWeekday = makeDateField(date, skel::fields::glob::weekday, fieldX(1));
+    veDateDays = makeDateField(date, skel::fields::glob::day, fieldX(2));
+    veDateHours = makeDateField(date, skel::fields::glob::hour, fieldX(3));
+    veDateMin = makeDateField(date, skel::fields::glob::minute, fieldX(4));
     for (int word = 0; word < 4; ++word) {
         const int gapCentre = (fieldX(word) + kDateFieldWidth + fieldX(word + 1)) / 2;
         makeCaption(date, QStringLiteral("-"), QRect(gapCentre - 5, 23, 10, 14))->setAlignment(Qt::AlignCenter);

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr int kRaceCount = 11;
-constexpr int kRankCount = 7;
+// The races and ranks with an item, after the "-" of none.
+constexpr int kRaceCount = int(skel::AlienRaceChoices.size()) - 1;
+constexpr int kRankCount = int(skel::AlienRankChoices.size()) - 1;
 
 QString itemText(QComboBox *box)
 {
@@ -39,7 +40,7 @@ AlienContainmentEditor::AlienContainmentEditor(EditorContext &context, QWidget *
 
     veAliensBase = FormColumn(this, QPoint(164, 103), 66, 32)
                        .number(QStringLiteral("veAliensBase"), QStringLiteral("Base index:"));
-    veAliensBase->setMaxValue(32767);
+    applyFieldLimits(veAliensBase, skel::fields::containedAlien::baseIndex);
     connect(veAliensBase, &QLineEdit::textChanged, this, &AlienContainmentEditor::SaveAlienFields);
     m_fields = RecordFields{cbAlienRace, cbAlienRank, veAliensBase};
 

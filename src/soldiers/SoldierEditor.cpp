@@ -21,7 +21,7 @@ constexpr int kPersonalArmor = 1;
 constexpr int kPowerSuit = 2;
 constexpr int kFlyingSuit = 3;
 constexpr int kMale = 0;
-constexpr int kAppearances = 4;
+constexpr int kAppearances = int(skel::AppearanceChoices.size());
 
 // A total above its ceiling is shown in red.
 constexpr int kBodyCeiling = 255;
@@ -97,31 +97,26 @@ void SoldierEditor::buildStatistics()
         ValidatedEdit **init;
         ValidatedEdit **imp; // null for the rows with one field
         QLabel **total;
-        qint64 initMax;
-        qint64 impMax;
     };
     const Row rows[] = {
-        {"Time Units:", "TU", &veSoldierInitTU, &veSoldierImpTU, &lSoldierTU, 250, 250},
-        {"Health:", "Health", &veSoldierInitHealth, &veSoldierImpHealth, &lSoldierHealth, 250, 250},
-        {"Energy:", "Energy", &veSoldierInitEnergy, &veSoldierImpEnergy, &lSoldierEnergy, 250, 250},
-        {"Reactions:", "Reactions", &veSoldierInitReactions, &veSoldierImpReactions, &lSoldierReactions, 250, 250},
-        {"Strength:", "Strength", &veSoldierInitStrength, &veSoldierImpStrength, &lSoldierStrength, 250, 250},
-        {"Firing accuracy:", "FiringAcc", &veSoldierInitFiringAcc, &veSoldierImpFiringAcc, &lSoldierFiringAcc, 250,
-         250},
-        {"Throwing accuracy:", "ThrowingAcc", &veSoldierInitThrowingAcc, &veSoldierImpThrowingAcc, &lSoldierThrowingAcc,
-         250, 250},
-        {"Melee accuracy:", "MeleeAcc", &veSoldierInitMeleeAcc, &veSoldierImpMeleeAcc, &lSoldierMeleeAcc, 250, 250},
-        {"Bravery:", "Bravery", &veSoldierInitBravery, &veSoldierImpBravery, &lSoldierBravery, 11, 9},
-        {"Psi Skill:", "PsiSkill", &veSoldierPsiSkill, nullptr, nullptr, 250, 0},
-        {"Psi Strength:", "PsiStrength", &veSoldierPsiStrength, nullptr, nullptr, 250, 0},
-        {"Kills:", "Kills", &veSoldierKills, nullptr, nullptr, 32000, 0},
-        {"Recovery:", "Recovery", &veSoldierRecovery, nullptr, nullptr, 32000, 0},
+        {"Time Units:", "TU", &veSoldierInitTU, &veSoldierImpTU, &lSoldierTU},
+        {"Health:", "Health", &veSoldierInitHealth, &veSoldierImpHealth, &lSoldierHealth},
+        {"Energy:", "Energy", &veSoldierInitEnergy, &veSoldierImpEnergy, &lSoldierEnergy},
+        {"Reactions:", "Reactions", &veSoldierInitReactions, &veSoldierImpReactions, &lSoldierReactions},
+        {"Strength:", "Strength", &veSoldierInitStrength, &veSoldierImpStrength, &lSoldierStrength},
+        {"Firing accuracy:", "FiringAcc", &veSoldierInitFiringAcc, &veSoldierImpFiringAcc, &lSoldierFiringAcc},
+        {"Throwing accuracy:", "ThrowingAcc", &veSoldierInitThrowingAcc, &veSoldierImpThrowingAcc,
+         &lSoldierThrowingAcc},
+        {"Melee accuracy:", "MeleeAcc", &veSoldierInitMeleeAcc, &veSoldierImpMeleeAcc, &lSoldierMeleeAcc},
+        {"Bravery:", "Bravery", &veSoldierInitBravery, &veSoldierImpBravery, &lSoldierBravery},
+        {"Psi Skill:", "PsiSkill", &veSoldierPsiSkill, nullptr, nullptr},
+        {"Psi Strength:", "PsiStrength", &veSoldierPsiStrength, nullptr, nullptr},
+        {"Kills:", "Kills", &veSoldierKills, nullptr, nullptr},
+        {"Recovery:", "Recovery", &veSoldierRecovery, nullptr, nullptr},
     };
 
-    auto makeField = [this](const QString &name, const QString &accessible, qint64 max, int x, int y) {
+    auto makeField = [this](const QString &name, const QString &accessible, int x, int y) {
         auto *field = makeNamed<ValidatedEdit>(this, name);
-        field->setMinValue(0);
-        field->setMaxValue(max);
         field->setGeometry(x, y, kFieldWidth, 20);
         field->setAccessibleName(accessible);
         connect(field, &QLineEdit::textChanged, this, &SoldierEditor::SaveSoldierFields);
@@ -134,17 +129,17 @@ void SoldierEditor::buildStatistics()
         const QString suffix = QString::fromLatin1(row.suffix);
         QLabel *captionLabel = makeCaption(this, caption, QRect(kCaptionX, y + 3, initX - kCaptionX - 2, 14));
         if (!row.imp) {
-            *row.init = makeField(QStringLiteral("veSoldier") + suffix, caption.chopped(1), row.initMax, initX, y);
+            *row.init = makeField(QStringLiteral("veSoldier") + suffix, caption.chopped(1), initX, y);
             captionLabel->setBuddy(*row.init);
             y += kRowStep;
             continue;
         }
         *row.init = makeField(QStringLiteral("veSoldierInit") + suffix, QStringLiteral("Initial ") + caption.chopped(1),
-                              row.initMax, initX, y);
+                              initX, y);
         captionLabel->setBuddy(*row.init);
         makeCaption(this, QStringLiteral("+"), QRect(plusX, y + 3, 10, 14))->setAlignment(Qt::AlignCenter);
         *row.imp = makeField(QStringLiteral("veSoldierImp") + suffix, QStringLiteral("Improved ") + caption.chopped(1),
-                             row.impMax, impX, y);
+                             impX, y);
         makeCaption(this, QStringLiteral("="), QRect(equalsX, y + 3, 10, 14))->setAlignment(Qt::AlignCenter);
         auto *total = makeNamed<QLabel>(this, QStringLiteral("lSoldier") + suffix, QStringLiteral("0"));
         total->setGeometry(totalX, y + 3, 26, 14);
@@ -153,6 +148,7 @@ void SoldierEditor::buildStatistics()
         *row.total = total;
         y += kRowStep;
     }
+    applyFieldLimits(this, skel::SoldierFields);
 
     sbHintSoldiersBravery = makeHintButton(this, QStringLiteral("sbHintSoldiersBravery"),
                                            QStringLiteral("0 - 11, lower is better. Multiplied by 10."));

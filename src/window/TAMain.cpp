@@ -385,8 +385,7 @@ bool TAMain::buildSlotList()
             return false;
         }
         m_slotListedEmpty[std::size_t(n - 1)] = !title;
-        cbSavedGame->addItem(QStringLiteral("Game %1: ").arg(n) +
-                             (title ? QString::fromStdString(*title) : QStringLiteral("Empty")));
+        cbSavedGame->addItem(QString::fromStdString(skel::slotLabel(n, title)));
     }
     return true;
 }
@@ -395,7 +394,7 @@ void TAMain::sbFixedLoadClick()
 {
     m_objects->clearLists();
     try {
-        skel::LoadFixedData(m_folder, m_fixed, skel::fixedScope(m_edition));
+        skel::loadFixedData(m_folder, m_fixed, skel::fixedScope(m_edition));
     } catch (const skel::FileError &error) {
         Messages::fileError(this, error);
         return;
@@ -526,7 +525,7 @@ TAMain::SlotLoad TAMain::loadSlot()
     }
     SlotLoadView view(*m_fundsDate, *m_bases, *m_soldiers, *m_containment);
     try {
-        skel::LoadSlot(m_folder, slot, m_slot, view);
+        skel::loadSlot(m_folder, slot, m_slot, view);
     } catch (const skel::FileError &error) {
         Messages::fileError(this, error);
         return SlotLoad::Failed;

@@ -177,7 +177,7 @@ skel::SlotTables loadSlot(skel::GameFolder &game, int slot)
 {
     skel::SlotLoadSink quiet;
     skel::SlotTables tables;
-    skel::LoadSlot(game, slot, tables, quiet);
+    skel::loadSlot(game, slot, tables, quiet);
     return tables;
 }
 

@@ -46,9 +46,11 @@ Result run(const fs::path &game, std::vector<std::string> args, const std::strin
     return result;
 }
 
+// Every record, the unused ones too: the files here are patterned bytes, whose bases and
+// soldiers mostly read as unused.
 Json exported(const fs::path &game, const std::string &target)
 {
-    const Result result = run(game, {"export", target});
+    const Result result = run(game, {"export", target, "--all"});
     REQUIRE_MESSAGE(result.status == 0, result.err);
     return Json::parse(result.out);
 }
@@ -294,7 +296,7 @@ TEST_CASE("check warns of a base the game does not expect, and passes a clean on
 
     const Result empty = run(dir.path(), {"check", "6"});
     CHECK(empty.status == 2);
-    CHECK(empty.err == "skelvane-cli: game_6/base.dat: Invalid file name - %s.\n");
+    CHECK(empty.err == "skelvane-cli: slot 6 is empty\n");
 }
 
 TEST_CASE("the companion works in a game folder whose name is not ASCII")
@@ -622,7 +624,8 @@ TEST_CASE("a document larger than any is refused while it is read, and keys, num
         {R"({"funds": -1e400})", "-: /funds: -1e400 is out of range of any number"},
         {R"({"bases": {"1": {"active": 0}}})", "-: /bases/1/active: expected true or false, not a number"},
         {R"({"bases": {"1": {"name": ")" + std::string(3000, 'x') + R"("}}})",
-         "-: /bases/1/name: \"" + std::string(40, 'x') + "... (3000 bytes)\" is longer than 15 characters"},
+         "-: /bases/1/name: \"" + std::string(40, 'x') +
+             "... (3000 bytes)\" is longer than the 15 characters a name holds"},
     };
     for (const auto &[document, message] : refused) {
         CAPTURE(message);

@@ -162,6 +162,23 @@ TEST_CASE("the seam fails the chosen step with the platform's error, reported by
     }
     Faults shortRead([](FileStep step, const fs::path &) { return step == FileStep::Read ? skel::ShortRead : 0; });
     CHECK(errorOf([&] { skel::readWholeFile(path); }).kind() == FileErrorKind::ReadBeyondEnd);
+
+    SUBCASE("a failed seek, and the seeks after the fault is gone")
+    {
+        skel::GameFile file = skel::GameFile::openExisting(path);
+        {
+            Faults seek([](FileStep step, const fs::path &) {
+                return step == FileStep::Seek ? platformError(FileErrorKind::Other) : 0;
+            });
+            const auto error = errorOf([&] { file.seek(2); });
+            CHECK(error.kind() == FileErrorKind::Other);
+            CHECK(error.text() + "." == reportedText(FileErrorKind::Other));
+        }
+        file.seek(2);
+        std::uint8_t byte = 0;
+        file.read(&byte, 1);
+        CHECK(byte == 3);
+    }
 }
 
 TEST_CASE("a failed replace leaves the old file or the new one, never a broken one, and no temporary file")
@@ -262,7 +279,9 @@ TEST_CASE("a copy keeps every byte, never replaces a file, and leaves nothing wh
     {
         writeBytes(dir / "copy.dat", {1, 2, 3});
         skel::GameFile file = skel::GameFile::openExisting(from);
-        CHECK_THROWS_AS(skel::copyToNewFile(file, to), skel::FileError);
+        const auto error = errorOf([&] { skel::copyToNewFile(file, to); });
+        CHECK(error.kind() == FileErrorKind::Other);
+        CHECK(error.name() == "copy.dat");
         CHECK(readBytes(dir / "copy.dat") == ByteVector{1, 2, 3});
     }
     SUBCASE("at each step")
@@ -281,6 +300,45 @@ TEST_CASE("a copy keeps every byte, never replaces a file, and leaves nothing wh
     }
     CHECK(temporaries(dir.path()).empty());
 }
+
+#ifndef _WIN32
+TEST_CASE("a replace and a copy keep the old file's permissions, whether or not the replace went through")
+{
+    TempDir dir;
+    const auto mode = [&](const char *name) { return fs::status(dir / name).permissions() & fs::perms::mask; };
+    using fs::perms;
+
+    writeBytes(dir / "x.dat", pattern(5000, 1));
+    fs::permissions(dir / "x.dat", perms::owner_read | perms::owner_write | perms::others_read);
+    skel::replaceFile(skel::GamePath(dir / "x.dat", "x.dat"), ByteVector(12, 1));
+    CHECK(readBytes(dir / "x.dat") == ByteVector(12, 1));
+    CHECK(mode("x.dat") == (perms::owner_read | perms::owner_write | perms::others_read));
+
+    writeBytes(dir / "obdata.dat", pattern(300, 7));
+    fs::permissions(dir / "obdata.dat", perms::owner_read | perms::owner_write | perms::group_read);
+    for (const FileStep failing :
+         {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename, FileStep::SyncFolder}) {
+        CAPTURE(int(failing));
+        Faults faults([&](FileStep step, const fs::path &) {
+            return step == failing ? platformError(FileErrorKind::DiskFull) : 0;
+        });
+        CHECK(errorOf([&] {
+                  skel::replaceFile(skel::GamePath(dir / "obdata.dat", "obdata.dat"), ByteVector(4320, 0x5A));
+              }).kind() == FileErrorKind::DiskFull);
+        CHECK(mode("obdata.dat") == (perms::owner_read | perms::owner_write | perms::group_read));
+    }
+
+    writeBytes(dir / "save.dat", pattern(3000, 5));
+    fs::permissions(dir / "save.dat", perms::owner_read | perms::owner_write);
+    {
+        skel::GameFile source = skel::GameFile::openExisting(skel::GamePath(dir / "save.dat", "save.dat"));
+        skel::copyToNewFile(source, skel::GamePath(dir / "copy.dat", "copy.dat"));
+    }
+    CHECK(readBytes(dir / "copy.dat") == pattern(3000, 5));
+    CHECK(mode("copy.dat") == (perms::owner_read | perms::owner_write));
+    CHECK(temporaries(dir.path()).empty());
+}
+#endif
 
 TEST_CASE("a game folder of any name: paths are the platform's own (UTF-16 on Windows)")
 {

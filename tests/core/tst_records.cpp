@@ -68,6 +68,7 @@ TEST_CASE("the executable's regions lie inside the Gold build and do not overlap
     for (const skel::ExeRegion &region : skel::ExeRegions) {
         CAPTURE(std::string(region.name));
         CHECK(region.end() <= skel::GoldExecutableSize);
+        CHECK(&skel::exeRegion(region.id) == &region); // each found by its id
         spans.emplace_back(region.offset, region.end());
     }
     std::sort(spans.begin(), spans.end());

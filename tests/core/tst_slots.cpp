@@ -30,7 +30,7 @@ TEST_CASE("a slot loaded and written back keeps every byte, backups aside")
     const auto before = snapshot(dir.path());
     skel::GameFolder game(dir.path());
     const skel::SlotTables tables = loadSlot(game, 2);
-    skel::WriteSlot(game, 2, tables, tables.Funds.funds());
+    skel::writeSlot(game, 2, tables, tables.Funds.funds());
     const auto after = snapshot(dir.path());
     for (const auto &[name, bytes] : before) {
         CAPTURE(name);
@@ -62,7 +62,7 @@ TEST_CASE("the write stages every file, then puts them in place in their order, 
             renamed.push_back(fileName(path));
         return 0;
     });
-    skel::WriteSlot(game, 1, tables, -5);
+    skel::writeSlot(game, 1, tables, -5);
     const std::vector<std::string> order = {"liglob.dat",  "iglob.dat", "facil.dat", "astore.dat",
                                             "soldier.dat", "base.dat",  "up.dat"};
     CHECK(renamed == order);
@@ -94,7 +94,7 @@ TEST_CASE("a file that fails to be put in place leaves every file of the slot as
                    ? platformError(skel::FileErrorKind::DiskFull)
                    : 0;
     });
-    const auto error = errorOf([&] { skel::WriteSlot(game, 3, tables, 1000); });
+    const auto error = errorOf([&] { skel::writeSlot(game, 3, tables, 1000); });
     CHECK(error.name() == "game_3/base.dat");
     CHECK(error.text() + "." == reportedText(skel::FileErrorKind::DiskFull));
     CHECK(error.outcome() == skel::NothingChanged);
@@ -116,7 +116,7 @@ TEST_CASE("a DOS save's iglob.dat of 60 bytes is read and written back at 60 byt
     skel::SlotTables tables = loadSlot(game, 2);
     CHECK(tables.GlobLength == skel::GlobRecord::DosLength);
     tables.Glob.setMinute(30);
-    skel::WriteSlot(game, 2, tables, tables.Funds.funds());
+    skel::writeSlot(game, 2, tables, tables.Funds.funds());
     ByteVector expected = dos;
     expected[0x10] = 30;
     std::fill(expected.begin() + 0x11, expected.begin() + 0x14, 0);

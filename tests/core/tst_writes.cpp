@@ -56,7 +56,7 @@ const std::vector<Command> &commands()
         {"fixed write",
          [](skel::GameFolder &game, skel::StagedWrite &write) {
              skel::FixedTables tables;
-             skel::LoadFixedData(game, tables);
+             skel::loadFixedData(game, tables);
              tables.CraftTable[0].setFuel(tables.CraftTable[0].fuel() ^ 1);
              tables.AlienStatsTable[32].bytes[0] ^= 1;
              tables.ObjectTable[5].setWeight(tables.ObjectTable[5].weight() ^ 1);
@@ -252,17 +252,17 @@ TEST_CASE("the run's own writes are no change on disk to its next write")
     skel::GameFolder game(dir.path());
     skel::SlotTables slot = loadSlot(game, 1);
     skel::FixedTables fixed;
-    skel::LoadFixedData(game, fixed);
+    skel::loadFixedData(game, fixed);
     for (int round = 0; round < 3; ++round) {
         slot.SoldierTable[0].setKills(round);
-        skel::WriteSlot(game, 1, slot, 1000 + round);
+        skel::writeSlot(game, 1, slot, 1000 + round);
         // A template writes into the span of the executable the fixed values were read from.
         skel::StagedWrite templates(game);
         skel::addUfopaediaTemplate(templates, 1, slot.UfopaediaTable);
         skel::addBaseTemplate(templates, game, 1);
         templates.commit();
         fixed.ArmorTable[0].bytes[0] = std::uint8_t(round);
-        skel::WriteFixedData(game, fixed);
+        skel::writeFixedData(game, fixed);
     }
     CHECK(readBytes(dir / "game_1/soldier.dat")[0x0A] == 2);
 }
@@ -281,7 +281,7 @@ TEST_CASE("one writer at a time: a second waits, then says who holds the lock")
         const auto held = first.lockForWriting();
         const auto again = first.lockForWriting(); // the run's own hold is joined
         try {
-            skel::WriteSlot(second, 1, tables, 5);
+            skel::writeSlot(second, 1, tables, 5);
             FAIL("two writers at once");
         } catch (const skel::WriterBusy &busy) {
             const std::string text = busy.what();
@@ -292,7 +292,7 @@ TEST_CASE("one writer at a time: a second waits, then says who holds the lock")
         CHECK(gameFiles(dir.path()) == before);
     }
     skel::GameFolder::setLockWait(std::chrono::milliseconds(-1));
-    skel::WriteSlot(second, 1, tables, 5);
+    skel::writeSlot(second, 1, tables, 5);
     CHECK(readBytes(dir / "game_1/soldier.dat")[0x0A] == 42);
 }
 
@@ -317,11 +317,11 @@ TEST_CASE("a game folder that cannot be written loads, and refuses every write h
     CHECK(skel::gameFolderReadOnly(game));
     skel::SlotTables slot = loadSlot(game, 3);
     skel::FixedTables fixed;
-    skel::LoadFixedData(game, fixed);
+    skel::loadFixedData(game, fixed);
     CHECK(skel::readSlotTitle(game, 3) == std::optional<std::string>("Slot 3"));
     slot.SoldierTable[0].setKills(5);
-    for (const auto &write : std::vector<std::function<void()>>{[&] { skel::WriteSlot(game, 3, slot, 10); },
-                                                                [&] { skel::WriteFixedData(game, fixed); }}) {
+    for (const auto &write : std::vector<std::function<void()>>{[&] { skel::writeSlot(game, 3, slot, 10); },
+                                                                [&] { skel::writeFixedData(game, fixed); }}) {
         const auto error = errorOf(write);
         CHECK(error.text() == "File access denied");
         CHECK(error.name() == "skelvane-backups");
@@ -382,10 +382,10 @@ TEST_CASE("temporary files that killed writes left are removed by the next write
     CHECK(runs[0].files == std::vector<std::string>{"game_1/soldier.dat"});
 
     skel::SlotTables tables = loadSlot(game, 1);
-    skel::WriteSlot(game, 1, tables, 1);
+    skel::writeSlot(game, 1, tables, 1);
     skel::FixedTables fixed;
-    skel::LoadFixedData(game, fixed);
-    skel::WriteFixedData(game, fixed);
+    skel::loadFixedData(game, fixed);
+    skel::writeFixedData(game, fixed);
     for (const std::string &name : stale)
         CHECK_MESSAGE(!fs::exists(dir / name), name);
     for (const std::string &name : kept)
