@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace testing {
@@ -389,12 +390,43 @@ void editEverySlotFile(TAMain &w)
     t.UfopaediaTable[0].setCategory(t.UfopaediaTable[0].category() ^ 1);
 }
 
-void failStep(std::function<bool(int step, const QString &path)> match, int err, bool once)
+namespace {
+
+// The suites name a failure by its POSIX number; on Windows the file layer gets the system's
+// own code for it, as a failing Windows call would give it.
+int platformError(int err)
 {
+#ifdef _WIN32
+    namespace code = skel::WindowsError;
+    switch (err) {
+    case ENOENT:
+        return code::FileNotFound;
+    case EMFILE:
+    case ENFILE:
+        return code::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return code::AccessDenied;
+    case ENOSPC:
+        return code::DiskFull;
+    default:
+        return err;
+    }
+#else
+    return err;
+#endif
+}
+
+} // namespace
+
+void failStep(std::function<bool(int step, const QString &path)> match, int posixErr, bool once)
+{
+    const int err = platformError(posixErr);
     auto used = std::make_shared<bool>(false);
     skel::setFaultHook(
         [match = std::move(match), err, once, used](skel::FileStep step, const std::filesystem::path &path) {
-            if ((once && *used) || !match(int(step), QString::fromStdString(path.string())))
+            if ((once && *used) || !match(int(step), QDir::fromNativeSeparators(fromNativePath(path))))
                 return 0;
             *used = true;
             return err;

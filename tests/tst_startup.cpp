@@ -614,7 +614,11 @@ private slots:
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QString out = QString::fromUtf8(program.readAllStandardOutput());
+#ifdef _WIN32
+        // Text written to the standard output ends its lines with CR LF on Windows.
+        out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
         QVERIFY2(QRegularExpression(answer, QRegularExpression::DotMatchesEverythingOption).match(out).hasMatch(),
                  qPrintable(out));
         QCOMPARE(program.readAllStandardError(), QByteArray());
@@ -624,6 +628,9 @@ private slots:
     // Started in a folder that was deleted meanwhile, the program finds no game there.
     void startInDeletedFolder()
     {
+#ifdef _WIN32
+        QSKIP("Windows does not delete a folder that a program has as its current folder");
+#endif
         const QString previous = QDir::currentPath();
         QTemporaryDir gone;
         QVERIFY(QDir::setCurrent(gone.path()));
