@@ -13,6 +13,8 @@
 #include "core/GameEdition.h"
 #include "sample/Game.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -293,7 +295,15 @@ TEST_CASE("an import refuses a bad document whole, naming its JSON path")
         CAPTURE(std::string(c.name));
         const Result result = importText(dir.path(), c.target, c.document);
         CHECK(result.status == 2);
-        CHECK_MESSAGE(result.err.rfind(std::string("skelvane-cli: ") + c.message, 0) == 0, result.err);
+        std::string expected = std::string("skelvane-cli: ") + c.message;
+        std::string shown = result.err;
+#ifdef _WIN32
+        // Windows opens a file by a name in any case, so a message names it as the program asked for it.
+        for (std::string *text : {&expected, &shown})
+            std::transform(text->begin(), text->end(), text->begin(),
+                           [](unsigned char ch) { return std::tolower(ch); });
+#endif
+        CHECK_MESSAGE(shown.rfind(expected, 0) == 0, result.err);
         CHECK(result.out.empty());
         CHECK_MESSAGE(snapshot(dir.path()) == before, "nothing is written");
     }
