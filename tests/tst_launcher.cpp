@@ -217,6 +217,10 @@ void TestLauncher::findGameFolder_data()
     row("executable reached through a link",
         {"store/UFO Defense.exe", "game/UFO Defense.exe -> ../store/UFO Defense.exe"}, "game", "game");
     row("dangling link named UFO Defense.exe", {"UFO Defense.exe -> nowhere"}, "", "");
+    row("game one folder down beside links that loop or lead nowhere",
+        {"loop-a -> loop-a", "loop-b -> loop-b", "loop-c -> loop-c", "gone-a -> nowhere", "gone-b -> nowhere",
+         "zz-game/UFO Defense.exe"},
+        "", "zz-game");
     row("FIFO named GEOSCAPE.EXE", {"UFOEXE/GEOSCAPE.EXE|"}, "", "");
 }
 

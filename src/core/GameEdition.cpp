@@ -35,7 +35,7 @@ bool holdsGame(const std::filesystem::path &folder)
     std::error_code ec;
     for (const std::string_view name : {GameExecutableName, DosExecutableName}) {
         const GamePath path = game.file(name);
-        if (entryExists(path) && std::filesystem::is_regular_file(path, ec))
+        if (std::filesystem::is_regular_file(path, ec))
             return true;
     }
     return false;
@@ -53,7 +53,9 @@ std::optional<std::filesystem::path> findGameFolder(const std::filesystem::path 
     std::error_code ec;
     std::vector<std::filesystem::path> children;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec))
+        // A link that loops or leads nowhere is no folder, and the search goes on past it.
+        std::error_code entryError;
+        if (it->is_directory(entryError))
             children.push_back(it->path());
     }
     // By the bytes of the names, so that the same folder is found whatever the locale.
