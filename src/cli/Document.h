@@ -113,10 +113,9 @@ std::vector<std::string> importDocument(const Json &document, Source &source);
 // The game files of a source whose bytes differ from another's, by file index.
 std::vector<std::size_t> changedFiles(const Source &before, const Source &after);
 
-// Writes the changed files into the game folder as one step (see skel::StagedWrite), in
-// the window's order: the funds patched, the executable patched in place, every other
-// file replaced whole, each after its backup, under the names they were read from. A
-// file that vanished or changed since it was read stops it before any file is written
+// Writes the changed files into the game folder through the core's write of changed
+// files (skel::writeChangedFiles), under the names they were read from. A file that
+// vanished or changed since it was read stops it before any file is written
 // (skel::ChangedOnDisk). Throws FileError with its outcome when a step fails.
 void writeSource(skel::GameFolder &folder, const Source &before, const Source &after);
 

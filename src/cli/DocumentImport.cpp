@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <variant>
 
 // A document applied onto the bytes of the game's files: every value checked against
 // its field's limits and named by its JSON path when refused, bases kept as the game
@@ -391,36 +392,21 @@ std::vector<std::size_t> changedFiles(const Source &before, const Source &after)
 
 void writeSource(skel::GameFolder &folder, const Source &before, const Source &after)
 {
-    std::vector<std::size_t> order = changedFiles(before, after);
-    if (after.kind == DocumentKind::Slot) {
-        // The window's order of the slot files.
-        std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
-            return skel::SlotRecordFiles[a].writeStep < skel::SlotRecordFiles[b].writeStep;
-        });
-    }
+    // Which game file the document's file `i` is.
+    const auto gameFile = [&](std::size_t i) -> std::variant<skel::SlotFileId, skel::FixedFileId> {
+        if (after.kind == DocumentKind::Slot)
+            return skel::SlotRecordFiles[i].id;
+        return i == ExeIndex ? skel::FixedFileId::Executable : skel::FixedFileId::Objects;
+    };
     // Each file is written under the name the run read it by, never another spelling of it.
-    skel::StagedWrite write(folder);
-    for (std::size_t i : order) {
+    std::vector<skel::ChangedFile> files;
+    for (std::size_t i = 0; i < after.files.size(); ++i) {
+        if (!before.files[i] || !after.files[i])
+            continue;
         const FileBytes &file = *after.files[i];
-        if (after.kind == DocumentKind::Slot) {
-            skel::addSlotFileWrite(write, skel::SlotRecordFiles[i], file.relative, file.bytes);
-        } else if (after.kind == DocumentKind::Fixed && i == ExeIndex) {
-            // The bytes from the first change to the last, patched in place.
-            const auto &old = before.files[ExeIndex]->bytes;
-            std::size_t first = 0;
-            while (old[first] == file.bytes[first])
-                ++first;
-            std::size_t last = file.bytes.size() - 1;
-            while (old[last] == file.bytes[last])
-                --last;
-            write.patch(file.relative, file.start + first,
-                        {file.bytes.begin() + std::ptrdiff_t(first), file.bytes.begin() + std::ptrdiff_t(last + 1)},
-                        skel::StagedWrite::Way::InPlace);
-        } else {
-            write.replace(file.relative, file.bytes);
-        }
+        files.push_back({gameFile(i), file.relative, file.start, before.files[i]->bytes, file.bytes});
     }
-    write.commit();
+    skel::writeChangedFiles(folder, std::move(files));
 }
 
 void refuseNumbersForNames(const Json &document, DocumentKind kind)

@@ -103,6 +103,9 @@ enum class FixedScope { ExecutableAndObjects, ObjectsOnly };
 // read before it.
 void loadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);
 
+// The files of the fixed values, in the order a write puts them back.
+enum class FixedFileId { Executable, Objects };
+
 // Adds to `write` every loaded region patched back in place (unless the scope leaves
 // the executable out, which is then never opened), then the object file recreated.
 void addFixedWrite(StagedWrite &write, const FixedTables &tables, FixedScope scope = FixedScope::ExecutableAndObjects);

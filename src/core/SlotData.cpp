@@ -5,6 +5,7 @@
 #include "core/GameText.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace skel {
@@ -35,6 +36,15 @@ std::vector<std::uint8_t> fileBytes(const SlotTables &tables, const SlotFile &fi
         bytes.insert(bytes.end(), record, record + length);
     }
     return bytes;
+}
+
+// The place of a changed file in the order of the write: a slot's files by their step,
+// then the fixed values' files.
+std::size_t writeRank(const ChangedFile &file)
+{
+    if (const auto *id = std::get_if<SlotFileId>(&file.file))
+        return std::size_t(slotFile(*id).writeStep);
+    return SlotRecordFiles.size() + static_cast<std::size_t>(std::get<FixedFileId>(file.file));
 }
 
 } // namespace
@@ -144,6 +154,32 @@ void writeSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int6
 {
     StagedWrite write(folder);
     addSlotWrite(write, slot, tables, funds);
+    write.commit();
+}
+
+void writeChangedFiles(GameFolder &folder, std::vector<ChangedFile> files)
+{
+    std::erase_if(files, [](const ChangedFile &file) { return file.bytes == file.read; });
+    if (files.empty())
+        return;
+    std::stable_sort(files.begin(), files.end(),
+                     [](const ChangedFile &a, const ChangedFile &b) { return writeRank(a) < writeRank(b); });
+    StagedWrite write(folder);
+    for (ChangedFile &file : files) {
+        if (const auto *id = std::get_if<SlotFileId>(&file.file)) {
+            addSlotFileWrite(write, slotFile(*id), std::move(file.relative), std::move(file.bytes));
+        } else if (std::get<FixedFileId>(file.file) == FixedFileId::Executable) {
+            if (file.bytes.size() != file.read.size())
+                throw std::invalid_argument(file.relative + ": a patch in place keeps the bytes' length");
+            // The bytes from the first change to the last, patched in place.
+            const auto first = std::mismatch(file.read.begin(), file.read.end(), file.bytes.begin()).second;
+            const auto last = std::mismatch(file.read.rbegin(), file.read.rend(), file.bytes.rbegin()).second.base();
+            const std::uint64_t offset = file.start + std::uint64_t(first - file.bytes.begin());
+            write.patch(std::move(file.relative), offset, {first, last}, StagedWrite::Way::InPlace);
+        } else {
+            write.replace(std::move(file.relative), std::move(file.bytes));
+        }
+    }
     write.commit();
 }
 

@@ -3,6 +3,7 @@
 // write, which walk the one table of slot files, the slot title, and the two new-game
 // templates taken from a slot.
 
+#include "core/FixedData.h"
 #include "core/GameFolder.h"
 #include "core/SlotFiles.h"
 #include "core/StagedWrite.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 namespace skel {
@@ -89,6 +91,26 @@ void addSlotWrite(StagedWrite &write, int slot, const SlotTables &tables, std::i
 // Writes the slot as one step (see StagedWrite), refusing when a file changed on disk
 // since the run read it.
 void writeSlot(GameFolder &folder, int slot, const SlotTables &tables, std::int64_t funds);
+
+// One game file of a write of changed files: which file of the game it is, the name the
+// run read it by, its bytes as read (from `start` on: the executable's span a load reads)
+// and the bytes it is to hold there.
+struct ChangedFile {
+    std::variant<SlotFileId, FixedFileId> file;
+    std::string relative;
+    std::uint64_t start = 0;
+    std::vector<std::uint8_t> read;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Writes as one step (see StagedWrite) the files whose bytes differ from those read, in
+// the order and the way the slot's and the fixed values' writes put them back: a slot's
+// files in the write's order ("liglob.dat" by its funds only, see addSlotFileWrite), then
+// the executable, patched in place from its first changed byte to its last, then the
+// object file, recreated whole as every other file is. A file whose bytes are those read
+// is not written. Refuses when a file changed on disk since the run read it; throws
+// std::invalid_argument for an executable's bytes of another length than those read.
+void writeChangedFiles(GameFolder &folder, std::vector<ChangedFile> files);
 
 // The slot title from "saveinfo.dat", or none for a slot without one (listed empty).
 // Throws FileError when the file is there but cannot be read.

@@ -10,6 +10,7 @@
 #include <doctest/doctest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -57,6 +58,19 @@ public:
     ~Faults() { skel::setFaultHook({}); }
     Faults(const Faults &) = delete;
     Faults &operator=(const Faults &) = delete;
+};
+
+// Fixes the clock that names the backup run folders for its lifetime, so that runs
+// started one after the other fall in the same second.
+class FixedClock {
+public:
+    FixedClock()
+    {
+        skel::GameFolder::setClock([] { return std::time_t(1700000000); });
+    }
+    ~FixedClock() { skel::GameFolder::setClock({}); }
+    FixedClock(const FixedClock &) = delete;
+    FixedClock &operator=(const FixedClock &) = delete;
 };
 
 // The files of a save slot with their sizes as the game writes them.

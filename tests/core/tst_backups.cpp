@@ -13,21 +13,6 @@
 using namespace coretest;
 using skel::FileStep;
 
-namespace {
-
-const std::time_t Moment = 1700000000;
-
-// Fixes the clock that names the run folders for the test's lifetime.
-struct FixedClock {
-    FixedClock()
-    {
-        skel::GameFolder::setClock([] { return Moment; });
-    }
-    ~FixedClock() { skel::GameFolder::setClock({}); }
-};
-
-} // namespace
-
 TEST_CASE("a run backs up each file once, unchanged, inside its own folder")
 {
     FixedClock clock;

@@ -12,6 +12,7 @@
 #include "core/BaseRecord.h"
 #include "core/GameFolder.h"
 #include "core/SoldierRecords.h"
+#include "sample/Game.h"
 
 #include <algorithm>
 #include <array>
@@ -42,6 +43,32 @@ std::vector<std::size_t> changedBytes(const ByteVector &a, const ByteVector &b)
     return changed;
 }
 
+// A base whose grid is given row by row, "--" for an empty square; empty squares carry
+// 255 days as in the game's own saves.
+skel::BaseRecord baseOf(const std::string &name, std::initializer_list<const char *> rows)
+{
+    skel::BaseRecord record;
+    std::copy(name.begin(), name.end(), record.bytes.begin());
+    int cell = 0;
+    for (const char *row : rows) {
+        for (int column = 0; column < skel::BaseRecord::GridSide; ++column, ++cell) {
+            const std::string square(row + 3 * column, 2);
+            const int value = square == "--" ? skel::BaseRecord::EmptyCell : std::stoi(square);
+            record.setFacility(cell, value);
+            record.setConstructionDays(cell, value == skel::BaseRecord::EmptyCell ? 255 : 0);
+        }
+    }
+    return record;
+}
+
+ByteVector baseFile(std::initializer_list<skel::BaseRecord> records)
+{
+    ByteVector file;
+    for (const skel::BaseRecord &record : records)
+        file.insert(file.end(), record.bytes.begin(), record.bytes.end());
+    return file;
+}
+
 } // namespace
 
 TEST_CASE("export then import writes nothing; a changed value comes back through export")
@@ -68,6 +95,14 @@ TEST_CASE("an import changes only its own bytes and backs up only the files it w
 {
     TempDir dir;
     makeGame(dir.path());
+    // Byte 15 of base 1, which the window's write makes the zero that ends the name, and
+    // bytes after the record of "iglob.dat" are the game's own.
+    ByteVector bases = readBytes(dir / "game_3/base.dat");
+    bases[15] = 'X';
+    writeBytes(dir / "game_3/base.dat", bases);
+    ByteVector glob = readBytes(dir / "game_3/iglob.dat");
+    glob.insert(glob.end(), {1, 2, 3, 4, 5, 6});
+    writeBytes(dir / "game_3/iglob.dat", glob);
     const auto before = gameFiles(dir.path());
     const Result result =
         import(dir.path(), "3", R"({"funds": -5, "date": {"minute": 7}, "bases": {"2": {"engineers": 12}}})");
@@ -87,6 +122,10 @@ TEST_CASE("an import changes only its own bytes and backs up only the files it w
     }
     CHECK(std::vector<std::uint8_t>(after.at("game_3/iglob.dat").begin() + 0x10,
                                     after.at("game_3/iglob.dat").begin() + 0x14) == ByteVector{7, 0, 0, 0});
+    CHECK(ByteVector(after.at("game_3/liglob.dat").begin(), after.at("game_3/liglob.dat").begin() + 4) ==
+          ByteVector{0xFB, 0xFF, 0xFF, 0xFF});
+    CHECK(after.at("game_3/iglob.dat").size() == glob.size());
+    CHECK(after.at("game_3/base.dat")[15] == 'X');
     CHECK(result.out.find("\nBackups of the replaced files: skelvane-backups/") != std::string::npos);
     std::vector<std::string> backedUp;
     for (const auto &[name, bytes] : snapshot(dir / "skelvane-backups")) {
@@ -167,23 +206,57 @@ TEST_CASE("an import with a bad value is refused whole and names its JSON path")
     CHECK(malformed.err.rfind("skelvane-cli: -: /: not valid JSON: parse error at line 1, column 13", 0) == 0);
 }
 
-TEST_CASE("a failed write of an import leaves every file as it was and says so")
+TEST_CASE("a failed write of an import leaves every file as it was and says so; without the fault it goes through")
 {
-    TempDir dir;
-    makeGame(dir.path());
-    const auto before = gameFiles(dir.path());
-    Faults faults([](skel::FileStep step, const fs::path &path) {
-        return step == skel::FileStep::Rename && !isBackup(path) && path.filename() == "base.dat"
-                   ? platformError(skel::FileErrorKind::DiskFull)
-                   : 0;
-    });
-    const Result result =
-        import(dir.path(), "1", R"({"funds": 1, "soldiers": {"1": {"kills": 9}}, "bases": {"1": {"engineers": 3}}})");
-    CHECK(result.status == 2);
-    CHECK(result.err ==
-          "skelvane-cli: game_1/base.dat: " + reportedText(skel::FileErrorKind::DiskFull) + " Nothing was changed.\n");
-    CHECK(gameFiles(dir.path()) == before);
-    CHECK(temporaries(dir.path()).empty());
+    using skel::FileErrorKind;
+    using skel::FileStep;
+    const std::string slotChange = R"({"funds": 1, "soldiers": {"1": {"kills": 9}}, "bases": {"1": {"engineers": 3}}})";
+    const std::string fixedChange =
+        R"({"crafts": {"Skyranger": {"fuel_capacity": 1400}}, "objects": {"Rifle": {"weight": 9}}})";
+    // The backups are written to files of the same names: only the chosen one fails.
+    const struct {
+        const char *name;
+        const char *target;
+        const std::string &document;
+        const char *failing;
+        FileStep step;
+        FileErrorKind kind;
+        bool inBackup;
+        std::string message; // its end: a backup's message names the run's folder before it
+    } cases[] = {
+        {"funds patch fails", "3", slotChange, "liglob.dat", FileStep::Write, FileErrorKind::Other, false,
+         "skelvane-cli: game_3/liglob.dat: "},
+        {"base file cannot be renamed after the soldiers were", "3", slotChange, "base.dat", FileStep::Rename,
+         FileErrorKind::DiskFull, false, "skelvane-cli: game_3/base.dat: "},
+        {"backup of the soldiers fails", "3", slotChange, "soldier.dat", FileStep::Create, FileErrorKind::DiskFull,
+         true, "/game_3/soldier.dat: "},
+        {"object file fails after the executable", "fixed", fixedChange, "obdata.dat", FileStep::Rename,
+         FileErrorKind::DiskFull, false, "skelvane-cli: geodata/obdata.dat: "},
+        {"executable patch fails", "fixed", fixedChange, "UFO Defense.exe", FileStep::Write, FileErrorKind::Other,
+         false, "skelvane-cli: UFO Defense.exe: "},
+    };
+    for (const auto &c : cases) {
+        CAPTURE(std::string(c.name));
+        TempDir dir;
+        sample::writeSampleGame(dir.path()); // its objects are named
+        const auto before = gameFiles(dir.path());
+        Result result;
+        {
+            Faults faults([&](FileStep step, const fs::path &path) {
+                return step == c.step && path.filename().string().ends_with(c.failing) && isBackup(path) == c.inBackup
+                           ? platformError(c.kind)
+                           : 0;
+            });
+            result = import(dir.path(), c.target, c.document);
+        }
+        CHECK(result.status == 2);
+        CHECK_MESSAGE(result.err.ends_with(c.message + reportedText(c.kind) + " Nothing was changed.\n"), result.err);
+        CHECK(gameFiles(dir.path()) == before);
+        CHECK(temporaries(dir.path()).empty());
+        const Result again = import(dir.path(), c.target, c.document);
+        CHECK_MESSAGE(again.status == 0, again.err);
+        CHECK(gameFiles(dir.path()) != before);
+    }
 }
 
 TEST_CASE("diff compares a slot with an exported document, field by field")
@@ -196,7 +269,8 @@ TEST_CASE("diff compares a slot with an exported document, field by field")
     CHECK(same.status == 0);
     CHECK(same.out.empty());
 
-    std::ofstream(dir / "part.json") << R"({"funds": 5})";
+    std::ofstream(dir / "part.json")
+        << R"({"funds": 5, "date": {"month": 1, "weekday": "Tuesday", "day": 3, "hour": 4, "minute": 5}})";
     const Result part = runCli(dir.path(), {"diff", "2", (dir / "part.json").string()});
     CHECK(part.status == 1);
     const std::string funds = std::to_string(document["funds"].get<std::int64_t>());
@@ -209,51 +283,54 @@ TEST_CASE("diff compares a slot with an exported document, field by field")
           "skelvane-cli: nowhere.json: no slot number, slot folder or exported JSON file of that name\n");
 }
 
-TEST_CASE("check warns of a base the game does not expect, and passes a clean one")
+TEST_CASE("check warns of each base the game does not expect, with its base and square, and passes a clean one")
 {
     TempDir dir;
     makeGame(dir.path());
-    // A starting base: lift, hangars and the rest joined up, 255 days on empty squares.
-    const char *rows[] = {"-- -- 16 17 -- --", "-- -- 18 19 -- --", "-- 07 00 01 -- --",
-                          "-- 04 03 02 -- --", "16 17 -- 16 17 --", "18 19 -- 18 19 --"};
-    skel::BaseRecord clean;
-    const std::string name = "Clean";
-    std::copy(name.begin(), name.end(), clean.bytes.begin());
-    int cell = 0;
-    for (const char *row : rows) {
-        for (int column = 0; column < skel::BaseRecord::GridSide; ++column, ++cell) {
-            const std::string square(row + 3 * column, 2);
-            const int value = square == "--" ? skel::BaseRecord::EmptyCell : std::stoi(square);
-            clean.setFacility(cell, value);
-            clean.setConstructionDays(cell, value == skel::BaseRecord::EmptyCell ? 255 : 0);
-        }
-    }
-    skel::BaseRecord twins = clean;
+    const std::initializer_list<const char *> starting = {"-- -- 16 17 -- --", "-- -- 18 19 -- --",
+                                                          "-- 07 00 01 -- --", "-- 04 03 02 -- --",
+                                                          "16 17 -- 16 17 --", "18 19 -- 18 19 --"};
+    skel::BaseRecord dirt = baseOf("Dirt", starting);
+    dirt.setConstructionDays(0, 0);
+    dirt.setConstructionDays(5, 13);
+    skel::BaseRecord torn = baseOf("Torn", starting);
+    torn.setFacility(3, 16); // the top hangar's top-right quarter
+    skel::BaseRecord twins = baseOf("Twins", starting);
     twins.setFacility(7, 0); // a second access lift, built
     twins.setConstructionDays(7, 0);
-    skel::BaseRecord unused;
+    const skel::BaseRecord island = baseOf("Island", {"-- -- 16 17 -- 03", "-- -- 18 19 -- --", "-- 07 00 01 -- --",
+                                                      "-- 04 03 02 -- --", "-- -- -- -- 16 17", "-- -- -- -- 18 19"});
+    skel::BaseRecord unused; // zero bytes: 36 access lifts, but not active
     unused.setInactive(1);
-    const auto bytesOf = [](const skel::BaseRecord &record) {
-        return ByteVector(record.bytes.begin(), record.bytes.end());
-    };
-    ByteVector file = bytesOf(clean);
-    const ByteVector second = bytesOf(twins);
-    file.insert(file.end(), second.begin(), second.end());
-    for (int i = 0; i < 6; ++i) {
-        const ByteVector empty = bytesOf(unused);
-        file.insert(file.end(), empty.begin(), empty.end());
-    }
-    writeBytes(dir / "game_3/base.dat", file);
+    writeBytes(dir / "game_3/base.dat",
+               baseFile({baseOf("Clean", starting), dirt, torn, twins, island, unused, unused, unused}));
     const auto before = snapshot(dir.path());
 
     const Result result = runCli(dir.path(), {"check", "3"});
     CHECK(result.status == 1);
-    CHECK(result.out == "Game 3, base 2 Clean: the base has 2 access lifts; an active base needs exactly one, "
-                        "remove the others\n");
-    CHECK(snapshot(dir.path()) == before);
+    CHECK(result.err.empty());
+    const std::string hangar = " is not part of a whole 2 x 2 hangar (16 top left, 17 top right, 18 bottom left, 19 "
+                               "bottom right); complete the hangar or empty the square\n";
+    const std::string apart = " is not connected to the access lift through neighbouring squares; build facilities "
+                              "between them or move it next to one that is\n";
+    CHECK(result.out ==
+          "Game 3, base 2 Dirt, square row 1 column 1: empty square with 0 days instead of 255: the game charges "
+          "upkeep for it; set its days to 255\n"
+          "Game 3, base 2 Dirt, square row 1 column 6: empty square with 13 days instead of 255; set its days to "
+          "255\n"
+          "Game 3, base 3 Torn, square row 1 column 3: Hangar (Top Left)" +
+              hangar + "Game 3, base 3 Torn, square row 1 column 4: Hangar (Top Left)" + hangar +
+              "Game 3, base 3 Torn, square row 2 column 3: Hangar (Bottom Left)" + hangar +
+              "Game 3, base 3 Torn, square row 2 column 4: Hangar (Bottom Right)" + hangar +
+              "Game 3, base 4 Twins: the base has 2 access lifts; an active base needs exactly one, remove the "
+              "others\n"
+              "Game 3, base 5 Island, square row 1 column 6: Workshop" +
+              apart + "Game 3, base 5 Island, square row 5 column 5: Hangar" + apart);
+    CHECK_MESSAGE(snapshot(dir.path()) == before, "check changes nothing");
 
-    std::copy(file.begin(), file.begin() + 292, file.begin() + 292);
-    writeBytes(dir / "game_3/base.dat", file);
+    // A slot whose only active base is as the game expects.
+    writeBytes(dir / "game_3/base.dat",
+               baseFile({baseOf("Clean", starting), unused, unused, unused, unused, unused, unused, unused}));
     const Result passed = runCli(dir.path(), {"check", "3"});
     CHECK(passed.status == 0);
     CHECK(passed.out.empty());
@@ -549,6 +626,46 @@ TEST_CASE("restore puts back only what a run holds of the game's own files")
           skel::FileErrorKind::AccessDenied);
 }
 
+// A restore puts the backup back through the whole-file replace, and the file it replaced
+// goes into a backup run of its own, from which it can be restored in turn.
+TEST_CASE("a restore can itself be undone")
+{
+    FixedClock clock;
+    TempDir dir;
+    makeGame(dir.path());
+    const ByteVector original = readBytes(dir / "game_1/soldier.dat");
+    REQUIRE(import(dir.path(), "1", R"({"soldiers": {"1": {"kills": 7}}})").status == 0);
+    const ByteVector changed = readBytes(dir / "game_1/soldier.dat");
+    REQUIRE(changed != original);
+    const std::string first = backupRunFolders(dir.path()).at(0);
+
+    const Result unknownFile = runCli(dir.path(), {"restore", first, "game_1/base.dat"});
+    CHECK(unknownFile.status == 2);
+    CHECK(unknownFile.err ==
+          "skelvane-cli: game_1/base.dat: backup run " + first + " holds no such file; nothing was restored\n");
+    const Result unknownRun = runCli(dir.path(), {"restore", "1999-01-01_00-00-00"});
+    CHECK(unknownRun.status == 2);
+    CHECK(unknownRun.err ==
+          "skelvane-cli: 1999-01-01_00-00-00: no backup run of that name (skelvane-cli backups lists them)\n");
+    CHECK(readBytes(dir / "game_1/soldier.dat") == changed);
+
+    const Result restore = runCli(dir.path(), {"restore", first});
+    CHECK(restore.status == 0);
+    CHECK(restore.out ==
+          "Restored game_1/soldier.dat\nBackups of the replaced files: skelvane-backups/" + first + "-2\n");
+    CHECK(readBytes(dir / "game_1/soldier.dat") == original);
+    CHECK(readBytes(dir / "skelvane-backups" / (first + "-2") / "game_1/soldier.dat") == changed);
+    CHECK(runCli(dir.path(), {"backups"}).out ==
+          first + "\n  game_1/soldier.dat\n" + first + "-2\n  game_1/soldier.dat\n");
+
+    // Undoing the restore brings the changed file back.
+    CHECK(runCli(dir.path(), {"restore", first + "-2", "game_1/soldier.dat"}).status == 0);
+    CHECK(readBytes(dir / "game_1/soldier.dat") == changed);
+    const Result again = runCli(dir.path(), {"restore", first + "-2"});
+    CHECK(again.status == 0);
+    CHECK(again.out == "game_1/soldier.dat already holds what the backup holds\n");
+}
+
 TEST_CASE("a document larger than any is refused while it is read, and keys, numbers and values have limits")
 {
     TempDir dir;
@@ -575,6 +692,32 @@ TEST_CASE("a document larger than any is refused while it is read, and keys, num
     CHECK(err.str() == "skelvane-cli: -: /: larger than 64 MiB, more than any document holds; nothing was read past "
                        "that\n");
     CHECK(endless.given <= cli::DocumentLimit + 2 * 65536);
+
+    // A file that never ends, and one of a base name of 100 MB: each refused by its name.
+    TempDir elsewhere;
+    std::vector<std::string> files;
+#ifdef _WIN32
+    skipBecause("a document read from /dev/zero", "Windows has no such device");
+#else
+    files.push_back("/dev/zero");
+#endif
+    {
+        std::ofstream huge(elsewhere / "huge.json", std::ios::binary);
+        huge << R"({"bases": {"1": {"name": ")";
+        const std::string block(std::size_t(1) << 20, 'N');
+        for (int i = 0; i < 100; ++i)
+            huge << block;
+        huge << R"("}}})";
+        REQUIRE(huge.good());
+    }
+    files.push_back((elsewhere / "huge.json").string());
+    for (const std::string &file : files) {
+        CAPTURE(file);
+        const Result result = runCli(dir.path(), {"import", "1", file});
+        CHECK(result.status == 2);
+        CHECK(result.err == "skelvane-cli: " + file +
+                                ": /: larger than 64 MiB, more than any document holds; nothing was read past that\n");
+    }
 
     // An object of many keys, one of them given twice far down.
     std::string many = R"({"soldiers": {)";

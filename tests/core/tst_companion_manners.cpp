@@ -285,8 +285,45 @@ TEST_CASE("exit statuses and messages as Unix tools give them")
             std::ostringstream err;
             std::istringstream in("{}");
             CHECK(cli::runCompanion(args, out, err, in) == 2);
-            CHECK(err.str().rfind("skelvane-cli: " + folder + ": no game here", 0) == 0);
+            CHECK(err.str().rfind("skelvane-cli: " + folder +
+                                      ": no game here (neither \"UFO Defense.exe\" nor UFOEXE/GEOSCAPE.EXE)",
+                                  0) == 0);
+            CHECK(out.str().empty());
         }
+        // The folder may follow the command too.
+        std::ostringstream out;
+        std::ostringstream err;
+        std::istringstream in;
+        CHECK(cli::runCompanion({"check", "all", "--game", folder}, out, err, in) == 2);
+        CHECK(err.str().rfind("skelvane-cli: " + folder + ": no game here", 0) == 0);
+    }
+    SUBCASE("a folder one above the game, where digital editions keep it, names the game below it")
+    {
+        makeGame(empty / "XCOM");
+        const Result fromAbove = runCli(empty.path(), {"export", "2"});
+        CHECK(fromAbove.status == 0);
+        CHECK(fromAbove.out == runCli(empty / "XCOM", {"export", "2"}).out);
+    }
+    SUBCASE("--help names every command, and a command's help its options")
+    {
+        const Result help = runCli(dir.path(), {"--help"});
+        CHECK(help.status == 0);
+        for (const char *command : {"slots", "export", "import", "diff", "check", "backups", "restore"})
+            CHECK_MESSAGE(help.out.find(command) != std::string::npos, command);
+        const Result import = runCli(dir.path(), {"import", "--help"});
+        CHECK(import.status == 0);
+        CHECK(import.out.find("--dry-run") != std::string::npos);
+    }
+    SUBCASE("a slot number out of range, and a file too short to read, say so on the error output alone")
+    {
+        const Result slot = runCli(dir.path(), {"export", "11"});
+        CHECK(slot.status == 2);
+        CHECK(slot.err == "skelvane-cli: \"11\" is no save slot: give a number from 1 to 10\n");
+        writeBytes(dir / "game_2/up.dat", ByteVector(5, 0));
+        const Result broken = runCli(dir.path(), {"export", "2"});
+        CHECK(broken.status == 2);
+        CHECK(broken.err == "skelvane-cli: game_2/up.dat: Read beyond end of file.\n");
+        CHECK(broken.out.empty());
     }
     SUBCASE("an unknown command is named with the commands there are; the parser's errors carry the prefix")
     {

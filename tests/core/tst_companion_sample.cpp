@@ -1,8 +1,8 @@
 // skelvane-cli's commands on the sample game, the same folder the sample generator writes,
 // made in this process: export then import keeps every byte and changes every value it is
 // given, a bad document is refused whole with its JSON path, a real campaign's upper-case
-// files are written under their own names, and a dry run prints its changes and writes
-// nothing.
+// files are written under their own names, a dry run prints its changes and writes
+// nothing, diff compares backups and slots, and slots names the edition.
 
 #include "CompanionTesting.h"
 
@@ -11,6 +11,7 @@
 #include "core/BaseRecord.h"
 #include "core/FieldTables.h"
 #include "core/GameEdition.h"
+#include "sample/Dos.h"
 #include "sample/Game.h"
 
 #include <algorithm>
@@ -356,4 +357,70 @@ TEST_CASE("a dry run prints the changes and writes nothing")
           std::vector<std::string>{"difficulty Superhuman -> Beginner",
                                    "soldier 5 " + name + ": firing accuracy " + std::to_string(firing) + " -> 77"});
     CHECK(snapshot(dir.path()) == before);
+}
+
+TEST_CASE("diff against a backup's slot folder names each file it lacks once; two slots differ field by field")
+{
+    TempDir dir;
+    sample::writeSampleGame(dir.path());
+    const Json document = exported(dir.path(), "3");
+    const std::string name = document["soldiers"]["5"]["name"].get<std::string>();
+    const std::int64_t firing = document["soldiers"]["5"]["firing_accuracy"].get<std::int64_t>();
+    REQUIRE(importText(dir.path(), "3", R"({"soldiers": {"5": {"firing_accuracy": 77}}})").status == 0);
+    const auto runs = backupRunFolders(dir.path());
+    REQUIRE(runs.size() == 1);
+    const std::string backup = (dir / "skelvane-backups" / runs[0] / "game_3").string();
+
+    const Result diff = runCli(dir.path(), {"diff", backup, "3"});
+    CHECK(diff.status == 1);
+    CHECK(lines(diff.out) == std::vector<std::string>{
+                                 backup + " has no liglob.dat",
+                                 backup + " has no iglob.dat",
+                                 backup + " has no facil.dat",
+                                 backup + " has no base.dat",
+                                 "soldier 5 " + name + ": firing accuracy " + std::to_string(firing) + " -> 77",
+                                 backup + " has no astore.dat",
+                                 backup + " has no up.dat",
+                             });
+    const Result json = runCli(dir.path(), {"diff", backup, "3", "--json"});
+    CHECK(json.status == 1);
+    const Json entries = Json::parse(json.out);
+    REQUIRE(entries.size() == 7);
+    CHECK(entries[0]["only_in"] == "3");
+    CHECK(entries[4]["path"] == "/soldiers/5/firing_accuracy");
+    CHECK(entries[4]["from"] == firing);
+    CHECK(entries[4]["to"] == 77);
+
+    const Result twoSlots = runCli(dir.path(), {"diff", "1", "2"});
+    CHECK(twoSlots.status == 1);
+    CHECK(!lines(twoSlots.out).empty());
+    for (const std::string &line : lines(twoSlots.out)) {
+        CAPTURE(line);
+        CHECK((line.find(" -> ") != std::string::npos || line.find(" only in ") != std::string::npos));
+    }
+}
+
+TEST_CASE("slots names the edition and every slot's title; a DOS folder's fixed values are its object file")
+{
+    TempDir dir;
+    sample::writeSampleGame(dir.path());
+    const Result gold = runCli(dir.path(), {"slots"});
+    CHECK(gold.status == 0);
+    CHECK(gold.out == "Gold edition: UFO Defense.exe, 495616 bytes\n"
+                      "Game 1: Operation Nightfall\nGame 2: Second Front\nGame 3: Cydonia Eve\n"
+                      "Game 4: Real campaign (DOS save)\nGame 5: Empty\nGame 6: Empty\nGame 7: Empty\n"
+                      "Game 8: Empty\nGame 9: Empty\nGame 10: Empty\n");
+    writeBytes(dir / "UFO Defense.exe", ByteVector(1000, 0));
+    CHECK(lines(runCli(dir.path(), {"slots"}).out).at(0) ==
+          "Gold edition: UFO Defense.exe, 1000 bytes; warning: not the known build of 495616 bytes, whose tables lie "
+          "at the offsets the program uses");
+
+    TempDir dos;
+    sample::writeDosGame(dos.path());
+    CHECK(lines(runCli(dos.path(), {"slots"}).out).at(0) ==
+          "DOS edition: UFOEXE/GEOSCAPE.EXE, 382957 bytes; its fixed values are not known, only the object file and "
+          "the save slots");
+    const Json fixed = exported(dos.path(), "fixed");
+    CHECK(fixed.size() == 1);
+    CHECK(fixed.contains("objects"));
 }

@@ -1,14 +1,16 @@
 // The slot load and write on game folders made here: a load then a write gives back
 // every byte, every file is staged before the first is put in place in its order (the
-// funds first), a failing file leaves the whole slot as it was, and a DOS save keeps
-// its shorter iglob.dat.
+// funds first), a failing file leaves the whole slot as it was, a DOS save keeps its
+// shorter iglob.dat, and a write of changed files writes those alone, in that order.
 
 #include "CoreTesting.h"
 
+#include "core/FixedData.h"
 #include "core/GameFolder.h"
 #include "core/SlotData.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 using namespace coretest;
@@ -141,4 +143,67 @@ TEST_CASE("slot titles come from saveinfo.dat; a slot without one is empty")
     const skel::GameFolder game(dir.path());
     CHECK(skel::readSlotTitle(game, 2) == std::optional<std::string>("Slot 2"));
     CHECK_FALSE(skel::readSlotTitle(game, 9).has_value());
+}
+
+TEST_CASE("a write of changed files writes only those that changed, in the write's order, each in its own way")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = snapshot(dir.path());
+    skel::GameFolder game(dir.path());
+    skel::FixedTables fixed;
+    skel::loadFixedData(game, fixed);
+    loadSlot(game, 1);
+    // Every file as the run read it, the fixed values first and the slot's files last to first.
+    std::vector<skel::ChangedFile> files;
+    const auto add = [&](std::variant<skel::SlotFileId, skel::FixedFileId> which, const std::string &relative) {
+        const skel::SeenFile *seen = game.lastRead(relative);
+        REQUIRE(seen);
+        files.push_back({which, relative, seen->start, seen->bytes, seen->bytes});
+        return &files.back().bytes;
+    };
+    ByteVector *exe = add(skel::FixedFileId::Executable, std::string(skel::GameExecutableName));
+    (*exe)[10] ^= 1;
+    (*exe)[20] ^= 1;
+    add(skel::FixedFileId::Objects, std::string(skel::ObjectFileName));
+    for (auto file = skel::SlotRecordFiles.rbegin(); file != skel::SlotRecordFiles.rend(); ++file) {
+        ByteVector *bytes = add(file->id, skel::slotFilePath(1, file->name));
+        if (file->id == skel::SlotFileId::Funds) {
+            (*bytes)[0] ^= 1;
+            (*bytes)[100] ^= 1; // past the funds: never written
+        } else if (file->id == skel::SlotFileId::Soldiers || file->id == skel::SlotFileId::FacilityTypes) {
+            (*bytes)[3] ^= 1;
+        }
+    }
+
+    std::vector<std::string> steps;
+    Faults watch([&](FileStep step, const fs::path &path) {
+        if (!isBackup(path) && (step == FileStep::Write || step == FileStep::Rename))
+            steps.push_back((step == FileStep::Write ? "write " : "rename ") + fileName(path));
+        return 0;
+    });
+    skel::writeChangedFiles(game, std::move(files));
+    // Staged first, then put in place in order: the slot's files, then the executable patched in place.
+    CHECK(steps == std::vector<std::string>{"write liglob.dat", "write facil.dat", "write soldier.dat",
+                                            "rename liglob.dat", "rename facil.dat", "rename soldier.dat",
+                                            "write UFO Defense.exe"});
+
+    auto expected = before;
+    expected.at("game_1/liglob.dat")[0] ^= 1;
+    expected.at("game_1/facil.dat")[3] ^= 1;
+    expected.at("game_1/soldier.dat")[3] ^= 1;
+    expected.at(std::string(skel::GameExecutableName))[skel::exeSpanStart() + 10] ^= 1;
+    expected.at(std::string(skel::GameExecutableName))[skel::exeSpanStart() + 20] ^= 1;
+    std::vector<std::string> backedUp;
+    for (const auto &[name, bytes] : snapshot(dir.path())) {
+        CAPTURE(name);
+        if (isBackup(fs::path(name))) {
+            if (isInBackupRun(fs::path(name)))
+                backedUp.push_back(name.substr(name.find('/', name.find('/') + 1) + 1));
+        } else {
+            CHECK(bytes == expected.at(name));
+        }
+    }
+    CHECK(backedUp ==
+          std::vector<std::string>{"UFO Defense.exe", "game_1/facil.dat", "game_1/liglob.dat", "game_1/soldier.dat"});
 }
