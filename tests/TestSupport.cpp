@@ -410,6 +410,8 @@ int platformError(int err)
         return code::AccessDenied;
     case ENOSPC:
         return code::DiskFull;
+    case EIO:
+        return code::IoDevice;
     default:
         return err;
     }
@@ -419,6 +421,11 @@ int platformError(int err)
 }
 
 } // namespace
+
+QString ioErrorText()
+{
+    return QStringLiteral("I/O error %1.").arg(platformError(EIO));
+}
 
 void failStep(std::function<bool(int step, const QString &path)> match, int posixErr, bool once)
 {

@@ -246,6 +246,8 @@ void editEverySlotFile(TAMain &w);
 
 // Makes the first failing step that `match` accepts fail with `err`, once or always.
 void failStep(std::function<bool(int step, const QString &path)> match, int err, bool once = true);
+// The message of the EIO that a suite makes a step fail with: Windows reports its own code for it.
+QString ioErrorText();
 void clearFaults();
 
 // Changes the files of a game folder before the window is built on it.

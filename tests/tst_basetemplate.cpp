@@ -165,18 +165,21 @@ private slots:
         QTest::addColumn<bool>("afterWrite"); // fails only once the template's bytes were written
         QTest::newRow("open base.dat") << int(skel::FileStep::Open) << kBaseFile << ENOENT
                                        << "The specified file was not found." << false;
-        QTest::newRow("read base.dat") << int(skel::FileStep::Read) << kBaseFile << EIO << "I/O error 5." << false;
+        QTest::newRow("read base.dat") << int(skel::FileStep::Read) << kBaseFile << EIO << testing::ioErrorText()
+                                       << false;
         QTest::newRow("short base.dat") << int(skel::FileStep::Read) << kBaseFile << skel::ShortRead
                                         << "Read beyond end of file." << false;
-        QTest::newRow("close base.dat") << int(skel::FileStep::Close) << kBaseFile << EIO << "I/O error 5." << false;
+        QTest::newRow("close base.dat") << int(skel::FileStep::Close) << kBaseFile << EIO << testing::ioErrorText()
+                                        << false;
         QTest::newRow("open executable") << int(skel::FileStep::Open) << kExe << EACCES << "File access denied."
                                          << false;
         QTest::newRow("executable read-only")
             << int(skel::FileStep::OpenToWrite) << kExe << EACCES << "File access denied." << false;
         QTest::newRow("seek executable") << int(skel::FileStep::Seek) << kExe << EINVAL << "I/O error 22." << false;
         QTest::newRow("write executable") << int(skel::FileStep::Write) << kExe << ENOSPC << "Disk full." << false;
-        QTest::newRow("flush executable") << int(skel::FileStep::Sync) << kExe << EIO << "I/O error 5." << true;
-        QTest::newRow("close executable") << int(skel::FileStep::Close) << kExe << EIO << "I/O error 5." << true;
+        QTest::newRow("flush executable") << int(skel::FileStep::Sync) << kExe << EIO << testing::ioErrorText() << true;
+        QTest::newRow("close executable")
+            << int(skel::FileStep::Close) << kExe << EIO << testing::ioErrorText() << true;
     }
 
     void aFailingStepEndsTheCommand()

@@ -96,13 +96,13 @@ private slots:
         QTest::newRow("start-up, slot title")
             << int(Command::Startup) << int(FileStep::Open) << "game_3/saveinfo.dat" << EACCES << "File access denied.";
         QTest::newRow("start-up, executable")
-            << int(Command::Startup) << int(FileStep::Seek) << kExe << EIO << "I/O error 5.";
+            << int(Command::Startup) << int(FileStep::Seek) << kExe << EIO << testing::ioErrorText();
         QTest::newRow("start-up, object file") << int(Command::Startup) << int(FileStep::Read) << "geodata/obdata.dat"
                                                << int(skel::ShortRead) << "Read beyond end of file.";
         QTest::newRow("slot load") << int(Command::SlotLoad) << int(FileStep::Open) << "game_2/base.dat" << ENOENT
                                    << "The specified file was not found.";
         QTest::newRow("slot write, funds")
-            << int(Command::SlotWrite) << int(FileStep::Write) << "game_2/liglob.dat" << EIO << "I/O error 5.";
+            << int(Command::SlotWrite) << int(FileStep::Write) << "game_2/liglob.dat" << EIO << testing::ioErrorText();
         QTest::newRow("slot write, recreated file")
             << int(Command::SlotWrite) << int(FileStep::Rename) << "game_2/up.dat" << ENOSPC << "Disk full.";
         QTest::newRow("slot write, backup") << int(Command::SlotWrite) << int(FileStep::Create)
@@ -110,13 +110,13 @@ private slots:
         QTest::newRow("slot write, backup folder")
             << int(Command::SlotWrite) << int(FileStep::MakeFolder) << backup << EROFS << "File access denied.";
         QTest::newRow("fixed write, object file")
-            << int(Command::FixedWrite) << int(FileStep::Sync) << "geodata/obdata.dat" << EIO << "I/O error 5.";
+            << int(Command::FixedWrite) << int(FileStep::Sync) << "geodata/obdata.dat" << EIO << testing::ioErrorText();
         QTest::newRow("fixed write, reading the executable")
-            << int(Command::FixedWrite) << int(FileStep::Read) << kExe << EIO << "I/O error 5.";
+            << int(Command::FixedWrite) << int(FileStep::Read) << kExe << EIO << testing::ioErrorText();
         QTest::newRow("fixed write, executable read-only")
             << int(Command::FixedWrite) << int(FileStep::OpenToWrite) << kExe << EROFS << "File access denied.";
         QTest::newRow("base template, slot file")
-            << int(Command::BaseTemplate) << int(FileStep::Read) << "game_2/base.dat" << EIO << "I/O error 5.";
+            << int(Command::BaseTemplate) << int(FileStep::Read) << "game_2/base.dat" << EIO << testing::ioErrorText();
         QTest::newRow("UFOpaedia template, executable")
             << int(Command::UfopaediaTemplate) << int(FileStep::Open) << kExe << EPERM << "File access denied.";
     }
@@ -188,7 +188,7 @@ private slots:
         testing::BoxAnswerer boxes;
         auto w = testing::makeWindow(&boxes);
         testing::chooseSlot(*w, 2);
-        QCOMPARE(boxes.texts(), QStringList{"I/O error 5."});
+        QCOMPARE(boxes.texts(), QStringList{testing::ioErrorText()});
         QCOMPARE(boxes.seen[0].informative, name);
     }
 

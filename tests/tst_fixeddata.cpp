@@ -310,12 +310,12 @@ private slots:
         QTest::addColumn<bool>("craftsLoaded");
         QTest::newRow("open exe, read-only") << int(FileStep::Open) << true << EACCES << "File access denied." << false;
         QTest::newRow("open exe, immutable") << int(FileStep::Open) << true << EPERM << "File access denied." << false;
-        QTest::newRow("seek exe") << int(FileStep::Seek) << true << EIO << "I/O error 5." << false;
+        QTest::newRow("seek exe") << int(FileStep::Seek) << true << EIO << testing::ioErrorText() << false;
         QTest::newRow("read exe") << int(FileStep::Read) << true << ShortReadErr << "Read beyond end of file." << false;
-        QTest::newRow("close exe") << int(FileStep::Close) << true << EIO << "I/O error 5." << true;
+        QTest::newRow("close exe") << int(FileStep::Close) << true << EIO << testing::ioErrorText() << true;
         QTest::newRow("open objects, too many files")
             << int(FileStep::Open) << false << EMFILE << "Too many open files." << true;
-        QTest::newRow("read objects") << int(FileStep::Read) << false << EIO << "I/O error 5." << true;
+        QTest::newRow("read objects") << int(FileStep::Read) << false << EIO << testing::ioErrorText() << true;
         QTest::newRow("close objects") << int(FileStep::Close) << false << ENOSPC << "Disk full." << true;
     }
     void everyLoadStepFails()

@@ -49,7 +49,8 @@ private slots:
         QCOMPARE(after.keys(), before.keys());
         for (const QString &name : before.keys())
             QVERIFY2(after.value(name) == before.value(name), qPrintable(name + QStringLiteral(" changed")));
-        QVERIFY(!save.dir.exists(QStringLiteral("game_4")));
+        // By the names the folder holds: where names ignore case, "game_4" is the save's own folder.
+        QVERIFY(!QDir(save.dir.path()).entryList(QDir::Dirs).contains(QStringLiteral("game_4")));
     }
 
     // Names as a real save holds them: bytes after the ending zero, bytes above 0x7F
@@ -172,9 +173,22 @@ private slots:
         };
         QCOMPARE(cellImage(0), cellImage(1));
         QVERIFY(cellImage(2) != cellImage(3));
-        // The badge is black behind white digits, in the square's top-left corner.
-        const QImage building = cellImage(2);
-        QCOMPARE(building.pixelColor(3, 3), QColor(Qt::black));
+        // The badge is black behind white digits, in the square's top-left corner: more black
+        // and more white there than on the finished workshop (glyphs differ between systems).
+        const auto corner = [&](int column) {
+            const QImage square = cellImage(column);
+            QPair<int, int> blackAndWhite;
+            for (int y = 0; y < qMin(14, square.height()); ++y) {
+                for (int x = 0; x < qMin(20, square.width()); ++x) {
+                    const QColor c = square.pixelColor(x, y);
+                    blackAndWhite.first += c == QColor(Qt::black);
+                    blackAndWhite.second += c.lightness() >= 224;
+                }
+            }
+            return blackAndWhite;
+        };
+        QVERIFY(corner(2).first > corner(3).first + 10);
+        QVERIFY(corner(2).second > corner(3).second);
         save.write();
         QCOMPARE(save.dir.read(slotFile(QStringLiteral("BASE.DAT"))), bases);
     }

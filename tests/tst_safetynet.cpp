@@ -180,7 +180,7 @@ private slots:
         QTest::addColumn<bool>("inBackupFolder");
         QTest::addColumn<int>("err");
         QTest::addColumn<QString>("message");
-        QTest::newRow("reading the original") << int(FileStep::Read) << false << EIO << "I/O error 5.";
+        QTest::newRow("reading the original") << int(FileStep::Read) << false << EIO << testing::ioErrorText();
         QTest::newRow("creating the copy") << int(FileStep::Create) << true << ENOSPC << "Disk full.";
         QTest::newRow("writing the copy") << int(FileStep::Write) << true << ENOSPC << "Disk full.";
         QTest::newRow("moving the copy in place") << int(FileStep::Rename) << true << EACCES << "File access denied.";
@@ -293,7 +293,7 @@ private slots:
             }
             if (written)
                 break; // the write got through: every step has been failed once
-            QCOMPARE(boxes.texts(), QStringList{"I/O error 5."});
+            QCOMPARE(boxes.texts(), QStringList{testing::ioErrorText()});
             QVERIFY2(boxes.seen[0].informative.endsWith(QLatin1String("\nNothing was changed.")),
                      qPrintable(boxes.seen[0].informative));
         }

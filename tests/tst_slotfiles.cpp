@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -193,7 +194,8 @@ private slots:
         QCOMPARE(rows(game, "lbBasesBase"), bases);
         QCOMPARE(rows(game, "lbSoldiers"), soldiers);
         QCOMPARE(rows(game, "lbAliens"), aliens);
-        QCOMPARE(game.field("veFunds")->text() != QLatin1String("$0"), fundsShown);
+        // Nothing read shows as no money, in the system's currency format ("$0.00" on Windows).
+        QCOMPARE(game.field("veFunds")->text() != QLocale::system().toCurrencyString(qlonglong(0)), fundsShown);
     }
 
     void everyLoadStepFails_data()
@@ -203,15 +205,15 @@ private slots:
         QTest::addColumn<int>("err");
         QTest::addColumn<QString>("message");
         QTest::newRow("liglob open") << "liglob.dat" << int(FileStep::Open) << EACCES << "File access denied.";
-        QTest::newRow("liglob read") << "liglob.dat" << int(FileStep::Read) << EIO << "I/O error 5.";
-        QTest::newRow("iglob close") << "iglob.dat" << int(FileStep::Close) << EIO << "I/O error 5.";
-        QTest::newRow("base read") << "base.dat" << int(FileStep::Read) << EIO << "I/O error 5.";
+        QTest::newRow("liglob read") << "liglob.dat" << int(FileStep::Read) << EIO << testing::ioErrorText();
+        QTest::newRow("iglob close") << "iglob.dat" << int(FileStep::Close) << EIO << testing::ioErrorText();
+        QTest::newRow("base read") << "base.dat" << int(FileStep::Read) << EIO << testing::ioErrorText();
         QTest::newRow("facil open") << "facil.dat" << int(FileStep::Open) << ENOENT
                                     << "The specified file was not found.";
-        QTest::newRow("up read") << "up.dat" << int(FileStep::Read) << EIO << "I/O error 5.";
+        QTest::newRow("up read") << "up.dat" << int(FileStep::Read) << EIO << testing::ioErrorText();
         QTest::newRow("soldier open") << "soldier.dat" << int(FileStep::Open) << EMFILE << "Too many open files.";
-        QTest::newRow("astore read") << "astore.dat" << int(FileStep::Read) << EIO << "I/O error 5.";
-        QTest::newRow("astore close") << "astore.dat" << int(FileStep::Close) << EIO << "I/O error 5.";
+        QTest::newRow("astore read") << "astore.dat" << int(FileStep::Read) << EIO << testing::ioErrorText();
+        QTest::newRow("astore close") << "astore.dat" << int(FileStep::Close) << EIO << testing::ioErrorText();
     }
     void everyLoadStepFails()
     {

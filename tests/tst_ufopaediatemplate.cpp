@@ -191,20 +191,20 @@ private slots:
         // Recreating "up.dat".
         QTest::newRow("create up.dat") << int(FileStep::Create) << up << 1 << EACCES << "File access denied.";
         QTest::newRow("write up.dat") << int(FileStep::Write) << up << 1 << ENOSPC << "Disk full.";
-        QTest::newRow("sync up.dat") << int(FileStep::Sync) << up << 1 << EIO << "I/O error 5.";
-        QTest::newRow("close new up.dat") << int(FileStep::Close) << up << 2 << EIO << "I/O error 5.";
+        QTest::newRow("sync up.dat") << int(FileStep::Sync) << up << 1 << EIO << testing::ioErrorText();
+        QTest::newRow("close new up.dat") << int(FileStep::Close) << up << 2 << EIO << testing::ioErrorText();
         QTest::newRow("rename up.dat") << int(FileStep::Rename) << up << 1 << EPERM << "File access denied.";
-        QTest::newRow("sync slot folder") << int(FileStep::SyncFolder) << up << 1 << EIO << "I/O error 5.";
+        QTest::newRow("sync slot folder") << int(FileStep::SyncFolder) << up << 1 << EIO << testing::ioErrorText();
         // Patching the executable.
         QTest::newRow("open exe, read-only")
             << int(FileStep::OpenToWrite) << exePath << 1 << EACCES << "File access denied.";
         QTest::newRow("open exe, immutable")
             << int(FileStep::OpenToWrite) << exePath << 1 << EPERM << "File access denied.";
-        QTest::newRow("read exe") << int(FileStep::Read) << exePath << 1 << EIO << "I/O error 5.";
-        QTest::newRow("seek exe") << int(FileStep::Seek) << exePath << 2 << EIO << "I/O error 5.";
+        QTest::newRow("read exe") << int(FileStep::Read) << exePath << 1 << EIO << testing::ioErrorText();
+        QTest::newRow("seek exe") << int(FileStep::Seek) << exePath << 2 << EIO << testing::ioErrorText();
         QTest::newRow("write exe") << int(FileStep::Write) << exePath << 1 << ENOSPC << "Disk full.";
-        QTest::newRow("sync exe") << int(FileStep::Sync) << exePath << 1 << EIO << "I/O error 5.";
-        QTest::newRow("close exe") << int(FileStep::Close) << exePath << 2 << EIO << "I/O error 5.";
+        QTest::newRow("sync exe") << int(FileStep::Sync) << exePath << 1 << EIO << testing::ioErrorText();
+        QTest::newRow("close exe") << int(FileStep::Close) << exePath << 2 << EIO << testing::ioErrorText();
     }
     void everyStepFails()
     {

@@ -49,6 +49,7 @@ inline constexpr int SharingViolation = 32; // another program holds the file op
 inline constexpr int LockViolation = 33;
 inline constexpr int HandleDiskFull = 39;
 inline constexpr int DiskFull = 112;
+inline constexpr int IoDevice = 1117; // the request failed in the device
 } // namespace WindowsError
 
 // Maps a Windows system error code of a failed step to the kind that is reported.

@@ -31,6 +31,7 @@ static_assert(WindowsError::SharingViolation == ERROR_SHARING_VIOLATION);
 static_assert(WindowsError::LockViolation == ERROR_LOCK_VIOLATION);
 static_assert(WindowsError::HandleDiskFull == ERROR_HANDLE_DISK_FULL);
 static_assert(WindowsError::DiskFull == ERROR_DISK_FULL);
+static_assert(WindowsError::IoDevice == ERROR_IO_DEVICE);
 
 // Others may read, write, and rename or delete the file while it is open.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -171,7 +172,7 @@ std::filesystem::path asOnDisk(const std::filesystem::path &path)
 const int AccessDeniedError = ERROR_ACCESS_DENIED;
 const int FolderExistsError = ERROR_ALREADY_EXISTS;
 const int NotAFolderError = ERROR_PATH_NOT_FOUND;
-const int IoError = ERROR_IO_DEVICE;
+const int IoError = WindowsError::IoDevice;
 
 NativeHandle openRegular(const GamePath &path, bool toWrite)
 {

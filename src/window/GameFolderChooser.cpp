@@ -25,6 +25,18 @@ namespace {
 
 const QString Caption = QStringLiteral("Skelvane");
 
+// What names one folder, however it is reached: its real path, in any case where names ignore
+// case (on Windows "Games" and "games" are one folder).
+QString folderKey(const QString &path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+#ifdef _WIN32
+    return real.toCaseFolded();
+#else
+    return real;
+#endif
+}
+
 // The folders directly inside `folder`, sorted by character codes so that the same folder is
 // found first whatever the locale.
 QStringList childFolders(const QString &folder)
@@ -64,7 +76,8 @@ QString gameFolderFor(const QString &chosen)
     if (chosen.isEmpty())
         return {};
     const auto game = skel::findGameFolder(toNativePath(QDir::cleanPath(chosen)));
-    return game ? fromNativePath(*game) : QString();
+    // In the form Qt shows paths in, as the folders it was given.
+    return game ? QDir::fromNativeSeparators(fromNativePath(*game)) : QString();
 }
 
 InstallRoots systemInstallRoots()
@@ -135,8 +148,8 @@ QStringList installFolders(const InstallRoots &roots)
     QStringList folders;
     QSet<QString> seen;
     for (const QString &candidate : std::as_const(candidates)) {
-        const QString real = QFileInfo(candidate).canonicalFilePath();
-        if (!real.isEmpty() && QFileInfo(real).isDir() && !seen.contains(real)) {
+        const QString real = folderKey(candidate);
+        if (!real.isEmpty() && QFileInfo(candidate).isDir() && !seen.contains(real)) {
             seen.insert(real);
             folders << QDir::cleanPath(candidate);
         }
@@ -149,7 +162,7 @@ QStringList installedGames(const QStringList &folders)
     QStringList games;
     QSet<QString> seen;
     const auto add = [&](const QString &game) {
-        const QString real = QFileInfo(game).canonicalFilePath();
+        const QString real = folderKey(game);
         if (!game.isEmpty() && !seen.contains(real)) {
             seen.insert(real);
             games << game;
