@@ -422,6 +422,9 @@ private slots:
     // the program reads and writes.
     void twoSpellingsOfASlotFile()
     {
+#ifdef _WIN32
+        QSKIP("names that differ only in case are one file on Windows: a folder cannot hold both spellings");
+#endif
         testing::SavedGame game({.prepare = [](const testing::GameDir &dir) {
             dir.write(QStringLiteral("game_1/SOLDIER.DAT"), dir.read(QStringLiteral("game_1/soldier.dat")));
         }});
@@ -489,6 +492,8 @@ private slots:
         testing::SavedGame game;
         TAMain &w = *game.w;
         const QRect free = w.screen()->availableGeometry();
+        // Said in the report, so that a run shows the scaling it checked.
+        qInfo("free area %dx%d at %g %%", free.width(), free.height(), w.devicePixelRatioF() * 100);
         QVERIFY2(free.contains(w.frameGeometry()),
                  qPrintable(QStringLiteral("window %1,%2 %3x%4 on a free area of %5x%6")
                                 .arg(w.frameGeometry().x())
