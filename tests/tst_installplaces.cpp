@@ -127,6 +127,24 @@ private slots:
         QCOMPARE(settings.value(gamefolder::LastFolderKey).toString(), found[1]);
     }
 
+    // The places are the computer, the home folder and the games found now: those of an earlier
+    // run, which Qt's dialog keeps in the user's settings, are not brought back.
+    void placesAreThoseFoundNow()
+    {
+        QTemporaryDir root;
+        const QString base = QDir::cleanPath(root.path());
+        QVERIFY(makeEntries(base, {"MPS/UFO/UFO Defense.exe", "gone/UFO/UFO Defense.exe"}));
+        const QList<QUrl> own = {QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())};
+        {
+            const auto earlier = gamefolder::makeFolderDialog(base, {base + "/gone/UFO"});
+            QCOMPARE(earlier->sidebarUrls(), own + QList<QUrl>{QUrl::fromLocalFile(base + "/gone/UFO")});
+        } // the dialog keeps its places in the settings as it closes
+        QVERIFY(QDir(base + "/gone").removeRecursively());
+        QCOMPARE(gamefolder::makeFolderDialog(base, {base + "/MPS/UFO"})->sidebarUrls(),
+                 own + QList<QUrl>{QUrl::fromLocalFile(base + "/MPS/UFO")});
+        QCOMPARE(gamefolder::makeFolderDialog(base)->sidebarUrls(), own);
+    }
+
     // The places of the system the program runs on name folders that exist or not, without failing.
     void systemPlacesAreFolders()
     {

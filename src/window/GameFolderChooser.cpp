@@ -196,12 +196,13 @@ std::unique_ptr<QFileDialog> makeFolderDialog(const QString &start, const QStrin
     dialog->setOption(QFileDialog::ShowDirsOnly, false);
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Game folder:"));
-    if (!places.isEmpty()) {
-        QList<QUrl> urls = dialog->sidebarUrls();
-        for (const QString &place : places)
-            urls << QUrl::fromLocalFile(place);
-        dialog->setSidebarUrls(urls);
-    }
+    // The computer, the home folder and the games found now. Qt's dialog keeps its places in the
+    // user's settings and brings them back, so an earlier run's games (perhaps gone since)
+    // would pile up behind these.
+    QList<QUrl> urls = {QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())};
+    for (const QString &place : places)
+        urls << QUrl::fromLocalFile(place);
+    dialog->setSidebarUrls(urls);
 
     // Size, type and date are as wide as what they show; the name takes the room they leave.
     if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
