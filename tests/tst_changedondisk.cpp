@@ -13,6 +13,7 @@
 #include "core/GameFolder.h"
 #include "window/TAMain.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -155,6 +156,49 @@ private slots:
             QCOMPARE(testing::le32(game.slotFile(QStringLiteral("liglob.dat")), 0), quint32(7654321));
             break;
         }
+    }
+
+    // The game saves while the window writes, just before its first rename or just after
+    // it: the write puts back what it had replaced, keeps the game's change and asks.
+    void changeWhileWriting_data()
+    {
+        QTest::addColumn<int>("rename");
+        QTest::newRow("before the first rename") << 1;
+        QTest::newRow("after the first rename") << 2;
+    }
+    void changeWhileWriting()
+    {
+        QFETCH(int, rename);
+        testing::SavedGame game({.slot = 2});
+        testing::typeOver(game.field(QStringLiteral("veFunds")), QStringLiteral("1234567"));
+        const QString soldiers = game.dir.file(kSoldiers);
+        QByteArray expected = game.dir.read(kSoldiers);
+        expected[0x0A] = char(expected[0x0A] ^ 0x55);
+        const auto others = gameFiles(game.dir);
+        int renames = 0;
+        skel::setFaultHook([&](skel::FileStep step, const std::filesystem::path &path) {
+            if (step == skel::FileStep::Rename && path.generic_string().find("skelvane-backups") == std::string::npos &&
+                ++renames == rename) {
+                QFile file(soldiers);
+                if (file.open(QIODevice::ReadWrite)) {
+                    file.seek(0x0A);
+                    file.write(expected.mid(0x0A, 1));
+                }
+            }
+            return 0;
+        });
+        game.boxes.answerWith(QMessageBox::Cancel);
+        game.write();
+        testing::clearFaults();
+        QCOMPARE(game.boxes.texts(), QStringList{"game_2/soldier.dat changed on disk since it was loaded, perhaps by "
+                                                 "the game."});
+        auto after = gameFiles(game.dir);
+        QVERIFY(after.value(kSoldiers) == expected);
+        after.remove(kSoldiers);
+        auto before = others;
+        before.remove(kSoldiers);
+        QVERIFY(after == before);
+        QVERIFY(game.w->windowTitle().endsWith(QLatin1String("*")));
     }
 
     // Each file that changed is named; the companion's import is such a change too.

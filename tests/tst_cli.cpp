@@ -118,6 +118,29 @@ private slots:
         QVERIFY2(children.ru_maxrss < 256 * 1024, qPrintable(QString::number(children.ru_maxrss)));
         QVERIFY(gameFiles(dir) == before);
     }
+
+    // A file size limit (ulimit -f) that a write reaches ends the import with its message,
+    // not with the signal that would kill the program, and changes nothing.
+    void fileSizeLimitIsAMessage()
+    {
+        testing::GameDir dir;
+        dir.makeSample();
+        dir.write(QStringLiteral("doc.json"), R"({"soldiers": {"1": {"kills": 9}}})");
+        const auto before = gameFiles(dir);
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        // 4 KiB: the backups' copies and the new soldier.dat (17,000 bytes) cannot be written.
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("ulimit -f 8; exec \"$0\" import 2 doc.json"),
+                       QStringLiteral(SKELVANE_CLI_BIN)});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QLatin1String("File too large.")), qPrintable(err));
+        QVERIFY2(err.contains(QLatin1String("Nothing was changed.")), qPrintable(err));
+        QVERIFY(gameFiles(dir) == before);
+    }
 };
 
 QTEST_MAIN(TestCli)

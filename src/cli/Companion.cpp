@@ -5,6 +5,7 @@
 #include "cli/DocumentInput.h"
 #include "cli/Output.h"
 #include "core/BackupRuns.h"
+#include "core/FileBounds.h"
 #include "core/GameEdition.h"
 #include "core/GameText.h"
 #include "core/SlotCheck.h"
@@ -215,7 +216,7 @@ std::optional<std::array<Record, N>> readCheckedTable(const skel::GameFolder &fo
     const skel::GamePath path = folder.file(skel::slotFilePath(slot, file.name));
     if (!required && !skel::entryExists(path))
         return std::nullopt;
-    const std::vector<std::uint8_t> bytes = skel::readWholeFile(path);
+    const std::vector<std::uint8_t> bytes = skel::readGameFile(path);
     if (bytes.size() < Record::Size * N)
         skel::refuseReadBeyondEnd(path);
     std::array<Record, N> table{};
@@ -282,13 +283,28 @@ int commandImport(const Context &context, const std::string &target, const std::
 {
     skel::GameFolder folder = context.game();
     const Json document = readDocument(context, file);
-    const Source before = readTarget(context, folder, target);
+    Source before = readTarget(context, folder, target);
     Source after = before;
-    const auto problems = importDocument(document, after);
+    auto problems = importDocument(document, after);
     if (!problems.empty()) {
         for (const std::string &problem : problems)
             context.err << ProgramName << ": " << file << ": " << problem << '\n';
         return context.fail("nothing was written");
+    }
+    // Writers take their turn: an import that has something to write reads the files again
+    // under the lock its write holds, so that one that waited writes over what the one
+    // before it wrote. A document refused, or one that changes nothing, takes no lock.
+    std::optional<skel::GameFolder::WriteLock> lock;
+    if (!dryRun && !changedFiles(before, after).empty()) {
+        lock.emplace(folder.lockForWriting());
+        before = target == "fixed" ? readFixed(folder) : readSlot(folder, requireSlot(target));
+        after = before;
+        problems = importDocument(document, after);
+        if (!problems.empty()) {
+            for (const std::string &problem : problems)
+                context.err << ProgramName << ": " << file << ": " << problem << '\n';
+            return context.fail("nothing was written");
+        }
     }
     if (changedFiles(before, after).empty()) {
         context.out << "Nothing to change: every value is what the files hold.\n";
@@ -305,8 +321,10 @@ int commandImport(const Context &context, const std::string &target, const std::
         std::string names;
         for (const std::string &name : changed.files())
             names += (names.empty() ? "" : ", ") + name;
-        return context.fail(names + ": changed on disk since " +
-                            (changed.files().size() == 1 ? "it was" : "they were") + " read; nothing was written");
+        const bool since = changed.when() == skel::ChangedOnDisk::When::SinceRead;
+        return context.fail(names + ": changed on disk " + (since ? "since " : "while ") +
+                            (changed.files().size() == 1 ? "it was" : "they were") +
+                            (since ? " read" : " being written") + "; nothing was written");
     }
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
@@ -684,6 +702,8 @@ int runCompanion(const std::vector<std::string> &args, std::ostream &out, std::o
             status = runCommand(options, commands, context);
         } catch (const skel::FileError &error) {
             status = context.fail(fileErrorMessage(error));
+        } catch (const std::bad_alloc &) {
+            status = context.fail("not enough memory for this command");
         } catch (const std::exception &error) {
             status = context.fail(error.what());
         }

@@ -1,5 +1,6 @@
 #include "cli/DocumentParts.h"
 
+#include "core/FileBounds.h"
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
 #include "core/GameDate.h"
@@ -134,7 +135,8 @@ Json exportPart(const PartSpec &part, const FileBytes &file, Records records, st
 FileBytes readSlotFile(const skel::GameFolder &folder, const skel::SlotFile &spec)
 {
     const skel::GamePath path = folder.file(spec.name);
-    FileBytes file{path.name(), skel::readWholeFile(path), 0, spec.name};
+    // Bound as a slot file, whichever slot.
+    FileBytes file{path.name(), skel::readGameFile(path, skel::slotFilePath(skel::FirstSlot, spec.name)), 0, spec.name};
     if (!skel::slotFileWhole(spec, file.bytes.size()))
         skel::refuseReadBeyondEnd(path);
     return file;

@@ -53,6 +53,8 @@ int main(int argc, char **argv)
     std::ios::sync_with_stdio(false);
     // A closed pipe is a failed write, reported as any other, not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit reached is a failed write ("File too large"), not a killed program.
+    std::signal(SIGXFSZ, SIG_IGN);
     cli::DescriptorOutput output(1);
     std::ostream out(&output);
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,5 +1,6 @@
 #include "core/BackupRuns.h"
 
+#include "core/FileBounds.h"
 #include "core/FixedData.h"
 #include "core/SlotFiles.h"
 #include "core/StagedWrite.h"
@@ -16,7 +17,7 @@ std::optional<std::vector<std::uint8_t>> currentBytes(const GamePath &path)
 {
     if (!entryExists(path))
         return std::nullopt;
-    return readWholeFile(path);
+    return readGameFile(path);
 }
 
 std::filesystem::path runFolder(const GameFolder &folder, const std::string &run)
@@ -101,12 +102,22 @@ std::vector<std::uint8_t> readBackupFile(const GameFolder &folder, const BackupR
         if (kind != (std::next(part) == parts.end() ? EntryKind::File : EntryKind::Folder))
             refuseNotRegular(path);
     }
-    return readWholeFile(path);
+    // A backup is held to the bound of the file it is a copy of.
+    return readGameFile(path, file);
 }
 
 std::vector<std::string> restoreBackupFiles(GameFolder &folder, const BackupRun &run,
                                             const std::vector<std::string> &files)
 {
+    // One file held under two spellings: which of them the game is to get cannot be told.
+    for (const std::string &file : files) {
+        for (const std::string &other : run.files) {
+            if (other != file && sameIgnoringCase(other, file))
+                throw RestoreRefused("backup run " + run.name + " holds " + file + " twice, as " +
+                                     std::min(file, other) + " and " + std::max(file, other) +
+                                     "; nothing was restored, as it cannot be told which the game is to get");
+        }
+    }
     StagedWrite write(folder);
     std::vector<std::string> restored;
     for (const std::string &file : files) {

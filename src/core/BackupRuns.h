@@ -8,6 +8,7 @@
 
 #include "core/GameFolder.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,17 @@ std::vector<BackupRun> listBackupRuns(const GameFolder &folder);
 // when they cannot be read.
 std::vector<std::uint8_t> readBackupFile(const GameFolder &folder, const BackupRun &run, const std::string &file);
 
+// A restore refused before anything was written.
+class RestoreRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Puts files of a run back in their places as one write (see StagedWrite): each file
 // it replaces goes into this folder's own run first, so that the restore can itself be
 // undone. Returns the files put back; a file that already holds the backup's bytes is
-// left alone.
+// left alone. A file the run holds under two spellings is refused (RestoreRefused), and
+// so is a backup larger than its file's bound (FileError).
 std::vector<std::string> restoreBackupFiles(GameFolder &folder, const BackupRun &run,
                                             const std::vector<std::string> &files);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 namespace skel {
@@ -114,8 +115,17 @@ std::string fileErrorLine(const FileError &error)
     // The window shows the folder's text as the game does; a line names the file instead.
     if (const auto at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, error.file());
-    else
+    else if (error.kind() != FileErrorKind::TooLarge) // whose text names the file already
         text = error.file() + ": " + text;
+    // A bare number says nothing to a reader: the system's own words go with it.
+    if (error.kind() == FileErrorKind::Other && error.number() != 0) {
+        std::string words = std::system_category().message(error.number());
+        while (!words.empty() &&
+               (words.back() == '.' || words.back() == '\n' || words.back() == '\r' || words.back() == ' '))
+            words.pop_back();
+        if (!words.empty())
+            text += " (" + words + ")";
+    }
     if (text.back() != '.')
         text += '.';
     if (!error.outcome().empty())
@@ -138,6 +148,8 @@ std::string fileErrorText(FileErrorKind kind, int number)
         return "Read beyond end of file";
     case FileErrorKind::DiskFull:
         return "Disk full";
+    case FileErrorKind::TooLarge:
+        return "File too large";
     case FileErrorKind::Other:
         break;
     }
@@ -163,6 +175,8 @@ FileErrorKind fileErrorKindForErrno(int err, bool folderMissing)
     case EDQUOT:
 #endif
         return FileErrorKind::DiskFull;
+    case EFBIG: // past the file size limit the process was given
+        return FileErrorKind::TooLarge;
     default:
         return FileErrorKind::Other;
     }
@@ -202,6 +216,14 @@ FileError::FileError(FileErrorKind kind, int number, std::string path, std::stri
     : m_kind(kind), m_number(number), m_path(std::move(path)), m_name(std::move(name)),
       m_what(fileErrorText(kind, number) + ": " + m_path)
 {
+}
+
+FileError FileError::tooLarge(std::string text, std::string path, std::string name)
+{
+    FileError error(FileErrorKind::TooLarge, 0, std::move(path), std::move(name));
+    error.m_detail = std::move(text);
+    error.m_what = error.m_detail;
+    return error;
 }
 
 void throwFileError(int err, const GamePath &path)
@@ -447,6 +469,11 @@ void LockFile::sayHolder()
     native::writeAll(m_handle, reinterpret_cast<const std::uint8_t *>(text.data()), text.size(), 0, m_path);
 }
 
+void LockFile::clearHolder()
+{
+    native::setLength(m_handle, 0, m_path);
+}
+
 std::string LockFile::holder() const
 {
     // A holder's words are short; anything longer is not the program's.
@@ -458,16 +485,52 @@ std::string LockFile::holder() const
         got = 0;
     }
     text.resize(got);
+    // "skelvane-cli (process 4711)": a process gone since wrote it.
+    if (const std::size_t at = text.rfind(ProcessMark); at != std::string::npos) {
+        const std::string digits = text.substr(at + ProcessMark.size());
+        char *end = nullptr;
+        const unsigned long long id = std::strtoull(digits.c_str(), &end, 10);
+        if (end != digits.c_str() && *end == ')' && !native::processRunning(id))
+            return {};
+    }
     return text;
 }
 
-std::vector<std::uint8_t> readWholeFile(const GamePath &path)
+std::vector<std::uint8_t> readWholeFile(const GamePath &path, std::uint64_t largest)
 {
     GameFile file = GameFile::openExisting(path);
+    if (const std::uint64_t size = file.size(); size > largest) {
+        const std::string shown = path.name().empty() ? path.string() : path.name();
+        throw FileError::tooLarge(shown + " is " + std::to_string(size) + " bytes, more than " +
+                                      std::to_string(largest) + " bytes",
+                                  path.string(), path.name());
+    }
     std::vector<std::uint8_t> bytes(std::size_t(file.size()));
     file.read(bytes.data(), bytes.size());
     file.close();
     return bytes;
+}
+
+bool holdsAt(GameFile &file, std::uint64_t offset, const std::vector<std::uint8_t> &bytes)
+{
+    if (file.size() < offset + bytes.size())
+        return false;
+    constexpr std::size_t Block = 64 * 1024;
+    std::vector<std::uint8_t> block(std::min(bytes.size(), Block));
+    file.seek(offset);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t n = std::min(bytes.size() - done, block.size());
+        file.read(block.data(), n);
+        if (!std::equal(block.begin(), block.begin() + std::ptrdiff_t(n), bytes.begin() + std::ptrdiff_t(done)))
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool holdsExactly(GameFile &file, const std::vector<std::uint8_t> &bytes)
+{
+    return file.size() == bytes.size() && holdsAt(file, 0, bytes);
 }
 
 void removeEmptyFolder(const std::filesystem::path &path)

@@ -30,6 +30,7 @@ enum class FileErrorKind {
     AccessDenied,
     ReadBeyondEnd,
     DiskFull,
+    TooLarge, // larger than the game ever writes the file (see FileBounds.h)
     Other,
 };
 
@@ -80,6 +81,8 @@ private:
 class FileError : public std::exception {
 public:
     FileError(FileErrorKind kind, int number, std::string path, std::string name = {});
+    // A file larger than the game writes it; `text` says how large, against what.
+    static FileError tooLarge(std::string text, std::string path, std::string name);
     FileErrorKind kind() const { return m_kind; }
     int number() const { return m_number; }
     const std::string &path() const { return m_path; }
@@ -88,7 +91,7 @@ public:
     const std::string &name() const { return m_name; }
     // The file as the messages name it: its name in the game folder, else its path.
     const std::string &file() const { return m_name.empty() ? m_path : m_name; }
-    std::string text() const { return fileErrorText(m_kind, m_number); }
+    std::string text() const { return m_detail.empty() ? fileErrorText(m_kind, m_number) : m_detail; }
     const char *what() const noexcept override { return m_what.c_str(); }
     // What the failed command left of the game's files, in sentences ("Nothing was
     // changed."); empty where the error says all there is to say.
@@ -102,6 +105,7 @@ private:
     std::string m_name;
     std::string m_what;
     std::string m_outcome;
+    std::string m_detail; // the whole text, where the kind's own text is not enough
 };
 
 // The error as one line of text, for a terminal or a log: the file, the text with its
@@ -196,7 +200,10 @@ public:
     bool tryLock();
     // Writes who holds the lock now into the file: this program and its process.
     void sayHolder();
-    // Who holds the lock, as the holder wrote it; empty when it wrote nothing.
+    // Empties the file again, before the lock is let go.
+    void clearHolder();
+    // Who holds the lock, as the holder wrote it; empty when it wrote nothing, or named
+    // a process that is no longer running (one killed while it held the lock).
     std::string holder() const;
 
 private:
@@ -205,8 +212,15 @@ private:
     GamePath m_path;
 };
 
-// Reads the whole of a game file.
-std::vector<std::uint8_t> readWholeFile(const GamePath &path);
+// Reads the whole of a file, refusing one larger than `largest` bytes before reading
+// ("File too large"); readGameFile (FileBounds.h) takes a game file's own bound.
+std::vector<std::uint8_t> readWholeFile(const GamePath &path, std::uint64_t largest);
+
+// Whether the open file holds `bytes` at `offset` (from its current length on, false),
+// compared block by block: the file is never read whole to tell.
+bool holdsAt(GameFile &file, std::uint64_t offset, const std::vector<std::uint8_t> &bytes);
+// Whether the open file holds exactly `bytes`: the same length first, then the same bytes.
+bool holdsExactly(GameFile &file, const std::vector<std::uint8_t> &bytes);
 
 // True when anything of that name exists: a file, a folder, a FIFO, or a link,
 // also one that leads nowhere. Whether it can be used is for the open to tell.

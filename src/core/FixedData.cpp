@@ -1,5 +1,6 @@
 #include "core/FixedData.h"
 
+#include "core/FileBounds.h"
 #include "core/FileLayer.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ void loadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope)
     if (scope == FixedScope::ExecutableAndObjects) {
         const GamePath path = folder.file(GameExecutableName);
         GameFile exe = GameFile::openExisting(path);
+        requireWithinBound(exe, GameExecutableName);
         for (const ExeRegion &region : ExeRegions) {
             if (!region.loaded)
                 continue;
@@ -61,6 +63,7 @@ void loadFixedData(GameFolder &folder, FixedTables &tables, FixedScope scope)
 
     const GamePath path = folder.file(ObjectFileName);
     GameFile objects = GameFile::openExisting(path);
+    requireWithinBound(objects, ObjectFileName);
     SeenFile seen{path.name(), 0, true, {}};
     for (ObjectRecord &record : tables.ObjectTable) {
         objects.read(record.bytes.data(), record.bytes.size());

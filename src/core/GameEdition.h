@@ -18,6 +18,8 @@ enum class Edition { None, Gold, Dos };
 
 inline constexpr std::uint64_t GoldExecutableSize = 495616;
 inline constexpr std::string_view DosExecutableName = "UFOEXE/GEOSCAPE.EXE";
+// GEOSCAPE.EXE of version 1.4.
+inline constexpr std::uint64_t DosExecutableSize = 382957;
 
 struct EditionCheck {
     Edition edition = Edition::None;

@@ -152,8 +152,27 @@ GameFolder::WriteLock::~WriteLock()
 
 void GameFolder::releaseLock()
 {
-    if (--m_lock->depth == 0)
-        m_lock->file.reset();
+    if (--m_lock->depth > 0)
+        return;
+    // The file names its holder only while the lock is held.
+    try {
+        m_lock->file->clearHolder();
+    } catch (const FileError &) {
+        // A name left behind is told only while its process runs.
+    }
+    m_lock->file.reset();
+}
+
+GamePath GameFolder::backupsFolder() const
+{
+    const std::string backups(BackupFolderName);
+    const GamePath path(m_root / backups, backups);
+    // The backups and the lock live in a folder of the game's own: a link, which may lead
+    // out of the game, or anything else of that name is refused.
+    const EntryKind kind = entryKind(path);
+    if (kind != EntryKind::None && kind != EntryKind::Folder)
+        refuseNotRegular(path);
+    return path;
 }
 
 GameFolder::WriteLock GameFolder::lockForWriting()
@@ -162,12 +181,14 @@ GameFolder::WriteLock GameFolder::lockForWriting()
         ++m_lock->depth;
         return WriteLock(this);
     }
-    const std::string backups(BackupFolderName);
-    const std::string name = backups + "/" + std::string(LockFileName);
+    const std::string name = std::string(BackupFolderName) + "/" + std::string(LockFileName);
     std::optional<LockFile> opened;
     try {
-        makeFolder(GamePath(m_root / backups, backups));
-        opened.emplace(LockFile::open(GamePath(m_root / pathFromUtf8(name), name)));
+        makeFolder(backupsFolder());
+        const GamePath lockPath(m_root / pathFromUtf8(name), name);
+        if (const EntryKind kind = entryKind(lockPath); kind != EntryKind::None && kind != EntryKind::File)
+            refuseNotRegular(lockPath);
+        opened.emplace(LockFile::open(lockPath));
     } catch (FileError &error) {
         error.setOutcome(std::string(NothingChanged));
         throw;
@@ -190,13 +211,7 @@ GameFolder::WriteLock GameFolder::lockForWriting()
     }
     m_lock->file.emplace(std::move(file));
     m_lock->depth = 1;
-    WriteLock held(this);
-    if (!m_backupsTidied) {
-        // No other writer runs now: a temporary among the backups is one a killed write left.
-        removeStaleTemporaries(m_root / backups, true);
-        m_backupsTidied = true;
-    }
-    return held;
+    return WriteLock(this);
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)
@@ -228,7 +243,7 @@ const std::string &GameFolder::runFolder()
     if (m_backupFolder)
         return m_backupName;
     const std::string backups(BackupFolderName);
-    makeFolder(GamePath(m_root / backups, backups));
+    makeFolder(backupsFolder());
     // Runs that start in the same second get folders of their own; so does a run whose
     // name anything else took already.
     const std::string base = stamp(clock() ? clock()() : std::time(nullptr));

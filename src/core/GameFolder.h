@@ -98,8 +98,9 @@ public:
     // Takes the game folder's write lock, which every writer of every program takes,
     // or joins this run's hold of it. While another holds it, waits a short time, then
     // throws WriterBusy naming the holder. Throws FileError when the lock file cannot
-    // be made (a game folder that cannot be written), saying that nothing was changed. The first hold of a run removes
-    // the temporary files that writes which never finished left among the backups.
+    // be made (a game folder that cannot be written), or when skelvane-backups or its
+    // lock file is a link or anything but a folder and a plain file ("File access
+    // denied"), saying that nothing was changed.
     [[nodiscard]] WriteLock lockForWriting();
 
     // Test seams: the clock that names the backup folder, and how long a writer waits
@@ -112,6 +113,8 @@ private:
 
     // The run's backup folder, made on first use; its name relative to the game folder.
     const std::string &runFolder();
+    // skelvane-backups, refused when it is there but no plain folder.
+    GamePath backupsFolder() const;
     void releaseLock();
 
     std::filesystem::path m_root;
@@ -120,7 +123,6 @@ private:
     std::set<std::string> m_backedUp;
     std::map<std::string, SeenFile, std::less<>> m_seen;
     std::unique_ptr<HeldLock> m_lock;
-    bool m_backupsTidied = false;
 };
 
 // True when two names are the same but for ASCII upper and lower case.

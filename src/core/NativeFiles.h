@@ -24,6 +24,9 @@ bool folderMissing(const std::filesystem::path &path);
 inline constexpr std::string_view TemporaryMark = ".skelvane-";
 inline constexpr std::size_t TemporaryRandomLength = 6;
 
+// What stands before the process number in a lock file's holder.
+inline constexpr std::string_view ProcessMark = " (process ";
+
 namespace native {
 
 // The platform's numbers for an access that is denied (reported for what is no regular
@@ -33,6 +36,9 @@ extern const int AccessDeniedError;
 extern const int FolderExistsError;
 extern const int NotAFolderError;
 extern const int IoError;
+// Whether a file may be renamed over while the program holds the replaced file open
+// (POSIX; Windows refuses such a rename).
+extern const bool CanRenameOverOpenFile;
 
 // Opens an existing regular file for reading, or for reading and writing. Anything else
 // is refused without being opened where that can be told first, and after the open in
@@ -98,8 +104,11 @@ NativeHandle openLockFile(const GamePath &path);
 // Takes the exclusive lock of an open lock file without waiting; false while another
 // open of the file holds it. Closing the file lets the lock go.
 bool tryLock(NativeHandle handle, const GamePath &path);
-// This process as a player knows it: the program's name and the process number.
+// This process as a player knows it: the program's name and the process number, as
+// "skelvane-cli (process 4711)".
 std::string processDescription();
+// Whether a process of that number runs now (true when that cannot be told).
+bool processRunning(unsigned long long id);
 
 } // namespace native
 } // namespace skel

@@ -4,8 +4,10 @@
 #include "core/NativeFiles.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -42,6 +44,7 @@ const int AccessDeniedError = EACCES;
 const int FolderExistsError = EEXIST;
 const int NotAFolderError = ENOTDIR;
 const int IoError = EIO;
+const bool CanRenameOverOpenFile = true;
 
 NativeHandle openRegular(const GamePath &path, bool toWrite)
 {
@@ -301,7 +304,14 @@ std::string processDescription()
 #else
     const std::string name = "a program";
 #endif
-    return name + " (process " + std::to_string(::getpid()) + ")";
+    return name + std::string(ProcessMark) + std::to_string(::getpid()) + ")";
+}
+
+bool processRunning(unsigned long long id)
+{
+    if (id == 0 || id > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
 }
 
 } // namespace skel::native

@@ -173,6 +173,7 @@ const int AccessDeniedError = ERROR_ACCESS_DENIED;
 const int FolderExistsError = ERROR_ALREADY_EXISTS;
 const int NotAFolderError = ERROR_PATH_NOT_FOUND;
 const int IoError = WindowsError::IoDevice;
+const bool CanRenameOverOpenFile = false;
 
 NativeHandle openRegular(const GamePath &path, bool toWrite)
 {
@@ -426,8 +427,20 @@ std::string processDescription()
     const DWORD n = ::GetModuleFileNameW(nullptr, module.data(), DWORD(module.size()));
     module.resize(n < module.size() ? n : 0);
     const std::u8string name = std::filesystem::path(module).stem().u8string();
-    return (name.empty() ? std::string("a program") : std::string(name.begin(), name.end())) + " (process " +
-           std::to_string(::GetCurrentProcessId()) + ")";
+    return (name.empty() ? std::string("a program") : std::string(name.begin(), name.end())) +
+           std::string(ProcessMark) + std::to_string(::GetCurrentProcessId()) + ")";
+}
+
+bool processRunning(unsigned long long id)
+{
+    if (id == 0 || id > 0xFFFFFFFFull)
+        return false;
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(id));
+    if (!process)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
 }
 
 } // namespace skel::native

@@ -1,5 +1,6 @@
 #include "core/SlotData.h"
 
+#include "core/FileBounds.h"
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
 #include "core/GameText.h"
@@ -96,6 +97,7 @@ void loadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &si
         const std::string relative = slotFilePath(slot, file.name);
         const GamePath path = folder.file(relative);
         GameFile in = GameFile::openExisting(path);
+        requireWithinBound(in, relative);
         SeenFile seen{path.name(), 0, true, {}};
         // A file shorter than its records fails its read.
         const std::size_t length = slotRecordLength(file, in.size());

@@ -77,4 +77,7 @@ constexpr bool slotFileWhole(const SlotFile &file, std::uint64_t size)
 // "saveinfo.dat" is read for the slot title only, and never written.
 inline constexpr const char *SaveInfoFileName = "saveinfo.dat";
 
+// "liglob.dat" as the game writes it: the funds, then 36 monthly figures of 4 bytes.
+inline constexpr std::size_t FundsFileGameSize = 148;
+
 } // namespace skel

@@ -1,6 +1,7 @@
 #include "core/SlotPlaces.h"
 
 #include "core/FieldTables.h"
+#include "core/FileBounds.h"
 #include "core/SlotData.h"
 
 #include <vector>
@@ -16,7 +17,7 @@ std::optional<std::vector<std::uint8_t>> readIfThere(const GameFolder &folder, i
         const GamePath path = folder.file(slotFilePath(slot, name));
         if (!entryExists(path))
             return std::nullopt;
-        std::vector<std::uint8_t> bytes = readWholeFile(path);
+        std::vector<std::uint8_t> bytes = readGameFile(path);
         if (bytes.size() < length)
             return std::nullopt;
         return bytes;

@@ -19,15 +19,20 @@
 
 namespace skel {
 
-// A write refused because files changed on disk since the run read them.
+// A write refused because files changed on disk since the run read them, or while the
+// write was under way (then whatever it had replaced already is back as it was, with the
+// other program's change).
 class ChangedOnDisk : public std::runtime_error {
 public:
-    explicit ChangedOnDisk(std::vector<std::string> files);
+    enum class When { SinceRead, WhileWriting };
+    explicit ChangedOnDisk(std::vector<std::string> files, When when = When::SinceRead);
     // As found in the game folder ("game_3/soldier.dat"), in the write's order.
     const std::vector<std::string> &files() const { return m_files; }
+    When when() const { return m_when; }
 
 private:
     std::vector<std::string> m_files;
+    When m_when;
 };
 
 // What a write does with files changed on disk since the run read them.
@@ -61,9 +66,11 @@ public:
 
     // Writes every file, or none; takes the folder's write lock for the time it runs
     // (or runs within the caller's hold). Throws ChangedOnDisk, refusing, for files
-    // changed on disk (unless told to write over them); WriterBusy; or FileError, whose
-    // outcome says what became of the files. Afterwards the run remembers each written
-    // file as it now is.
+    // changed on disk since they were read (unless told to write over them), and always
+    // for a file that changes while the write runs: the files are compared once more just
+    // before the first rename or patch, and each file a rename replaces is held open and
+    // compared again after it. Throws WriterBusy; or FileError, whose outcome says what
+    // became of the files. Afterwards the run remembers each written file as it now is.
     void commit(OnChange onChange = OnChange::Refuse);
 
     ~StagedWrite();

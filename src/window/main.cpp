@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -71,6 +72,10 @@ int main(int argc, char *argv[])
 {
     if (const int answered = answerWithoutWindow(argc, argv); answered >= 0)
         return answered;
+#ifdef SIGXFSZ
+    // A file size limit reached is a failed write ("File too large"), not a killed program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skelvane"));

@@ -101,6 +101,7 @@ int platformError(skel::FileErrorKind kind)
         return code::AccessDenied;
     case FileErrorKind::DiskFull:
         return code::DiskFull;
+    case FileErrorKind::TooLarge:
     case FileErrorKind::ReadBeyondEnd:
     case FileErrorKind::Other:
         break;
@@ -118,6 +119,8 @@ int platformError(skel::FileErrorKind kind)
         return EACCES;
     case FileErrorKind::DiskFull:
         return ENOSPC;
+    case FileErrorKind::TooLarge:
+        return EFBIG;
     case FileErrorKind::ReadBeyondEnd:
     case FileErrorKind::Other:
         break;

@@ -250,7 +250,10 @@ TEST_CASE("a failed write of an import leaves every file as it was and says so; 
             result = import(dir.path(), c.target, c.document);
         }
         CHECK(result.status == 2);
-        CHECK_MESSAGE(result.err.ends_with(c.message + reportedText(c.kind) + " Nothing was changed.\n"), result.err);
+        // The line's text, with the system's words for a bare error number.
+        const std::string text =
+            skel::fileErrorLine(skel::FileError(c.kind, platformError(c.kind), "f", "f")).substr(std::size("f: ") - 1);
+        CHECK_MESSAGE(result.err.ends_with(c.message + text + " Nothing was changed.\n"), result.err);
         CHECK(gameFiles(dir.path()) == before);
         CHECK(temporaries(dir.path()).empty());
         const Result again = import(dir.path(), c.target, c.document);
@@ -382,8 +385,10 @@ TEST_CASE("an import while the game holds the file open for reading")
 
 TEST_CASE("an import whose files change on disk after they were read writes nothing")
 {
-    // Each happens once the import has read the slot, before it writes: a file
-    // vanishes, the game saves over it, or the slot folder becomes a link to another.
+    // Each happens once the import has read the slot under the writers' lock (its second
+    // read: the first, without the lock, only tells whether there is anything to write),
+    // before it writes: a file vanishes, the game saves over it, or the slot folder becomes
+    // a link to another.
     struct Change {
         const char *name;
         const char *slotFolder;
@@ -425,10 +430,11 @@ TEST_CASE("an import whose files change on disk after they were read writes noth
             }
         }
         bool done = false;
+        int reads = 0;
         Faults faults([&](skel::FileStep step, const fs::path &path) {
             // The slot's last file read is "astore.dat".
             if (done || step != skel::FileStep::Close || isBackup(path) || path.parent_path() != slot ||
-                (path.filename() != "astore.dat" && path.filename() != "ASTORE.DAT"))
+                (path.filename() != "astore.dat" && path.filename() != "ASTORE.DAT") || ++reads < 2)
                 return 0;
             done = true;
             if (what.rfind("vanished", 0) == 0) {
@@ -527,14 +533,15 @@ TEST_CASE("a restore whose slot folder becomes a link to another slot writes not
     CHECK(temporaries(dir.path()).empty());
 }
 
-TEST_CASE("two imports into one slot at the same moment, fifty times over, lose nothing")
+TEST_CASE("two imports into one slot at the same moment, fifty times over, both land")
 {
-    // Each either lands whole or is refused having written nothing; the lock of the game
-    // folder keeps two writers apart also within one process, as two programs.
+    // Writers take their turn: an import takes the game folder's lock before it reads the
+    // slot, so the second reads what the first wrote. The lock keeps two writers apart also
+    // within one process, as two programs.
     TempDir dir;
     makeGame(dir.path());
-    int landed = 0;
     for (int round = 1; round <= 50; ++round) {
+        CAPTURE(round);
         const std::string first = R"({"funds": )" + std::to_string(100000 + round) +
                                   R"(, "soldiers": {"1": {"kills": )" + std::to_string(round) + "}}}";
         const std::string second = R"({"soldiers": {"2": {"kills": )" + std::to_string(round) +
@@ -544,23 +551,75 @@ TEST_CASE("two imports into one slot at the same moment, fifty times over, lose 
         std::thread other([&] { b = import(dir.path(), "1", second); });
         a = import(dir.path(), "1", first);
         other.join();
+        CHECK_MESSAGE(a.status == 0, a.err);
+        CHECK_MESSAGE(b.status == 0, b.err);
         const Json now = exported(dir.path(), "1");
-        const bool firstThere = now["funds"] == 100000 + round && now["soldiers"]["1"]["kills"] == round;
-        const bool secondThere = now["soldiers"]["2"]["kills"] == round && now["bases"]["1"]["engineers"] == round;
-        for (const auto &[result, there] : {std::pair<const Result *, bool>{&a, firstThere}, {&b, secondThere}}) {
-            CAPTURE(round);
-            CAPTURE(result->err);
-            if (result->status == 0) {
-                CHECK(there);
-                ++landed;
-            } else {
-                CHECK(result->status == 2);
-                CHECK(result->err.find("changed on disk since it was read; nothing was written") != std::string::npos);
-            }
-        }
-        CHECK((firstThere || secondThere));
+        CHECK(now["funds"] == 100000 + round);
+        CHECK(now["soldiers"]["1"]["kills"] == round);
+        CHECK(now["soldiers"]["2"]["kills"] == round);
+        CHECK(now["bases"]["1"]["engineers"] == round);
     }
-    MESSAGE(landed << " of 100 imports landed, the others were refused");
+}
+
+TEST_CASE("an import over which another program writes in the last moment refuses and loses nothing")
+{
+    // The other program writes a soldier's kills in place just before the import's first
+    // rename, or just after it: either way its byte stays and the import writes nothing.
+    for (const int rename : {1, 2}) {
+        CAPTURE(rename);
+        TempDir dir;
+        makeGame(dir.path());
+        const fs::path soldiers = dir / "game_1/soldier.dat";
+        ByteVector expected = readBytes(soldiers);
+        expected[0x0A + 68] = 77; // the second soldier's kills
+        const auto others = gameFiles(dir.path());
+        int renames = 0;
+        Result result;
+        {
+            Faults faults([&](skel::FileStep step, const fs::path &path) {
+                if (step == skel::FileStep::Rename && !isBackup(path) && ++renames == rename) {
+                    std::fstream out(soldiers, std::ios::in | std::ios::out | std::ios::binary);
+                    out.seekp(0x0A + 68);
+                    out.put(char(77));
+                }
+                return 0;
+            });
+            result = import(dir.path(), "1", R"({"funds": 1234, "soldiers": {"1": {"kills": 9}}})");
+        }
+        CHECK(result.status == 2);
+        CHECK(result.err == "skelvane-cli: game_1/soldier.dat: changed on disk while it was being written; nothing "
+                            "was written\n");
+        auto after = gameFiles(dir.path());
+        CHECK(after.at("game_1/soldier.dat") == expected);
+        after.erase("game_1/soldier.dat");
+        auto before = others;
+        before.erase("game_1/soldier.dat");
+        CHECK(after == before);
+    }
+}
+
+TEST_CASE("twelve imports of different soldiers into one slot at once all land")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    constexpr int Count = 12;
+    std::vector<Result> results(Count);
+    std::vector<std::thread> imports;
+    for (int i = 0; i < Count; ++i) {
+        imports.emplace_back([&, i] {
+            results[std::size_t(i)] = import(dir.path(), "1",
+                                             R"({"soldiers": {")" + std::to_string(i + 1) + R"(": {"kills": )" +
+                                                 std::to_string(40 + i) + "}}}");
+        });
+    }
+    for (std::thread &t : imports)
+        t.join();
+    const Json now = exported(dir.path(), "1");
+    for (int i = 0; i < Count; ++i) {
+        CAPTURE(i);
+        CHECK_MESSAGE(results[std::size_t(i)].status == 0, results[std::size_t(i)].err);
+        CHECK(now["soldiers"][std::to_string(i + 1)]["kills"] == 40 + i);
+    }
 }
 
 TEST_CASE("restore puts back only what a run holds of the game's own files")
@@ -609,9 +668,8 @@ TEST_CASE("restore puts back only what a run holds of the game's own files")
     auto after = snapshot(dir.path());
     for (const auto &[name, bytes] : before) {
         CAPTURE(name);
-        if (skel::isTemporaryName(fs::path(name).filename().string()))
-            CHECK(after.count(name) == 0); // what a write never finished is tidied away
-        else if (name == "game/game_1/soldier.dat")
+        // What a write never finished inside the run stays there, passed over.
+        if (name == "game/game_1/soldier.dat")
             CHECK(after.at(name) != bytes);
         else
             CHECK(after.at(name) == bytes);

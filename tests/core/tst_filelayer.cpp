@@ -5,11 +5,13 @@
 
 #include "CoreTesting.h"
 
+#include "core/FileBounds.h"
 #include "core/FileLayer.h"
 #include "core/GameFolder.h"
 
 #include <cerrno>
 #include <fstream>
+#include <system_error>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -49,6 +51,7 @@ TEST_CASE("errno values map to the program's error texts")
 #ifdef EDQUOT
         {"EDQUOT", EDQUOT, false, "Disk full"},
 #endif
+        {"EFBIG (past the file size limit)", EFBIG, false, "File too large"},
         {"EIO", EIO, false, "I/O error 5"},
         {"EBUSY", EBUSY, false, "I/O error 16"},
     };
@@ -57,6 +60,17 @@ TEST_CASE("errno values map to the program's error texts")
         CHECK(skel::fileErrorText(skel::fileErrorKindForErrno(c.number, c.folderMissing), c.number) == c.text);
     }
 }
+
+#ifndef _WIN32 // where the system's words end in a full stop and a line break, which the line drops
+TEST_CASE("a line for the terminal gives the system's own words beside a bare error number")
+{
+    const skel::FileError error(FileErrorKind::Other, EIO, "/game/game_3/base.dat", "game_3/base.dat");
+    CHECK(skel::fileErrorLine(error) ==
+          "game_3/base.dat: I/O error " + std::to_string(EIO) + " (" + std::system_category().message(EIO) + ").");
+    const skel::FileError full(FileErrorKind::DiskFull, ENOSPC, "/game/game_3/base.dat", "game_3/base.dat");
+    CHECK(skel::fileErrorLine(full) == "game_3/base.dat: Disk full.");
+}
+#endif
 
 TEST_CASE("Windows error codes map to the program's error texts")
 {
@@ -161,7 +175,7 @@ TEST_CASE("the seam fails the chosen step with the platform's error, reported by
         CHECK(error.text() + "." == reportedText(kind));
     }
     Faults shortRead([](FileStep step, const fs::path &) { return step == FileStep::Read ? skel::ShortRead : 0; });
-    CHECK(errorOf([&] { skel::readWholeFile(path); }).kind() == FileErrorKind::ReadBeyondEnd);
+    CHECK(errorOf([&] { skel::readGameFile(path); }).kind() == FileErrorKind::ReadBeyondEnd);
 
     SUBCASE("a failed seek, and the seeks after the fault is gone")
     {
@@ -349,10 +363,10 @@ TEST_CASE("a game folder of any name: paths are the platform's own (UTF-16 on Wi
     const std::u8string name = folder.u8string();
     const skel::GameFolder game(skel::pathFromUtf8(std::string(name.begin(), name.end())));
     const skel::GamePath path = game.file("game_1/base.dat");
-    CHECK(skel::readWholeFile(path) == pattern(100, 7));
+    CHECK(skel::readGameFile(path) == pattern(100, 7));
     skel::replaceFile(path, pattern(50, 8));
     CHECK(readBytes(folder / "game_1/base.dat") == pattern(50, 8));
-    const auto error = errorOf([&] { skel::readWholeFile(game.file("game_1/absent.dat")); });
+    const auto error = errorOf([&] { skel::readGameFile(game.file("game_1/absent.dat")); });
     // The message names the path as UTF-8 text.
     CHECK(error.path().find("Sauvegardes \xc3\xa9") != std::string::npos);
 }
@@ -363,7 +377,7 @@ TEST_CASE("names are matched ignoring case, and keep the name found")
     writeBytes(dir / "GAME_4/SOLDIER.DAT", pattern(68, 9));
     const skel::GameFolder game(dir.path());
     const skel::GamePath path = game.file("game_4/soldier.dat");
-    CHECK(skel::readWholeFile(path) == pattern(68, 9));
+    CHECK(skel::readGameFile(path) == pattern(68, 9));
     skel::replaceFile(path, pattern(68, 10));
     // Replaced under its own name: no second file of another case appears.
     const auto files = snapshot(dir.path());
@@ -385,7 +399,7 @@ TEST_CASE("a link is written through to its target and stays a link")
         return;
     }
     const skel::GamePath path(dir / "game_1/base.dat", "game_1/base.dat");
-    CHECK(skel::readWholeFile(path) == pattern(40, 11));
+    CHECK(skel::readGameFile(path) == pattern(40, 11));
     skel::replaceFile(path, pattern(40, 12));
     CHECK(fs::is_symlink(dir / "game_1/base.dat"));
     CHECK(readBytes(dir / "real/base.dat") == pattern(40, 12));

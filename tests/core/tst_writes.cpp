@@ -14,9 +14,18 @@
 #include "core/SlotData.h"
 #include "core/StagedWrite.h"
 
+#include "core/FileBounds.h"
+
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace coretest;
 using skel::FileErrorKind;
@@ -367,10 +376,12 @@ TEST_CASE("temporary files that killed writes left are removed by the next write
     }
     const std::string run = backupRunFolders(dir.path()).at(0);
     const std::vector<std::string> stale = {"game_1/.soldier.dat.skelvane-Ab3xY9",
-                                            "skelvane-backups/" + run + "/game_1/.base.dat.skelvane-000000",
                                             "geodata/.obdata.dat.skelvane-zzzzzz"};
+    // Only the folders of the files written are looked at: a backup run is never walked
+    // (one left there is passed over by the runs' listing).
     const std::vector<std::string> kept = {"game_1/.soldier.dat.skelvane-toolong", "game_1/soldier.dat.skelvane-abcdef",
-                                           "game_1/notes.txt"};
+                                           "game_1/notes.txt",
+                                           "skelvane-backups/" + run + "/game_1/.base.dat.skelvane-000000"};
     for (const std::string &name : stale)
         writeBytes(dir / name, pattern(100, 1));
     for (const std::string &name : kept)
@@ -390,4 +401,317 @@ TEST_CASE("temporary files that killed writes left are removed by the next write
         CHECK_MESSAGE(!fs::exists(dir / name), name);
     for (const std::string &name : kept)
         CHECK_MESSAGE(fs::exists(dir / name), name);
+}
+
+namespace {
+
+// Another program writing one byte into a game file in place, as the game saves.
+void writeInPlace(const fs::path &file, std::size_t at, std::uint8_t value)
+{
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    REQUIRE(out.good());
+    out.seekp(std::streamoff(at));
+    out.put(char(value));
+    out.close();
+    REQUIRE(out.good());
+}
+
+// Where the other program writes, and when.
+struct OutsideWrite {
+    const char *what;
+    std::size_t command; // of commands()
+    const char *file;
+    std::size_t at;
+    // Fires on the n-th rename of a game file (not of a backup), or on the first step of
+    // this kind at that file when `step` is set.
+    int rename;
+    std::optional<FileStep> step;
+};
+
+} // namespace
+
+TEST_CASE("another program's write in the last moment of a write is never lost")
+{
+    const std::vector<OutsideWrite> cases = {
+        {"into the first file, just before its rename", 0, "game_2/liglob.dat", 100, 1, {}},
+        {"into the last file, just before the first rename", 0, "game_2/up.dat", 5, 1, {}},
+        {"into the last file, just after the first rename", 0, "game_2/up.dat", 5, 2, {}},
+        {"into the last file, just before its own rename", 0, "game_2/up.dat", 5, 7, {}},
+        {"into a file while the new content is staged", 0, "game_2/soldier.dat", 10, 0, FileStep::Create},
+        {"into the object file, just before its rename", 1, "geodata/obdata.dat", 60, 1, {}},
+        {"into the object file while the executable is opened to patch", 1, "geodata/obdata.dat", 60, 0,
+         FileStep::OpenToWrite},
+    };
+    for (const OutsideWrite &outside : cases) {
+        const std::string what = outside.what;
+        CAPTURE(what);
+        Prepared prepared(commands()[outside.command]);
+        const fs::path dir = prepared.dir.path();
+        auto expected = prepared.before;
+        const std::uint8_t value = std::uint8_t(expected.at(outside.file).at(outside.at) ^ 0xA5);
+        expected.at(outside.file).at(outside.at) = value;
+        int renames = 0;
+        bool done = false;
+        {
+            Faults faults([&](FileStep step, const fs::path &path) {
+                if (done || isBackup(path))
+                    return 0;
+                const bool now =
+                    outside.step ? step == *outside.step : step == FileStep::Rename && ++renames == outside.rename;
+                if (now) {
+                    done = true;
+                    writeInPlace(dir / outside.file, outside.at, value);
+                }
+                return 0;
+            });
+            try {
+                prepared.write.commit();
+                FAIL("the write went through over another program's change");
+            } catch (const skel::ChangedOnDisk &refused) {
+                CHECK(refused.files() == std::vector<std::string>{outside.file});
+                CHECK(refused.when() == skel::ChangedOnDisk::When::WhileWriting);
+                CHECK(std::string(refused.what()) ==
+                      std::string(outside.file) + " changed on disk while it was being written; nothing was written");
+            }
+        }
+        REQUIRE(done);
+        // Every file as it was, the other program's byte included.
+        CHECK(gameFiles(dir) == expected);
+        CHECK(temporaries(dir).empty());
+        // Asked again, the write sees the change, and goes through when told to write over it.
+        {
+            const auto lock = prepared.game.lockForWriting();
+            CHECK(prepared.write.changedOnDisk() == std::vector<std::string>{outside.file});
+        }
+        prepared.write.commit(skel::OnChange::WriteOver);
+        CHECK(gameFiles(dir) != expected);
+    }
+}
+
+TEST_CASE("a game file larger than the game writes it is refused with its size, never read whole")
+{
+    struct Grown {
+        const char *file;
+        std::uint64_t size;
+        const char *text;
+        bool seen; // a change to what the run read (the executable's tables stay where they were)
+    };
+    const std::vector<Grown> cases = {
+        {"game_2/soldier.dat", 2ull << 30, "game_2/soldier.dat is 2.0 GB; a saved game's soldier.dat is 17,000 bytes",
+         true},
+        {"game_2/liglob.dat", 70000, "game_2/liglob.dat is 68.4 KB; a saved game's liglob.dat is 148 bytes", true},
+        {"UFO Defense.exe", 3ull << 30, "UFO Defense.exe is 3.0 GB; the game's UFO Defense.exe is 495,616 bytes",
+         false},
+        {"geodata/obdata.dat", 1ull << 20, "geodata/obdata.dat is 1.0 MB; the game's obdata.dat is 4,320 bytes", true},
+    };
+    for (const Grown &grown : cases) {
+        const std::string file = grown.file;
+        CAPTURE(file);
+        const bool slot = file.rfind("game_2/", 0) == 0;
+        TempDir dir;
+        makeGame(dir.path());
+        const auto load = [&](skel::GameFolder &game) {
+            if (slot) {
+                loadSlot(game, 2);
+            } else {
+                skel::FixedTables tables;
+                skel::loadFixedData(game, tables);
+            }
+        };
+        // Grown after the load: the next write sees a change without reading the file, and
+        // writing over it is refused with the file's size, every file as it was.
+        skel::GameFolder game(dir.path());
+        skel::StagedWrite write(game);
+        commands()[slot ? 0 : 1].prepare(game, write);
+        fs::resize_file(dir / file, grown.size); // sparse: no disk is used
+        const auto before = snapshot(dir.path());
+        {
+            const auto lock = game.lockForWriting();
+            CHECK(write.changedOnDisk() == (grown.seen ? std::vector<std::string>{file} : std::vector<std::string>{}));
+        }
+        if (grown.seen)
+            CHECK_THROWS_AS(write.commit(), skel::ChangedOnDisk);
+        const auto error = errorOf([&] { write.commit(skel::OnChange::WriteOver); });
+        CHECK(error.kind() == FileErrorKind::TooLarge);
+        CHECK(error.text() == grown.text);
+        CHECK(skel::fileErrorLine(error) == std::string(grown.text) + ". Nothing was changed.");
+        fs::remove_all(dir / "skelvane-backups");
+        CHECK(snapshot(dir.path()) == before);
+        // A load refuses it before reading a byte.
+        skel::GameFolder again(dir.path());
+        CHECK(errorOf([&] { load(again); }).text() == grown.text);
+    }
+}
+
+#ifndef _WIN32
+TEST_CASE("a grown file under a low address-space limit neither crashes a write nor is read whole")
+{
+#if defined(__SANITIZE_ADDRESS__)
+    skipBecause("the address-space limit", "the address sanitizer reserves more address space than any limit allows");
+#else
+    TempDir dir;
+    makeGame(dir.path());
+    // In a child of its own, whose address space is limited to what it uses now and
+    // 256 MiB more: a read of the whole 2 GiB file would fail to allocate.
+    const pid_t child = ::fork();
+    REQUIRE(child >= 0);
+    if (child == 0) {
+        int status = 0;
+        try {
+            skel::GameFolder game(dir.path());
+            skel::SlotTables tables = loadSlot(game, 1);
+            fs::resize_file(dir / "game_1/soldier.dat", 2ull << 30);
+            rlimit limit{};
+            std::ifstream statm("/proc/self/statm");
+            std::uint64_t pages = 0;
+            statm >> pages;
+            limit.rlim_cur = limit.rlim_max = rlim_t(pages * std::uint64_t(::sysconf(_SC_PAGESIZE)) + (256u << 20));
+            ::setrlimit(RLIMIT_AS, &limit);
+            tables.SoldierTable[1].setKills(3);
+            skel::StagedWrite write(game);
+            skel::addSlotWrite(write, 1, tables, 1);
+            try {
+                write.commit();
+                status = 10;
+            } catch (const skel::ChangedOnDisk &) {
+                try {
+                    write.commit(skel::OnChange::WriteOver);
+                    status = 11;
+                } catch (const skel::FileError &error) {
+                    status = error.kind() == FileErrorKind::TooLarge ? 0 : 12;
+                }
+            }
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            status = 13;
+        } catch (...) {
+            status = 14;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    REQUIRE(::waitpid(child, &status, 0) == child);
+    CHECK(WIFEXITED(status));
+    CHECK(WEXITSTATUS(status) == 0);
+    CHECK(fs::file_size(dir / "game_1/soldier.dat") == (2ull << 30));
+#endif
+}
+#endif
+
+TEST_CASE("a restore refuses a backup larger than its file, and a file the run holds under two spellings")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    {
+        skel::GameFolder earlier(dir.path());
+        replaceInGame(earlier, "game_1/soldier.dat", pattern(17000, 3));
+        replaceInGame(earlier, "game_1/base.dat", pattern(2336, 3));
+    }
+    const std::string run = backupRunFolders(dir.path()).at(0);
+    const auto before = snapshot(dir.path());
+    skel::GameFolder game(dir.path());
+    fs::resize_file(dir / "skelvane-backups" / run / "game_1/soldier.dat", 256u << 20);
+    auto runs = skel::listBackupRuns(game);
+    const auto error = errorOf([&] { skel::restoreBackupFiles(game, runs.at(0), {"game_1/soldier.dat"}); });
+    CHECK(error.text() ==
+          "skelvane-backups/" + run + "/game_1/soldier.dat is 256.0 MB; a saved game's soldier.dat is 17,000 bytes");
+#ifndef _WIN32 // a folder on Windows holds one file of a name in any case
+    writeBytes(dir / "skelvane-backups" / run / "game_1/BASE.DAT", pattern(2336, 4));
+    runs = skel::listBackupRuns(game);
+    try {
+        skel::restoreBackupFiles(game, runs.at(0), runs.at(0).files);
+        FAIL("two spellings of one file restored");
+    } catch (const skel::RestoreRefused &refused) {
+        CHECK(std::string(refused.what()) ==
+              "backup run " + run +
+                  " holds game_1/BASE.DAT twice, as game_1/BASE.DAT and game_1/base.dat; nothing was restored, as it "
+                  "cannot be told which the game is to get");
+    }
+#endif
+    auto after = snapshot(dir.path());
+    std::erase_if(after, [](const auto &file) { return isBackup(fs::path(file.first)); });
+    auto expected = before;
+    std::erase_if(expected, [](const auto &file) { return isBackup(fs::path(file.first)); });
+    CHECK(after == expected);
+}
+
+#ifndef _WIN32
+TEST_CASE(
+    "skelvane-backups or its lock file that is a link or no plain file is refused, and nothing outside is touched")
+{
+    struct Doctored {
+        const char *what;
+        const char *name; // reported
+        std::function<void(const fs::path &game, const fs::path &outside)> make;
+    };
+    const std::vector<Doctored> cases = {
+        {"skelvane-backups a link to a folder outside", "skelvane-backups",
+         [](const fs::path &game, const fs::path &outside) {
+             fs::create_directory_symlink(outside, game / "skelvane-backups");
+         }},
+        {"skelvane-backups a file", "skelvane-backups",
+         [](const fs::path &game, const fs::path &) { writeBytes(game / "skelvane-backups", pattern(5, 1)); }},
+        {"writer.lock a link to a file outside", "skelvane-backups/writer.lock",
+         [](const fs::path &game, const fs::path &outside) {
+             fs::create_directory(game / "skelvane-backups");
+             fs::create_symlink(outside / "planted.lock", game / "skelvane-backups/writer.lock");
+         }},
+        {"writer.lock a folder", "skelvane-backups/writer.lock",
+         [](const fs::path &game, const fs::path &) { fs::create_directories(game / "skelvane-backups/writer.lock"); }},
+    };
+    for (const Doctored &doctored : cases) {
+        const std::string what = doctored.what;
+        CAPTURE(what);
+        TempDir dir;
+        const fs::path game = dir / "game";
+        const fs::path outside = dir / "outside";
+        makeGame(game);
+        // Files outside whose names a tidy-up of temporaries would take.
+        writeBytes(outside / ".soldier.dat.skelvane-abc123", pattern(10, 1));
+        writeBytes(outside / "2026-01-01_00-00-00/game_1/.base.dat.skelvane-000000", pattern(10, 2));
+        writeBytes(outside / "planted.lock", pattern(10, 3));
+        doctored.make(game, outside);
+        const auto outsideBefore = snapshot(outside);
+        const auto gameBefore = snapshot(game);
+        skel::GameFolder folder(game);
+        skel::SlotTables tables = loadSlot(folder, 1);
+        tables.SoldierTable[0].setKills(7);
+        const auto error = errorOf([&] { skel::writeSlot(folder, 1, tables, 5); });
+        CHECK(error.text() == "File access denied");
+        CHECK(error.name() == doctored.name);
+        CHECK(error.outcome() == skel::NothingChanged);
+        CHECK(snapshot(outside) == outsideBefore);
+        CHECK(snapshot(game) == gameBefore);
+    }
+}
+#endif
+
+TEST_CASE("the lock file names its holder only while the lock is held")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    skel::GameFolder::setLockWait(std::chrono::milliseconds(100));
+    const fs::path lockFile = dir / "skelvane-backups/writer.lock";
+    {
+        skel::GameFolder game(dir.path());
+        const auto held = game.lockForWriting();
+        CHECK(fs::file_size(lockFile) > 0);
+    }
+    CHECK(fs::file_size(lockFile) == 0);
+    // A holder that wrote no name, and a name left by a process long gone, are another program.
+    for (const std::string &left : {std::string(), std::string("skelvane-cli (process 999999999)")}) {
+        CAPTURE(left);
+        writeBytes(lockFile, ByteVector(left.begin(), left.end()));
+        auto other = skel::LockFile::open(skel::GamePath(lockFile, {}));
+        REQUIRE(other.tryLock());
+        skel::GameFolder game(dir.path());
+        try {
+            auto lock = game.lockForWriting();
+            FAIL("two writers at once");
+        } catch (const skel::WriterBusy &busy) {
+            CHECK(std::string(busy.what()) ==
+                  "Another program is writing to this game. Nothing was written; try again once it has finished.");
+        }
+    }
+    skel::GameFolder::setLockWait(std::chrono::milliseconds(-1));
 }
