@@ -353,13 +353,13 @@ TEST_CASE("every slot of the sample, Gold or DOS, holds bases and people as the 
             CAPTURE(slot);
             const Result one = runCli(dir.path(), {"check", slot});
             CHECK(one.status == 0);
-            CHECK(one.out.empty());
-            CHECK(one.err.empty());
+            CHECK_MESSAGE(one.out.empty(), one.out);
+            CHECK_MESSAGE(one.err.empty(), one.err);
         }
         const Result all = runCli(dir.path(), {"check", "all"});
         CHECK(all.status == 0);
-        CHECK(all.out.empty());
-        CHECK(all.err.empty());
+        CHECK_MESSAGE(all.out.empty(), all.out);
+        CHECK_MESSAGE(all.err.empty(), all.err);
     }
 }
 
