@@ -1,8 +1,9 @@
 // skelvane-cli's commands on the sample game, the same folder the sample generator writes,
 // made in this process: export then import keeps every byte and changes every value it is
 // given, a bad document is refused whole with its JSON path, a real campaign's upper-case
-// files are written under their own names, a dry run prints its changes and writes
-// nothing, diff compares backups and slots, and slots names the edition.
+// files are written under their own names, check finds nothing in any slot of either
+// edition, a dry run prints its changes and writes nothing, diff compares backups and
+// slots, and slots names the edition.
 
 #include "CompanionTesting.h"
 
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <sstream>
 
 using namespace coretest;
@@ -328,18 +328,39 @@ TEST_CASE("a save with upper-case names is written under its own names")
     const auto runs = backupRunFolders(dir.path());
     REQUIRE(runs.size() == 1);
     CHECK(readBytes(dir / "skelvane-backups" / runs[0] / "GAME_4/SOLDIER.DAT") == soldiers);
+    // No second spelling of a file appeared: the check finds nothing in any slot.
     const Result all = runCli(dir.path(), {"check", "all"});
-    CHECK(all.status == 1);
+    CHECK(all.status == 0);
     CHECK(all.err.empty());
-    std::set<std::string> seen;
-    for (const std::string &line : lines(all.out))
-        seen.insert(line.substr(0, line.find(',')));
-    // The sample's own slots keep 0 days on empty squares; its real-shaped GAME_4 is clean.
-    CHECK(seen == std::set<std::string>{"Game 1", "Game 2", "Game 3", "Game 7"});
+    CHECK(all.out.empty());
     const Result empty = runCli(dir.path(), {"check", "6"});
     CHECK(empty.status == 2);
     CHECK(empty.err == "skelvane-cli: slot 6 is empty\n");
 #endif
+}
+
+TEST_CASE("every slot of the sample, Gold or DOS, holds bases and people as the game keeps them")
+{
+    const struct {
+        const char *edition;
+        void (*write)(const fs::path &);
+    } editions[] = {{"Gold", sample::writeSampleGame}, {"DOS", sample::writeDosGame}};
+    for (const auto &e : editions) {
+        CAPTURE(std::string(e.edition));
+        TempDir dir;
+        e.write(dir.path());
+        for (const std::string slot : {"1", "2", "3", "4", "7"}) {
+            CAPTURE(slot);
+            const Result one = runCli(dir.path(), {"check", slot});
+            CHECK(one.status == 0);
+            CHECK_MESSAGE(one.out.empty(), one.out);
+            CHECK_MESSAGE(one.err.empty(), one.err);
+        }
+        const Result all = runCli(dir.path(), {"check", "all"});
+        CHECK(all.status == 0);
+        CHECK_MESSAGE(all.out.empty(), all.out);
+        CHECK_MESSAGE(all.err.empty(), all.err);
+    }
 }
 
 TEST_CASE("a dry run prints the changes and writes nothing")

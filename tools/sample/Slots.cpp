@@ -136,13 +136,15 @@ void checkBuildable(const BaseRecord &r, std::string_view name)
             fail("cell " + std::to_string(cell) + " is not connected to the access lift");
 }
 
-// How a slot fills what is not in use. The game's own saves: empty base squares carry 255
-// days, unused base records are zero, recruits' bravery bytes run 5 to 9. The sample's first
-// slots keep their own older shape (0 days on empty squares, which the game would charge
-// upkeep for; unused bases with every cell marked empty), which the tests know byte for byte.
+// How a slot fills what is not in use. The game's own saves: unused base records are zero,
+// recruits' bravery bytes run 5 to 9. The sample's first slots keep their own older shape
+// (unused bases with every cell marked empty, bravery up to 10), which the tests know byte
+// for byte. Bases in use are built the game's way in every slot.
 enum class Shape { Sample, Game };
 
-BaseRecord baseRecord(const BasePlan &plan, Shape shape = Shape::Sample)
+// A base in use as the game keeps it: 255 days on every empty square, 0 on a finished
+// facility, the remaining days on one under construction.
+BaseRecord baseRecord(const BasePlan &plan)
 {
     BaseRecord r;
     putText(r.bytes, BaseRecord::NameOffset, BaseRecord::NameLength, plan.name);
@@ -156,8 +158,8 @@ BaseRecord baseRecord(const BasePlan &plan, Shape shape = Shape::Sample)
             const int value = cell == "--" ? BaseRecord::EmptyCell : (cell[0] - '0') * 10 + (cell[1] - '0');
             const int index = BaseRecord::GridSide * row + column;
             r.setFacility(index, value);
-            if (value == BaseRecord::EmptyCell && shape == Shape::Game)
-                r.setConstructionDays(index, 255);
+            if (value == BaseRecord::EmptyCell)
+                r.setConstructionDays(index, BaseRecord::EmptyCellDays);
         }
     }
     checkBuildable(r, plan.name);
@@ -376,7 +378,7 @@ Buffer makeBases(const SlotPlan &plan)
 {
     Buffer out;
     for (std::size_t i = 0; i < BaseFile.count; ++i)
-        append(out, i < plan.bases.size() ? baseRecord(plan.bases[i], plan.shape).bytes : unusedBase(plan.shape).bytes);
+        append(out, i < plan.bases.size() ? baseRecord(plan.bases[i]).bytes : unusedBase(plan.shape).bytes);
     expectSize(out, BaseFile.recordSize * BaseFile.count, BaseFile.name);
     return out;
 }
@@ -503,7 +505,7 @@ Geoscape makeGeoscape(const SlotPlan &plan)
         world.basePlaces.push_back(basePlace);
         world.transports.push_back(-1);
         world.crews.push_back(0);
-        const BaseRecord base = baseRecord(plan.bases[b], plan.shape);
+        const BaseRecord base = baseRecord(plan.bases[b]);
         const int hangars = finishedFacilities(base, Facility::HangarTopLeft);
         for (int h = 0; h < hangars; ++h) {
             const int type = h == 0 ? SkyrangerType : InterceptorType;
@@ -603,15 +605,15 @@ SoldierRecord unusedSoldier()
     return s;
 }
 
-// The bases a soldier may live at, by index. In the game only a base with finished living
-// quarters houses soldiers; the sample's first slots spread them over every base.
+// The bases a soldier may live at, by index: as in the game, only a base with finished
+// living quarters houses soldiers.
 std::vector<int> soldierHomes(const SlotPlan &plan)
 {
     constexpr int livingQuarters = 1;
     std::vector<int> homes;
     for (std::size_t i = 0; i < plan.bases.size(); ++i) {
-        const BaseRecord base = baseRecord(plan.bases[i], plan.shape);
-        bool housing = plan.shape == Shape::Sample;
+        const BaseRecord base = baseRecord(plan.bases[i]);
+        bool housing = false;
         for (int cell = 0; cell < BaseRecord::CellCount; ++cell)
             housing = housing || (base.facility(cell) == livingQuarters && base.constructionDays(cell) == 0);
         if (housing)
@@ -761,7 +763,7 @@ SlotPlan operationNightfall()
                        {{2, 4, 9}, {3, 4, 4}},
                        {20, 20, 0},
                        18,
-                       24,
+                       19,
                        {{StingrayLauncher, 2},
                         {CannonItem, 1},
                         {StingrayMissile, 32},
@@ -832,7 +834,7 @@ SlotPlan secondFront()
                         "-- -- -- -- -- --"},
                        {{1, 1, 14}, {3, 1, 6}, {3, 3, 3}},
                        {10, 0, 0},
-                       5,
+                       0, // no one lives here before its living quarters are built
                        0,
                        {{RifleItem, 4}, {RifleClip, 10}, {GrenadeItem, 6}, {ElectroFlare, 3}}}},
             .researched = {2,  10, 11, 17, 18, 25, 26, 27, 37, 38,  39,  40,  48,  59,  60,  64,  67,  68, 69,
@@ -903,7 +905,7 @@ SlotPlan cydoniaEve()
                         "-- -- -- -- -- --"},
                        {{2, 3, 11}, {3, 2, 20}},
                        {0, 0, 0},
-                       2,
+                       0, // no one lives here before its living quarters are built
                        0,
                        {{RifleClip, 5}}}},
             .researched = researched,
