@@ -374,6 +374,51 @@ void leaveOutUnused(LoadedSide &side, const Json &other)
     }
 }
 
+// The year comes from a slot's "saveinfo.dat", which no write replaces and so no backup
+// holds: a side read from files without it is compared on the rest of the date.
+void leaveOutYear(const LoadedSide &side, LoadedSide &other)
+{
+    if (!side.source || side.source->year || !other.side.document.is_object())
+        return;
+    Json &document = other.side.document;
+    const auto date = document.find("date");
+    if (date != document.end() && date->is_object())
+        date->erase("year");
+}
+
+bool inBackupRun(const std::string &label)
+{
+    for (const std::filesystem::path &part : skel::pathFromUtf8(label)) {
+        if (skel::sameIgnoringCase(part.string(), skel::BackupFolderName))
+            return true;
+    }
+    return false;
+}
+
+// "compared 2 files the backup holds" when a side read from a slot folder holds some of
+// the slot's files only; empty when every file was compared.
+std::string comparedFiles(const LoadedSide &a, const LoadedSide &b)
+{
+    const Source *partial = nullptr;
+    std::size_t both = 0;
+    const std::size_t count = documentFiles(DocumentKind::Slot).size();
+    for (const LoadedSide *side : {&a, &b}) {
+        if (side->source && side->source->kind == DocumentKind::Slot && heldFiles(*side->source) < count)
+            partial = &*side->source;
+    }
+    if (!partial)
+        return {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto holds = [&](const LoadedSide &side) {
+            return !side.source || side.source->kind != DocumentKind::Slot || side.source->files[i];
+        };
+        if (holds(a) && holds(b))
+            ++both;
+    }
+    return "compared " + std::to_string(both) + (both == 1 ? " file " : " files ") +
+           (inBackupRun(partial->label) ? "the backup" : "the folder") + " holds";
+}
+
 int commandDiff(const Context &context, const std::string &first, const std::string &second, bool json)
 {
     if (isStandardStream(first) && isStandardStream(second))
@@ -395,11 +440,19 @@ int commandDiff(const Context &context, const std::string &first, const std::str
             throw Refusal(side->side.label + ": " + refused.what());
         }
     }
+    leaveOutYear(a, b);
+    leaveOutYear(b, a);
     const auto lines = diffDocuments(a.side, b.side);
-    if (json)
+    const std::string compared = comparedFiles(a, b);
+    if (json) {
         writeJson(context.out, diffJson(lines));
-    else
+        if (!compared.empty())
+            context.err << ProgramName << ": " << compared << '\n';
+    } else {
+        if (!compared.empty())
+            context.out << compared << '\n';
         printLines(context.out, lines);
+    }
     return lines.empty() ? ExitOk : ExitFinding;
 }
 

@@ -108,6 +108,11 @@ public:
                 const DiffSide &lacking = inA ? m_b : m_a;
                 const DiffSide &holding = inA ? m_a : m_b;
                 std::string thing = part ? skel::fieldWords(key) : key;
+                // A slot folder that holds some of a slot's files only (a backup's) is
+                // compared on the files it holds.
+                if (part && lacking.source && lacking.source->kind == DocumentKind::Slot &&
+                    !lacking.source->files[part->file])
+                    continue;
                 // A side read from files lacks the file; each file is named once.
                 if (part && lacking.source && !lacking.source->files[part->file]) {
                     thing = std::string(documentFiles(lacking.source->kind)[part->file].name);
