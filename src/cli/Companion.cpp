@@ -68,9 +68,13 @@ struct Context {
         skel::GameFolder folder(gameDir);
         if (skel::checkEdition(folder).edition != skel::Edition::None)
             return folder;
-        // The game one folder down, where digital editions install it, as the launcher finds it.
-        if (const auto below = skel::findGameFolder(gameDir))
-            return skel::GameFolder(*below);
+        // The game one folder down, where digital editions install it, as the launcher finds it;
+        // of several games there, none is taken for the player.
+        const std::vector<std::filesystem::path> below = skel::gameFoldersBelow(gameDir);
+        if (below.size() == 1)
+            return skel::GameFolder(below.front());
+        if (below.size() > 1)
+            throw Refusal(skel::severalGamesText(gameDir.string(), below) + "; give one with --game");
         throw Refusal(gameDir.string() + ": no game here (neither \"" + std::string(skel::GameExecutableName) +
                       "\" nor " + std::string(skel::DosExecutableName) +
                       "); run in the game folder or give --game DIR");

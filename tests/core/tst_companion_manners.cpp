@@ -10,6 +10,7 @@
 #include "cli/Output.h"
 #include "core/BaseRecord.h"
 #include "core/SoldierRecords.h"
+#include "sample/Dos.h"
 
 #include <fstream>
 #include <sstream>
@@ -303,6 +304,33 @@ TEST_CASE("exit statuses and messages as Unix tools give them")
         const Result fromAbove = runCli(empty.path(), {"export", "2"});
         CHECK(fromAbove.status == 0);
         CHECK(fromAbove.out == runCli(empty / "XCOM", {"export", "2"}).out);
+    }
+    SUBCASE("a folder that holds several games is refused by every command, naming them, and none is written")
+    {
+        sample::writeDosGame(empty / "0 dos");
+        makeGame(empty / "M gold");
+        makeGame(empty / "Z copy");
+        // A run in each game to restore from, under the same name.
+        {
+            const FixedClock clock;
+            for (const char *game : {"0 dos", "M gold", "Z copy"})
+                REQUIRE(runCli(empty / game, {"import", "1", "-"}, R"({"funds": 123})").status == 0);
+        }
+        const auto runs = backupRunFolders(empty / "M gold");
+        REQUIRE(runs.size() == 1);
+        const auto before = snapshot(empty.path());
+        const std::vector<std::vector<std::string>> commands = {
+            {"slots"},        {"export", "1"}, {"import", "1", "-"}, {"diff", "1", "2"},
+            {"check", "all"}, {"backups"},     {"restore", runs[0]}};
+        for (const std::vector<std::string> &args : commands) {
+            CAPTURE(args[0]);
+            const Result result = runCli(empty.path(), args, R"({"funds": 456})");
+            CHECK(result.status == 2);
+            CHECK(result.out.empty());
+            CHECK(result.err == "skelvane-cli: " + empty.path().string() +
+                                    " holds 3 games: `0 dos`, `M gold`, `Z copy`; give one with --game\n");
+        }
+        CHECK(snapshot(empty.path()) == before);
     }
     SUBCASE("--help names every command, and a command's help its options")
     {
