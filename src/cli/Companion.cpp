@@ -58,7 +58,7 @@ struct Context {
 
     int fail(const std::string &message) const
     {
-        err << ProgramName << ": " << message << '\n';
+        err << ProgramName << ": " << escaped(message) << '\n';
         return ExitError;
     }
 
@@ -119,7 +119,7 @@ std::string emptySlot(int slot)
 void warnOfSpellings(const Context &context, const skel::GameFolder &folder, int slot)
 {
     for (const skel::SlotFinding &finding : skel::checkSlotSpellings(folder, slot))
-        context.err << ProgramName << ": warning: " << finding.text << '\n';
+        context.err << ProgramName << ": warning: " << escaped(finding.text) << '\n';
 }
 
 bool isStandardStream(const std::string &name)
@@ -184,11 +184,11 @@ std::string editionLine(const skel::GameFolder &folder)
 int commandSlots(const Context &context)
 {
     const skel::GameFolder folder = context.game();
-    context.out << editionLine(folder) << '\n';
+    context.out << escaped(editionLine(folder)) << '\n';
     int status = ExitOk;
     for (int slot = skel::FirstSlot; slot <= skel::LastSlot; ++slot) {
         try {
-            context.out << skel::slotLabel(slot, skel::readSlotTitle(folder, slot)) << '\n';
+            context.out << escaped(skel::slotLabel(slot, skel::readSlotTitle(folder, slot))) << '\n';
         } catch (const skel::FileError &error) {
             status = context.fail(fileErrorMessage(error));
         }
@@ -264,7 +264,8 @@ std::vector<PlacedFinding> checkOneSlot(const skel::GameFolder &folder, int slot
 void printFindings(std::ostream &out, int slot, const std::vector<PlacedFinding> &findings)
 {
     for (const PlacedFinding &placed : findings)
-        out << "Game " << slot << (placed.place.empty() ? "" : ", " + placed.place) << ": " << placed.finding.text
+        out << escaped("Game " + std::to_string(slot) + (placed.place.empty() ? "" : ", " + placed.place) + ": " +
+                       placed.finding.text)
             << '\n';
 }
 
@@ -279,7 +280,7 @@ int commandExport(const Context &context, const std::string &target, bool all)
 void printLines(std::ostream &out, const std::vector<DiffLine> &lines)
 {
     for (const DiffLine &line : lines)
-        out << line.text << '\n';
+        out << escaped(line.text) << '\n';
 }
 
 int commandImport(const Context &context, const std::string &target, const std::string &file, bool dryRun)
@@ -291,7 +292,7 @@ int commandImport(const Context &context, const std::string &target, const std::
     const auto problems = importDocument(document, after);
     if (!problems.empty()) {
         for (const std::string &problem : problems)
-            context.err << ProgramName << ": " << file << ": " << problem << '\n';
+            context.err << ProgramName << ": " << escaped(file + ": " + problem) << '\n';
         return context.fail("nothing was written");
     }
     if (changedFiles(before, after).empty()) {
@@ -314,7 +315,8 @@ int commandImport(const Context &context, const std::string &target, const std::
     }
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
-                    << std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string() << '\n';
+                    << escaped(std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string())
+                    << '\n';
     // What the slot holds now that the game does not expect; the write itself succeeded.
     if (before.kind == DocumentKind::Slot) {
         const int slot = requireSlot(target);
@@ -451,10 +453,10 @@ int commandDiff(const Context &context, const std::string &first, const std::str
     if (json) {
         writeJson(context.out, diffJson(lines));
         if (!compared.empty())
-            context.err << ProgramName << ": " << compared << '\n';
+            context.err << ProgramName << ": " << escaped(compared) << '\n';
     } else {
         if (!compared.empty())
-            context.out << compared << '\n';
+            context.out << escaped(compared) << '\n';
         printLines(context.out, lines);
     }
     return lines.empty() ? ExitOk : ExitFinding;
@@ -518,9 +520,9 @@ int commandBackups(const Context &context)
     if (runs.empty())
         context.out << "No backups yet.\n";
     for (const skel::BackupRun &run : runs) {
-        context.out << run.name << '\n';
+        context.out << escaped(run.name) << '\n';
         for (const std::string &file : run.files)
-            context.out << "  " << file << '\n';
+            context.out << "  " << escaped(file) << '\n';
     }
     return ExitOk;
 }
@@ -564,13 +566,14 @@ int commandRestore(const Context &context, std::string runName, const std::vecto
     const std::vector<std::string> restored = skel::restoreBackupFiles(folder, *run, chosen);
     for (const std::string &file : chosen) {
         if (std::find(restored.begin(), restored.end(), file) != restored.end())
-            context.out << "Restored " << file << '\n';
+            context.out << "Restored " << escaped(file) << '\n';
         else
-            context.out << file << " already holds what the backup holds\n";
+            context.out << escaped(file) << " already holds what the backup holds\n";
     }
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
-                    << std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string() << '\n';
+                    << escaped(std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string())
+                    << '\n';
     return ExitOk;
 }
 
@@ -722,7 +725,7 @@ int runCompanion(const std::vector<std::string> &args, std::ostream &out, std::o
     Commands commands;
     const std::unique_ptr<CLI::App> app = buildApp(options, commands);
     const auto fail = [&](const std::string &message) {
-        err << ProgramName << ": " << message << '\n';
+        err << ProgramName << ": " << escaped(message) << '\n';
         return ExitError;
     };
     if (const auto word = commandWord(args);

@@ -7,7 +7,6 @@
 #include "core/SlotData.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <variant>
 
 // A document applied onto the bytes of the game's files: every value checked against
@@ -22,10 +21,14 @@ using skel::FieldSpec;
 
 namespace {
 
-// The first character of UTF-8 text that the game's text table has no byte for, quoted
-// and named by its code point; none when every character has one (or the text is no
-// UTF-8, which the encoding refuses).
-std::optional<std::string> characterLacking(std::string_view text)
+// The first character of UTF-8 text that the game does not print in a name, and its
+// bytes in the text; none when the game prints every one (or the text is no UTF-8, which
+// the encoding refuses).
+struct NameCharacter {
+    char32_t code;
+    std::string_view text;
+};
+std::optional<NameCharacter> characterNotPrinted(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -40,11 +43,8 @@ std::optional<std::string> characterLacking(std::string_view text)
         char32_t c = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k)
             c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if (!skel::encodeGameChar(c)) {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
-            return "\"" + std::string(text.substr(i, length)) + "\" (" + code + ")";
-        }
+        if (!skel::gamePrints(c))
+            return NameCharacter{c, text.substr(i, length)};
         i += length;
     }
     return std::nullopt;
@@ -253,9 +253,14 @@ private:
         if (field.readOnly && !namesEditable)
             return problem(path, "the name \"" + current.get<std::string>() + "\" cannot be changed");
         const std::string &name = v.get_ref<const std::string &>();
-        if (const auto lacking = characterLacking(name))
-            return problem(path, "\"" + shown(v) + "\" holds " + *lacking +
-                                     ", a character the game's text table does not hold");
+        if (const auto character = characterNotPrinted(name)) {
+            // A control character has a byte of the code page, which the game shows as no letter.
+            if (character->code == 0 || skel::encodeGameChar(character->code))
+                return problem(path, skel::codePointText(character->code) + " is not a character the game prints");
+            return problem(path, "\"" + shown(v) + "\" holds \"" + std::string(character->text) + "\" (" +
+                                     skel::codePointText(character->code) +
+                                     "), a character the game's text table does not hold");
+        }
         std::vector<std::uint8_t> encoded(field.width);
         if (!skel::encodeGameText(name, encoded.data(), encoded.size()))
             return problem(path, "\"" + shown(v) + "\" is longer than the " + std::to_string(field.width) +

@@ -256,6 +256,11 @@ TEST_CASE("a soldier's name is written in the game's characters, its bytes after
                    "hold"},
         {std::string(26, 'x'),
          "/soldiers/3/name: \"" + std::string(26, 'x') + "\" is longer than the 25 characters a name holds"},
+        // Control characters, though the code page has bytes for them, and the zero that ends a name.
+        {"A\nB", "/soldiers/3/name: U+000A is not a character the game prints"},
+        {"Red\x1b[31m", "/soldiers/3/name: U+001B is not a character the game prints"},
+        {std::string("A\0B", 3), "/soldiers/3/name: U+0000 is not a character the game prints"},
+        {"A\u0081", "/soldiers/3/name: U+0081 is not a character the game prints"},
     };
     for (const auto &c : refused) {
         CAPTURE(c.message);
@@ -265,6 +270,58 @@ TEST_CASE("a soldier's name is written in the game's characters, its bytes after
         CHECK(result.err.find(c.message) != std::string::npos);
         CHECK(readBytes(dir / "game_1/soldier.dat") == expected);
     }
+    const Result bell = runCli(dir.path(), {"import", "1", "-"}, R"({"bases": {"1": {"name": "Home\u0007"}}})");
+    CHECK(bell.status == 2);
+    CHECK(bell.err.find("/bases/1/name: U+0007 is not a character the game prints") != std::string::npos);
+}
+
+TEST_CASE("what a document, a file or a folder's name holds is printed escaped, never raw")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    // A soldier and a base whose names hold control characters, as a damaged save may.
+    ByteVector soldiers = readBytes(dir / "game_1/soldier.dat");
+    const std::string soldierName = "Ann\x1b[2J\nBob";
+    std::copy(soldierName.begin(), soldierName.end(), soldiers.begin() + 0x10);
+    soldiers[0x10 + soldierName.size()] = 0;
+    writeBytes(dir / "game_1/soldier.dat", soldiers);
+    writeKnownBase(dir.path());
+    ByteVector bases = readBytes(dir / "game_1/base.dat");
+    std::copy_n("Ho\rme\x07", 6, bases.begin());
+    writeBytes(dir / "game_1/base.dat", bases);
+
+    const Json exported = exportedFrom(dir.path(), {"1"});
+    REQUIRE(exported["soldiers"]["1"]["name"] == soldierName);
+    Json changed = exported;
+    changed["soldiers"]["1"]["rank"] = "Commander";
+    writeBytes(dir / "changed.json", [&] {
+        const std::string text = changed.dump();
+        return ByteVector(text.begin(), text.end());
+    }());
+    const auto before = snapshot(dir.path());
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected; // a line of the output, escaped
+    } cases[] = {
+        {{"diff", "1", (dir / "changed.json").string()}, {}, "soldier 1 Ann\\x1b[2J\\nBob: rank "},
+        {{"check", "1"}, {}, "Game 1, base 1 Ho\\rme\\x07"},
+        {{"import", "1", "-"}, R"({"bad\u001b]0;x\u0007key": 1})", "unknown part \"bad\\x1b]0;x\\x07key\""},
+        {{"import", "1", "-"}, R"({"soldiers": {"1": {"name": "Ann\u0000"}}})", "/soldiers/1/name: U+0000"},
+        {{"import", "1", "-"}, R"({"difficulty": "\u0000\n\u0085"})", "\"\\u0000\\n\\u0085\""},
+    };
+    for (const auto &c : cases) {
+        CAPTURE(c.args[0]);
+        CAPTURE(c.expected);
+        const Result result = runCli(dir.path(), c.args, c.input);
+        const std::string printed = result.out + result.err;
+        CHECK(printed.find(c.expected) != std::string::npos);
+        const auto raw = std::find_if(printed.begin(), printed.end(), [](char ch) {
+            return (ch != '\n' && static_cast<unsigned char>(ch) < 0x20) || ch == 0x7F;
+        });
+        CHECK(raw == printed.end());
+    }
+    CHECK(snapshot(dir.path()) == before);
 }
 
 TEST_CASE("exit statuses and messages as Unix tools give them")

@@ -155,12 +155,19 @@ void makeRandomGame(const fs::path &root, std::uint32_t seed)
     std::uint32_t slotSeed = seed + 4;
     for (const auto &[name, size] : files)
         writeBytes(root / "game_5" / name, pattern(size, slotSeed++));
-    // A base's name ends in zeros, as the game writes it: a name written back fills its
-    // field so, and a round trip through another name gives the same bytes.
+    // A base's name ends in zeros and holds the characters the game prints, as the game
+    // writes it: a name written back fills its field so, and a round trip through another
+    // name gives the same bytes.
     ByteVector bases = readBytes(root / "game_5/base.dat");
     for (std::size_t base = 0; base < 8; ++base) {
         const auto name = bases.begin() + std::ptrdiff_t(base * skel::BaseRecord::Size);
-        std::fill(std::find(name, name + skel::BaseRecord::NameLength, 0), name + skel::BaseRecord::NameLength, 0);
+        const auto end = std::find(name, name + skel::BaseRecord::NameLength, 0);
+        std::fill(end, name + skel::BaseRecord::NameLength, 0);
+        // The control characters, and the code page's bytes that stand for none.
+        const auto unprinted = [](std::uint8_t b) {
+            return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        };
+        std::replace_if(name, end, unprinted, std::uint8_t('x'));
     }
     writeBytes(root / "game_5/base.dat", bases);
 }
