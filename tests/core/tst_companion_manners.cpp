@@ -557,3 +557,33 @@ TEST_CASE("the date counts months from 1 and names its weekday; the year is read
     }
     CHECK(readBytes(dir / "game_1/iglob.dat") == after);
 }
+
+TEST_CASE("a row named twice, under its name now and one it had before, and a day the calendar lacks are refused")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = snapshot(dir.path());
+    const struct {
+        const char *document;
+        std::string message;
+    } cases[] = {
+        {R"({"facility_types": {"Laboratories": {"price": 1}, "Laboratory": {"price": 2}}})",
+         "/facility_types/Laboratory: the same entry as /facility_types/Laboratories (its name now and one it had "
+         "before); give each once"},
+        {R"({"bases": {"1": {"stores": {"Medi-Kit": 1, "Medi-kit": 2}}}})",
+         "/bases/1/stores/Medi-kit: the same entry as /bases/1/stores/Medi-Kit (its name now and one it had before); "
+         "give each once"},
+        {R"({"date": {"month": 2, "day": 31}})", "/date/day: February has no day 31"},
+        {R"({"date": {"month": 4, "day": 31}})", "/date/day: April has no day 31"},
+    };
+    for (const auto &c : cases) {
+        CAPTURE(c.document);
+        const Result result = runCli(dir.path(), {"import", "1", "-"}, c.document);
+        CHECK(result.status == 2);
+        CHECK(result.err.find("-: " + c.message + "\n") != std::string::npos);
+        CHECK(snapshot(dir.path()) == before);
+    }
+    // A day the month has is taken.
+    const Result leap = runCli(dir.path(), {"import", "1", "-"}, R"({"date": {"month": 3, "day": 31}})");
+    CHECK_MESSAGE(leap.status == 0, leap.err);
+}
