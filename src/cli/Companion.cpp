@@ -277,6 +277,18 @@ int commandExport(const Context &context, const std::string &target, bool all)
     return ExitOk;
 }
 
+// The problems of a refused document that an import prints, a screenful.
+constexpr std::size_t MostProblemsShown = 20;
+
+// "999,980"
+std::string withThousands(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
 void printLines(std::ostream &out, const std::vector<DiffLine> &lines)
 {
     for (const DiffLine &line : lines)
@@ -291,8 +303,12 @@ int commandImport(const Context &context, const std::string &target, const std::
     Source after = before;
     const auto problems = importDocument(document, after);
     if (!problems.empty()) {
-        for (const std::string &problem : problems)
-            context.err << ProgramName << ": " << escaped(file + ": " + problem) << '\n';
+        // A screenful, so that a document of a million mistakes does not bury the last line.
+        const std::size_t shown = std::min(problems.size(), MostProblemsShown);
+        for (std::size_t i = 0; i < shown; ++i)
+            context.err << ProgramName << ": " << escaped(file + ": " + problems[i]) << '\n';
+        if (problems.size() > shown)
+            context.err << ProgramName << ": ... and " << withThousands(problems.size() - shown) << " more\n";
         return context.fail("nothing was written");
     }
     if (changedFiles(before, after).empty()) {

@@ -587,3 +587,34 @@ TEST_CASE("a row named twice, under its name now and one it had before, and a da
     const Result leap = runCli(dir.path(), {"import", "1", "-"}, R"({"date": {"month": 3, "day": 31}})");
     CHECK_MESSAGE(leap.status == 0, leap.err);
 }
+
+TEST_CASE("an import of a document with many mistakes prints a screenful of them and counts the rest")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = snapshot(dir.path());
+    std::string document = "{";
+    for (int i = 0; i < 1000; ++i)
+        document += (i ? ", " : "") + std::string("\"part ") + std::to_string(i) + "\": 1";
+    const Result result = runCli(dir.path(), {"import", "1", "-"}, document + "}");
+    CHECK(result.status == 2);
+    std::vector<std::string> printed;
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);)
+        printed.push_back(line);
+    REQUIRE(printed.size() == 22);
+    CHECK(printed[0] == "skelvane-cli: -: /part 0: unknown part \"part 0\" of a save slot");
+    CHECK(printed[19] == "skelvane-cli: -: /part 19: unknown part \"part 19\" of a save slot");
+    CHECK(printed[20] == "skelvane-cli: ... and 980 more");
+    CHECK(printed[21] == "skelvane-cli: nothing was written");
+    CHECK(snapshot(dir.path()) == before);
+
+    // The count of a hostile document's mistakes, with its thousands apart.
+    std::string many = "{\"soldiers\": {";
+    for (int i = 0; i < 1000020; ++i)
+        many += (i ? ",\"" : "\"") + std::to_string(i + 1000) + "\":1";
+    const Result hostile = runCli(dir.path(), {"import", "1", "-"}, many + "}}");
+    CHECK(hostile.status == 2);
+    CHECK(hostile.err.find("skelvane-cli: ... and 1,000,000 more\n") != std::string::npos);
+    CHECK(snapshot(dir.path()) == before);
+}
