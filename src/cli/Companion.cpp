@@ -141,6 +141,10 @@ std::string readText(const Context &context, const std::string &name)
     if (!text)
         throw Refusal(name + ": /: larger than " + DocumentLimitText +
                       ", more than any document holds; nothing was read past that");
+    // The JSON reader would stop at a zero byte and take the document before it for all of it.
+    if (const auto zero = text->find('\0'); zero != std::string::npos)
+        throw Refusal(name + ": /: a zero byte at byte " + std::to_string(zero) +
+                      " (counted from 0), which no JSON document holds");
     return std::move(*text);
 }
 
@@ -558,16 +562,24 @@ std::string fileKey(std::string name)
 int commandRestore(const Context &context, std::string runName, const std::vector<std::string> &files)
 {
     skel::GameFolder folder = context.game();
-    // The run may be given by its folder's path too.
-    std::replace(runName.begin(), runName.end(), '\\', '/');
-    while (!runName.empty() && runName.back() == '/')
-        runName.pop_back();
-    runName = skel::pathFromUtf8(runName).filename().string();
     const auto runs = skel::listBackupRuns(folder);
-    const auto run = std::find_if(runs.begin(), runs.end(),
-                                  [&](const skel::BackupRun &r) { return fileKey(r.name) == fileKey(runName); });
+    // The run as backups prints it, escaped, or its name itself.
+    auto run = std::find_if(runs.begin(), runs.end(), [&](const skel::BackupRun &r) {
+        return r.name == runName || (escaped(r.name) != r.name && escaped(r.name) == runName);
+    });
+    if (run == runs.end()) {
+        // The run may be given by its folder's path too.
+        std::replace(runName.begin(), runName.end(), '\\', '/');
+        while (!runName.empty() && runName.back() == '/')
+            runName.pop_back();
+        runName = skel::pathFromUtf8(runName).filename().string();
+        run = std::find_if(runs.begin(), runs.end(),
+                           [&](const skel::BackupRun &r) { return fileKey(r.name) == fileKey(runName); });
+    }
     if (run == runs.end())
         throw Refusal(runName + ": no backup run of that name (skelvane-cli backups lists them)");
+    if (run->files.empty())
+        throw Refusal("nothing to restore: backup run " + run->name + " holds no file");
     std::vector<std::string> chosen;
     for (const std::string &file : files) {
         const auto held = std::find_if(run->files.begin(), run->files.end(),
@@ -586,6 +598,10 @@ int commandRestore(const Context &context, std::string runName, const std::vecto
         else
             context.out << escaped(file) << " already holds what the backup holds\n";
     }
+    if (restored.empty())
+        return context.fail("nothing to restore: " +
+                            std::string(chosen.size() == 1 ? "the file already holds" : "every file already holds") +
+                            " what backup run " + run->name + " holds");
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
                     << escaped(std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string())

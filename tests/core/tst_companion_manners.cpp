@@ -618,3 +618,62 @@ TEST_CASE("an import of a document with many mistakes prints a screenful of them
     CHECK(hostile.err.find("skelvane-cli: ... and 1,000,000 more\n") != std::string::npos);
     CHECK(snapshot(dir.path()) == before);
 }
+
+TEST_CASE("a zero byte refuses a document, naming where it lies")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const std::string document = std::string(R"({"funds": 1})") + '\0' + R"({"funds": 2})";
+    writeBytes(dir / "zero.json", ByteVector(document.begin(), document.end()));
+    const auto before = snapshot(dir.path());
+    const std::string message = ": /: a zero byte at byte 12 (counted from 0), which no JSON document holds\n";
+    const Result import = runCli(dir.path(), {"import", "1", "-"}, document);
+    CHECK(import.status == 2);
+    CHECK(import.err == "skelvane-cli: -" + message);
+    const std::string file = (dir / "zero.json").string();
+    const Result diff = runCli(dir.path(), {"diff", "1", file});
+    CHECK(diff.status == 2);
+    CHECK(diff.err == "skelvane-cli: " + file + message);
+    CHECK(snapshot(dir.path()) == before);
+}
+
+TEST_CASE("a backup run's name is printed escaped and restored by either form; a restore of nothing says so")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const ByteVector original = readBytes(dir / "game_1/liglob.dat");
+    REQUIRE(runCli(dir.path(), {"import", "1", "-"}, R"({"funds": 777})").status == 0);
+    const ByteVector changed = readBytes(dir / "game_1/liglob.dat");
+    const auto runs = backupRunFolders(dir.path());
+    REQUIRE(runs.size() == 1);
+    // A name with a line break and a terminal's command, which printed raw read as a file of
+    // the run above.
+    const std::string name = "run\n  game_1\x1b[1A";
+    const fs::path backups = dir / "skelvane-backups";
+    fs::rename(backups / runs[0], backups / fs::path(std::u8string(name.begin(), name.end())));
+    const std::string shown = "run\\n  game_1\\x1b[1A";
+
+    const Result listed = runCli(dir.path(), {"backups"});
+    CHECK(listed.status == 0);
+    CHECK(listed.out == shown + "\n  game_1/liglob.dat\n");
+
+    for (const std::string &given : {shown, name}) {
+        CAPTURE(given);
+        writeBytes(dir / "game_1/liglob.dat", changed);
+        const Result restored = runCli(dir.path(), {"restore", given});
+        CHECK_MESSAGE(restored.status == 0, restored.err);
+        CHECK(readBytes(dir / "game_1/liglob.dat") == original);
+
+        // Once more: every file holds what the run holds already.
+        const auto before = snapshot(dir.path());
+        const Result again = runCli(dir.path(), {"restore", given});
+        CHECK(again.status == 2);
+        CHECK(again.err ==
+              "skelvane-cli: nothing to restore: the file already holds what backup run " + shown + " holds\n");
+        CHECK(snapshot(dir.path()) == before);
+    }
+    fs::create_directories(backups / "empty run");
+    const Result empty = runCli(dir.path(), {"restore", "empty run"});
+    CHECK(empty.status == 2);
+    CHECK(empty.err == "skelvane-cli: nothing to restore: backup run empty run holds no file\n");
+}
