@@ -858,6 +858,7 @@ struct ArgumentWords {
     const char *command;
     const char *words;
     bool files;
+    bool runs = false; // the backup runs, for the first argument
 };
 constexpr std::array<ArgumentWords, 8> CompletedWords = {{
     {"slots", "", false},
@@ -867,7 +868,7 @@ constexpr std::array<ArgumentWords, 8> CompletedWords = {{
     {"check", "1 2 3 4 5 6 7 8 9 10 all", false},
     {"schema", "slot fixed", false},
     {"backups", "", false},
-    {"restore", "", true},
+    {"restore", "", true, true},
 }};
 
 } // namespace
@@ -903,26 +904,38 @@ void writeBashCompletion(std::ostream &out)
     Options options;
     Commands commands;
     const auto app = buildApp(options, commands);
+    // Completions are read one a line, so that names with spaces ("UFO Defense") stay whole;
+    // "-o filenames" has bash quote them as it puts them on the command line.
     out << "# bash completion for skelvane-cli, made from its command line\n"
         << "_skelvane_cli()\n{\n"
-        << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command= i\n"
+        << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command= game=. arguments=0 i\n"
+        << "    local IFS=$'\\n'\n"
         << "    if [[ $prev == --game ]]; then\n"
         << "        COMPREPLY=($(compgen -d -- \"$cur\"))\n        return\n    fi\n"
         << "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
         << "        case ${COMP_WORDS[i]} in\n"
-        << "        --game) ((i++)) ;;\n        -*) ;;\n"
-        << "        *)\n            command=${COMP_WORDS[i]}\n            break\n            ;;\n"
+        << "        --game)\n            ((i++))\n            game=${COMP_WORDS[i]}\n            ;;\n"
+        << "        -*) ;;\n"
+        << "        *)\n"
+        << "            if [[ -z $command ]]; then\n                command=${COMP_WORDS[i]}\n"
+        << "            else\n                ((arguments++))\n            fi\n"
+        << "            ;;\n"
         << "        esac\n    done\n"
-        << "    local words files=\n    case $command in\n";
+        // The folder as typed: "UFO\ Defense", "'UFO Defense'" or "~/games".
+        << "    game=${game//\\\\ / }\n    game=${game#[\\\"\\']}\n    game=${game%[\\\"\\']}\n"
+        << "    [[ $game == \"~\"* ]] && game=$HOME${game:1}\n"
+        << "    local words files= runs=\n    case $command in\n";
     std::string top = "--game --help --version";
     for (const CLI::App *command : app->get_subcommands({})) {
         top += " " + command->get_name();
         std::string words;
         bool files = false;
+        bool runs = false;
         for (const ArgumentWords &entry : CompletedWords) {
             if (command->get_name() == entry.command) {
                 words = entry.words;
                 files = entry.files;
+                runs = entry.runs;
             }
         }
         for (const CLI::Option *option : command->get_options()) {
@@ -930,13 +943,24 @@ void writeBashCompletion(std::ostream &out)
                 words += (words.empty() ? "" : " ") + option->get_name();
         }
         out << "    " << command->get_name() << ")\n        words=\"" << words << "\"\n";
-        if (files)
+        // The run is the command's first argument; its files follow.
+        if (runs)
+            out << "        if ((arguments == 0)); then\n            runs=1\n        else\n            files=1\n"
+                << "        fi\n";
+        else if (files)
             out << "        files=1\n";
         out << "        ;;\n";
     }
     out << "    *) words=\"" << top << "\" ;;\n    esac\n"
-        << "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
-        << "    if [[ -n $files ]]; then\n        COMPREPLY+=($(compgen -f -- \"$cur\"))\n    fi\n}\n"
+        << "    COMPREPLY=($(IFS=' ' && compgen -W \"$words\" -- \"$cur\"))\n"
+        << "    if [[ -n $runs ]]; then\n"
+        << "        local run\n"
+        << "        for run in \"$game/" << skel::BackupFolderName << "\"/*/; do\n"
+        << "            run=${run%/}\n            run=${run##*/}\n"
+        << "            [[ -d $game/" << skel::BackupFolderName
+        << "/$run && $run == \"${cur//\\\\ / }\"* ]] && COMPREPLY+=(\"$run\")\n"
+        << "        done\n    fi\n"
+        << "    if [[ -n $files ]]; then\n        COMPREPLY+=($(compgen -f -- \"$cur\"))\n    fi\n    return 0\n}\n"
         << "complete -o filenames -F _skelvane_cli skelvane-cli\n";
 }
 
