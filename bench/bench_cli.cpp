@@ -1,7 +1,8 @@
 // The command-line companion on the sample game, each command timed as a whole process
 // the way a script runs it: export of a slot, import of a document (unchanged, and with
 // one changed value, which writes the file after its backup), check of one slot, and
-// check of every slot, diff of two slots and of a slot against its export, next to the
+// check of every slot, diff of two slots, of a slot against its export and of two documents
+// of 100,000 keys, next to the
 // process alone (its help). Prints the median and the
 // spread of each next to its target.
 //
@@ -93,5 +94,20 @@ int main(int argc, char **argv)
            "< 20 ms");
     report("diff 3 and its export", time(runs, base + QStringList{QStringLiteral("diff"), QStringLiteral("3"), same}),
            "< 20 ms");
+    // Two documents of 100,000 keys, the same keys in opposite orders: the keys are matched
+    // by name, never by a search through the other document for each one.
+    constexpr int ManyKeys = 100000;
+    QByteArray forward = "{\"ufopaedia\": {";
+    QByteArray backward = forward;
+    for (int i = 0; i < ManyKeys; ++i) {
+        forward += (i ? ", " : "") + QByteArray("\"entry ") + QByteArray::number(i) + "\": {}";
+        backward += (i ? ", " : "") + QByteArray("\"entry ") + QByteArray::number(ManyKeys - 1 - i) + "\": {}";
+    }
+    dir.write(QStringLiteral("forward.json"), forward + "}}");
+    dir.write(QStringLiteral("backward.json"), backward + "}}");
+    report("diff of two 100,000-key documents",
+           time(std::min(runs, 5), base + QStringList{QStringLiteral("diff"), dir.file(QStringLiteral("forward.json")),
+                                                      dir.file(QStringLiteral("backward.json"))}),
+           "< 1 s");
     return 0;
 }

@@ -9,8 +9,9 @@ std::optional<std::uint8_t> windows1252Byte(QChar c)
 
 QValidator::State BaseNameValidator::validate(QString &input, int &) const
 {
+    // The characters the game prints: no control character, though the code page has bytes for them.
     for (QChar c : input) {
-        if (!windows1252Byte(c))
+        if (!skel::gamePrints(c.unicode()))
             return Invalid;
     }
     return Acceptable;

@@ -59,7 +59,7 @@ struct Context {
 
     int fail(const std::string &message) const
     {
-        err << ProgramName << ": " << message << '\n';
+        err << ProgramName << ": " << escaped(message) << '\n';
         return ExitError;
     }
 
@@ -69,9 +69,13 @@ struct Context {
         skel::GameFolder folder(gameDir);
         if (skel::checkEdition(folder).edition != skel::Edition::None)
             return folder;
-        // The game one folder down, where digital editions install it, as the launcher finds it.
-        if (const auto below = skel::findGameFolder(gameDir))
-            return skel::GameFolder(*below);
+        // The game one folder down, where digital editions install it, as the launcher finds it;
+        // of several games there, none is taken for the player.
+        const std::vector<std::filesystem::path> below = skel::gameFoldersBelow(gameDir);
+        if (below.size() == 1)
+            return skel::GameFolder(below.front());
+        if (below.size() > 1)
+            throw Refusal(skel::severalGamesText(gameDir.string(), below) + "; give one with --game");
         throw Refusal(gameDir.string() + ": no game here (neither \"" + std::string(skel::GameExecutableName) +
                       "\" nor " + std::string(skel::DosExecutableName) +
                       "); run in the game folder or give --game DIR");
@@ -116,7 +120,7 @@ std::string emptySlot(int slot)
 void warnOfSpellings(const Context &context, const skel::GameFolder &folder, int slot)
 {
     for (const skel::SlotFinding &finding : skel::checkSlotSpellings(folder, slot))
-        context.err << ProgramName << ": warning: " << finding.text << '\n';
+        context.err << ProgramName << ": warning: " << escaped(finding.text) << '\n';
 }
 
 bool isStandardStream(const std::string &name)
@@ -138,6 +142,10 @@ std::string readText(const Context &context, const std::string &name)
     if (!text)
         throw Refusal(name + ": /: larger than " + DocumentLimitText +
                       ", more than any document holds; nothing was read past that");
+    // The JSON reader would stop at a zero byte and take the document before it for all of it.
+    if (const auto zero = text->find('\0'); zero != std::string::npos)
+        throw Refusal(name + ": /: a zero byte at byte " + std::to_string(zero) +
+                      " (counted from 0), which no JSON document holds");
     return std::move(*text);
 }
 
@@ -181,11 +189,11 @@ std::string editionLine(const skel::GameFolder &folder)
 int commandSlots(const Context &context)
 {
     const skel::GameFolder folder = context.game();
-    context.out << editionLine(folder) << '\n';
+    context.out << escaped(editionLine(folder)) << '\n';
     int status = ExitOk;
     for (int slot = skel::FirstSlot; slot <= skel::LastSlot; ++slot) {
         try {
-            context.out << skel::slotLabel(slot, skel::readSlotTitle(folder, slot)) << '\n';
+            context.out << escaped(skel::slotLabel(slot, skel::readSlotTitle(folder, slot))) << '\n';
         } catch (const skel::FileError &error) {
             status = context.fail(fileErrorMessage(error));
         }
@@ -261,7 +269,8 @@ std::vector<PlacedFinding> checkOneSlot(const skel::GameFolder &folder, int slot
 void printFindings(std::ostream &out, int slot, const std::vector<PlacedFinding> &findings)
 {
     for (const PlacedFinding &placed : findings)
-        out << "Game " << slot << (placed.place.empty() ? "" : ", " + placed.place) << ": " << placed.finding.text
+        out << escaped("Game " + std::to_string(slot) + (placed.place.empty() ? "" : ", " + placed.place) + ": " +
+                       placed.finding.text)
             << '\n';
 }
 
@@ -273,10 +282,22 @@ int commandExport(const Context &context, const std::string &target, bool all)
     return ExitOk;
 }
 
+// The problems of a refused document that an import prints, a screenful.
+constexpr std::size_t MostProblemsShown = 20;
+
+// "999,980"
+std::string withThousands(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
 void printLines(std::ostream &out, const std::vector<DiffLine> &lines)
 {
     for (const DiffLine &line : lines)
-        out << line.text << '\n';
+        out << escaped(line.text) << '\n';
 }
 
 int commandImport(const Context &context, const std::string &target, const std::string &file, bool dryRun)
@@ -287,8 +308,12 @@ int commandImport(const Context &context, const std::string &target, const std::
     Source after = before;
     auto problems = importDocument(document, after);
     if (!problems.empty()) {
-        for (const std::string &problem : problems)
-            context.err << ProgramName << ": " << file << ": " << problem << '\n';
+        // A screenful, so that a document of a million mistakes does not bury the last line.
+        const std::size_t shown = std::min(problems.size(), MostProblemsShown);
+        for (std::size_t i = 0; i < shown; ++i)
+            context.err << ProgramName << ": " << escaped(file + ": " + problems[i]) << '\n';
+        if (problems.size() > shown)
+            context.err << ProgramName << ": ... and " << withThousands(problems.size() - shown) << " more\n";
         return context.fail("nothing was written");
     }
     // Writers take their turn: an import that has something to write reads the files again
@@ -328,7 +353,8 @@ int commandImport(const Context &context, const std::string &target, const std::
     }
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
-                    << std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string() << '\n';
+                    << escaped(std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string())
+                    << '\n';
     // What the slot holds now that the game does not expect; the write itself succeeded.
     if (before.kind == DocumentKind::Slot) {
         const int slot = requireSlot(target);
@@ -392,6 +418,51 @@ void leaveOutUnused(LoadedSide &side, const Json &other)
     }
 }
 
+// The year comes from a slot's "saveinfo.dat", which no write replaces and so no backup
+// holds: a side read from files without it is compared on the rest of the date.
+void leaveOutYear(const LoadedSide &side, LoadedSide &other)
+{
+    if (!side.source || side.source->year || !other.side.document.is_object())
+        return;
+    Json &document = other.side.document;
+    const auto date = document.find("date");
+    if (date != document.end() && date->is_object())
+        date->erase("year");
+}
+
+bool inBackupRun(const std::string &label)
+{
+    for (const std::filesystem::path &part : skel::pathFromUtf8(label)) {
+        if (skel::sameIgnoringCase(part.string(), skel::BackupFolderName))
+            return true;
+    }
+    return false;
+}
+
+// "compared 2 files the backup holds" when a side read from a slot folder holds some of
+// the slot's files only; empty when every file was compared.
+std::string comparedFiles(const LoadedSide &a, const LoadedSide &b)
+{
+    const Source *partial = nullptr;
+    std::size_t both = 0;
+    const std::size_t count = documentFiles(DocumentKind::Slot).size();
+    for (const LoadedSide *side : {&a, &b}) {
+        if (side->source && side->source->kind == DocumentKind::Slot && heldFiles(*side->source) < count)
+            partial = &*side->source;
+    }
+    if (!partial)
+        return {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto holds = [&](const LoadedSide &side) {
+            return !side.source || side.source->kind != DocumentKind::Slot || side.source->files[i];
+        };
+        if (holds(a) && holds(b))
+            ++both;
+    }
+    return "compared " + std::to_string(both) + (both == 1 ? " file " : " files ") +
+           (inBackupRun(partial->label) ? "the backup" : "the folder") + " holds";
+}
+
 int commandDiff(const Context &context, const std::string &first, const std::string &second, bool json)
 {
     if (isStandardStream(first) && isStandardStream(second))
@@ -413,11 +484,19 @@ int commandDiff(const Context &context, const std::string &first, const std::str
             throw Refusal(side->side.label + ": " + refused.what());
         }
     }
+    leaveOutYear(a, b);
+    leaveOutYear(b, a);
     const auto lines = diffDocuments(a.side, b.side);
-    if (json)
+    const std::string compared = comparedFiles(a, b);
+    if (json) {
         writeJson(context.out, diffJson(lines));
-    else
+        if (!compared.empty())
+            context.err << ProgramName << ": " << escaped(compared) << '\n';
+    } else {
+        if (!compared.empty())
+            context.out << escaped(compared) << '\n';
         printLines(context.out, lines);
+    }
     return lines.empty() ? ExitOk : ExitFinding;
 }
 
@@ -479,9 +558,9 @@ int commandBackups(const Context &context)
     if (runs.empty())
         context.out << "No backups yet.\n";
     for (const skel::BackupRun &run : runs) {
-        context.out << run.name << '\n';
+        context.out << escaped(run.name) << '\n';
         for (const std::string &file : run.files)
-            context.out << "  " << file << '\n';
+            context.out << "  " << escaped(file) << '\n';
     }
     return ExitOk;
 }
@@ -501,16 +580,24 @@ std::string fileKey(std::string name)
 int commandRestore(const Context &context, std::string runName, const std::vector<std::string> &files)
 {
     skel::GameFolder folder = context.game();
-    // The run may be given by its folder's path too.
-    std::replace(runName.begin(), runName.end(), '\\', '/');
-    while (!runName.empty() && runName.back() == '/')
-        runName.pop_back();
-    runName = skel::pathFromUtf8(runName).filename().string();
     const auto runs = skel::listBackupRuns(folder);
-    const auto run = std::find_if(runs.begin(), runs.end(),
-                                  [&](const skel::BackupRun &r) { return fileKey(r.name) == fileKey(runName); });
+    // The run as backups prints it, escaped, or its name itself.
+    auto run = std::find_if(runs.begin(), runs.end(), [&](const skel::BackupRun &r) {
+        return r.name == runName || (escaped(r.name) != r.name && escaped(r.name) == runName);
+    });
+    if (run == runs.end()) {
+        // The run may be given by its folder's path too.
+        std::replace(runName.begin(), runName.end(), '\\', '/');
+        while (!runName.empty() && runName.back() == '/')
+            runName.pop_back();
+        runName = skel::pathFromUtf8(runName).filename().string();
+        run = std::find_if(runs.begin(), runs.end(),
+                           [&](const skel::BackupRun &r) { return fileKey(r.name) == fileKey(runName); });
+    }
     if (run == runs.end())
         throw Refusal(runName + ": no backup run of that name (skelvane-cli backups lists them)");
+    if (run->files.empty())
+        throw Refusal("nothing to restore: backup run " + run->name + " holds no file");
     std::vector<std::string> chosen;
     for (const std::string &file : files) {
         const auto held = std::find_if(run->files.begin(), run->files.end(),
@@ -525,13 +612,18 @@ int commandRestore(const Context &context, std::string runName, const std::vecto
     const std::vector<std::string> restored = skel::restoreBackupFiles(folder, *run, chosen);
     for (const std::string &file : chosen) {
         if (std::find(restored.begin(), restored.end(), file) != restored.end())
-            context.out << "Restored " << file << '\n';
+            context.out << "Restored " << escaped(file) << '\n';
         else
-            context.out << file << " already holds what the backup holds\n";
+            context.out << escaped(file) << " already holds what the backup holds\n";
     }
+    if (restored.empty())
+        return context.fail("nothing to restore: " +
+                            std::string(chosen.size() == 1 ? "the file already holds" : "every file already holds") +
+                            " what backup run " + run->name + " holds");
     if (folder.backupFolder())
         context.out << "Backups of the replaced files: "
-                    << std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string() << '\n';
+                    << escaped(std::filesystem::relative(*folder.backupFolder(), folder.root()).generic_string())
+                    << '\n';
     return ExitOk;
 }
 
@@ -683,7 +775,7 @@ int runCompanion(const std::vector<std::string> &args, std::ostream &out, std::o
     Commands commands;
     const std::unique_ptr<CLI::App> app = buildApp(options, commands);
     const auto fail = [&](const std::string &message) {
-        err << ProgramName << ": " << message << '\n';
+        err << ProgramName << ": " << escaped(message) << '\n';
         return ExitError;
     };
     if (const auto word = commandWord(args);
@@ -786,6 +878,7 @@ struct ArgumentWords {
     const char *command;
     const char *words;
     bool files;
+    bool runs = false; // the backup runs, for the first argument
 };
 constexpr std::array<ArgumentWords, 8> CompletedWords = {{
     {"slots", "", false},
@@ -795,7 +888,7 @@ constexpr std::array<ArgumentWords, 8> CompletedWords = {{
     {"check", "1 2 3 4 5 6 7 8 9 10 all", false},
     {"schema", "slot fixed", false},
     {"backups", "", false},
-    {"restore", "", true},
+    {"restore", "", true, true},
 }};
 
 } // namespace
@@ -831,26 +924,38 @@ void writeBashCompletion(std::ostream &out)
     Options options;
     Commands commands;
     const auto app = buildApp(options, commands);
+    // Completions are read one a line, so that names with spaces ("UFO Defense") stay whole;
+    // "-o filenames" has bash quote them as it puts them on the command line.
     out << "# bash completion for skelvane-cli, made from its command line\n"
         << "_skelvane_cli()\n{\n"
-        << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command= i\n"
+        << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command= game=. arguments=0 i\n"
+        << "    local IFS=$'\\n'\n"
         << "    if [[ $prev == --game ]]; then\n"
         << "        COMPREPLY=($(compgen -d -- \"$cur\"))\n        return\n    fi\n"
         << "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
         << "        case ${COMP_WORDS[i]} in\n"
-        << "        --game) ((i++)) ;;\n        -*) ;;\n"
-        << "        *)\n            command=${COMP_WORDS[i]}\n            break\n            ;;\n"
+        << "        --game)\n            ((i++))\n            game=${COMP_WORDS[i]}\n            ;;\n"
+        << "        -*) ;;\n"
+        << "        *)\n"
+        << "            if [[ -z $command ]]; then\n                command=${COMP_WORDS[i]}\n"
+        << "            else\n                ((arguments++))\n            fi\n"
+        << "            ;;\n"
         << "        esac\n    done\n"
-        << "    local words files=\n    case $command in\n";
+        // The folder as typed: "UFO\ Defense", "'UFO Defense'" or "~/games".
+        << "    game=${game//\\\\ / }\n    game=${game#[\\\"\\']}\n    game=${game%[\\\"\\']}\n"
+        << "    [[ $game == \"~\"* ]] && game=$HOME${game:1}\n"
+        << "    local words files= runs=\n    case $command in\n";
     std::string top = "--game --help --version";
     for (const CLI::App *command : app->get_subcommands({})) {
         top += " " + command->get_name();
         std::string words;
         bool files = false;
+        bool runs = false;
         for (const ArgumentWords &entry : CompletedWords) {
             if (command->get_name() == entry.command) {
                 words = entry.words;
                 files = entry.files;
+                runs = entry.runs;
             }
         }
         for (const CLI::Option *option : command->get_options()) {
@@ -858,13 +963,24 @@ void writeBashCompletion(std::ostream &out)
                 words += (words.empty() ? "" : " ") + option->get_name();
         }
         out << "    " << command->get_name() << ")\n        words=\"" << words << "\"\n";
-        if (files)
+        // The run is the command's first argument; its files follow.
+        if (runs)
+            out << "        if ((arguments == 0)); then\n            runs=1\n        else\n            files=1\n"
+                << "        fi\n";
+        else if (files)
             out << "        files=1\n";
         out << "        ;;\n";
     }
     out << "    *) words=\"" << top << "\" ;;\n    esac\n"
-        << "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
-        << "    if [[ -n $files ]]; then\n        COMPREPLY+=($(compgen -f -- \"$cur\"))\n    fi\n}\n"
+        << "    COMPREPLY=($(IFS=' ' && compgen -W \"$words\" -- \"$cur\"))\n"
+        << "    if [[ -n $runs ]]; then\n"
+        << "        local run\n"
+        << "        for run in \"$game/" << skel::BackupFolderName << "\"/*/; do\n"
+        << "            run=${run%/}\n            run=${run##*/}\n"
+        << "            [[ -d $game/" << skel::BackupFolderName
+        << "/$run && $run == \"${cur//\\\\ / }\"* ]] && COMPREPLY+=(\"$run\")\n"
+        << "        done\n    fi\n"
+        << "    if [[ -n $files ]]; then\n        COMPREPLY+=($(compgen -f -- \"$cur\"))\n    fi\n    return 0\n}\n"
         << "complete -o filenames -F _skelvane_cli skelvane-cli\n";
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace cli {
 namespace {
@@ -16,20 +19,35 @@ const PartSpec *partOf(std::optional<DocumentKind> kind, std::string_view key)
     return kind ? findPart(*kind, key) : nullptr;
 }
 
+// The keys of an object, each with its value, found without a search through the object.
+using KeyIndex = std::unordered_map<std::string_view, const Json *>;
+KeyIndex indexOf(const Json &object)
+{
+    KeyIndex index;
+    const auto &entries = object.get_ref<const Json::object_t &>();
+    index.reserve(entries.size());
+    for (const auto &[key, value] : entries)
+        index.emplace(key, &value);
+    return index;
+}
+
 // The parts of two documents of one kind in the order of its parts, then any others.
 std::vector<std::string> partKeys(std::optional<DocumentKind> kind, const Json &a, const Json &b)
 {
     std::vector<std::string> keys;
+    std::unordered_set<std::string> seen;
     if (kind) {
         for (const PartSpec &part : documentParts(*kind)) {
             const std::string key(part.key);
-            if (a.contains(key) || b.contains(key))
+            if (a.contains(key) || b.contains(key)) {
                 keys.push_back(key);
+                seen.insert(key);
+            }
         }
     }
     for (const Json *document : {&a, &b}) {
         for (const auto &[key, value] : document->items()) {
-            if (!partOf(kind, key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            if (!partOf(kind, key) && seen.insert(key).second)
                 keys.push_back(key);
         }
     }
@@ -59,15 +77,17 @@ template <typename Both, typename One> void eachKey(const Json &a, const Json &b
             both(key, value, (other++)->second);
         return;
     }
+    const KeyIndex inA = indexOf(a);
+    const KeyIndex inB = indexOf(b);
     for (const auto &[key, value] : first) {
-        const auto other = b.find(key);
-        if (other != b.end())
-            both(key, value, *other);
+        const auto other = inB.find(key);
+        if (other != inB.end())
+            both(key, value, *other->second);
         else
             one(key, value, true);
     }
     for (const auto &[key, value] : second) {
-        if (!a.contains(key))
+        if (!inA.contains(key))
             one(key, value, false);
     }
 }
@@ -76,10 +96,11 @@ template <typename Both, typename One> void eachKey(const Json &a, const Json &b
 std::vector<std::string> unionKeys(const Json &a, const Json &b)
 {
     std::vector<std::string> keys;
+    const KeyIndex inA = indexOf(a);
     for (const auto &[key, value] : a.items())
         keys.push_back(key);
     for (const auto &[key, value] : b.items()) {
-        if (!a.contains(key))
+        if (!inA.contains(key))
             keys.push_back(key);
     }
     return keys;
@@ -99,15 +120,24 @@ public:
             return;
         }
         std::set<std::string> namedFiles;
+        const KeyIndex indexA = indexOf(a);
+        const KeyIndex indexB = indexOf(b);
         for (const std::string &key : partKeys(m_kind, a, b)) {
             const PartSpec *part = partOf(m_kind, key);
             const std::string path = "/" + pointerSegment(key);
-            const bool inA = a.contains(key);
-            const bool inB = b.contains(key);
+            const auto foundA = indexA.find(key);
+            const auto foundB = indexB.find(key);
+            const bool inA = foundA != indexA.end();
+            const bool inB = foundB != indexB.end();
             if (!inA || !inB) {
                 const DiffSide &lacking = inA ? m_b : m_a;
                 const DiffSide &holding = inA ? m_a : m_b;
                 std::string thing = part ? skel::fieldWords(key) : key;
+                // A slot folder that holds some of a slot's files only (a backup's) is
+                // compared on the files it holds.
+                if (part && lacking.source && lacking.source->kind == DocumentKind::Slot &&
+                    !lacking.source->files[part->file])
+                    continue;
                 // A side read from files lacks the file; each file is named once.
                 if (part && lacking.source && !lacking.source->files[part->file]) {
                     thing = std::string(documentFiles(lacking.source->kind)[part->file].name);
@@ -118,19 +148,19 @@ public:
                 continue;
             }
             if (!part) {
-                value(path, "", key, a[key], b[key]);
+                value(path, "", key, *foundA->second, *foundB->second);
                 continue;
             }
             switch (part->form) {
             case PartForm::Value:
-                field(&part->fields[0], path, "", skel::fieldWords(key), a[key], b[key]);
+                field(&part->fields[0], path, "", skel::fieldWords(key), *foundA->second, *foundB->second);
                 break;
             case PartForm::Record:
             case PartForm::Date:
-                record(*part, path, std::string(part->what), a[key], b[key]);
+                record(*part, path, std::string(part->what), *foundA->second, *foundB->second);
                 break;
             case PartForm::Table:
-                table(*part, path, a[key], b[key]);
+                table(*part, path, *foundA->second, *foundB->second);
                 break;
             }
         }
@@ -196,16 +226,20 @@ private:
             return;
         }
         if (spec && spec->shape == skel::FieldShape::Named && a.is_object() && b.is_object()) {
+            const KeyIndex indexA = indexOf(a);
+            const KeyIndex indexB = indexOf(b);
             for (const std::string &key : unionKeys(a, b)) {
                 const std::string where = path + "/" + pointerSegment(key);
-                if (!a.contains(key) || !b.contains(key)) {
-                    const bool inA = a.contains(key);
-                    lines.push_back({where,
-                                     title + ": " + label + " " + key + " only in " + (inA ? m_a.label : m_b.label),
-                                     inA ? a[key] : Json(), inA ? Json() : b[key], inA ? m_a.label : m_b.label});
+                const auto foundA = indexA.find(key);
+                const auto foundB = indexB.find(key);
+                if (foundA == indexA.end() || foundB == indexB.end()) {
+                    const bool inA = foundA != indexA.end();
+                    lines.push_back(
+                        {where, title + ": " + label + " " + key + " only in " + (inA ? m_a.label : m_b.label),
+                         inA ? *foundA->second : Json(), inA ? Json() : *foundB->second, inA ? m_a.label : m_b.label});
                     continue;
                 }
-                value(where, title, label + " " + key, a[key], b[key]);
+                value(where, title, label + " " + key, *foundA->second, *foundB->second);
             }
             return;
         }

@@ -80,9 +80,12 @@ struct Source {
 // Reads a slot of the game folder: every file must be there. The run remembers what
 // it read, for the write's comparison.
 Source readSlot(skel::GameFolder &folder, int slot);
-// Reads the files of a slot that a folder holds (a backup's game_3 may hold some only).
-// Throws FileError for a file that is there but cannot be read, and when none is there.
+// Reads the files of a slot that a folder holds (a backup's game_3 may hold some only) by
+// the same load as readSlot, the year included. Throws FileError for a file that is there
+// but cannot be read, and when none is there.
 Source readSlotFolder(const std::filesystem::path &folder, const std::string &label);
+// How many of its files a source holds.
+std::size_t heldFiles(const Source &source);
 // Reads the fixed values the folder's edition lets the program read, remembered as
 // readSlot's are.
 Source readFixed(skel::GameFolder &folder);

@@ -1,6 +1,5 @@
 #include "cli/DocumentParts.h"
 
-#include "core/FileBounds.h"
 #include "core/FileLayer.h"
 #include "core/FixedData.h"
 #include "core/GameDate.h"
@@ -130,18 +129,6 @@ Json exportPart(const PartSpec &part, const FileBytes &file, Records records, st
     return nullptr;
 }
 
-// The bytes of a slot file of a folder that may hold some of a slot's files only (a
-// backup's), refused as the load refuses it when it holds too few.
-FileBytes readSlotFile(const skel::GameFolder &folder, const skel::SlotFile &spec)
-{
-    const skel::GamePath path = folder.file(spec.name);
-    // Bound as a slot file, whichever slot.
-    FileBytes file{path.name(), skel::readGameFile(path, skel::slotFilePath(skel::FirstSlot, spec.name)), 0, spec.name};
-    if (!skel::slotFileWhole(spec, file.bytes.size()))
-        skel::refuseReadBeyondEnd(path);
-    return file;
-}
-
 // The bytes of a file as the last load read them.
 FileBytes lastRead(const skel::GameFolder &folder, std::string_view relative)
 {
@@ -149,44 +136,55 @@ FileBytes lastRead(const skel::GameFolder &folder, std::string_view relative)
     return FileBytes{seen->name, seen->bytes, seen->start, std::string(relative)};
 }
 
+// A slot folder as the core's slot load reads it, which has the run remember each file's
+// bytes; the document takes them as it read them, and the year of the folder's "saveinfo.dat".
+Source readSlotFiles(skel::GameFolder &folder, const std::string &slotFolder, std::string label,
+                     skel::SlotFilesRead which)
+{
+    skel::SlotTables tables;
+    skel::SlotLoadSink quiet;
+    const std::vector<skel::SlotFileId> read = skel::loadSlotFolder(folder, slotFolder, tables, quiet, which);
+    Source source{DocumentKind::Slot, std::move(label), {}, std::nullopt};
+    for (const skel::SlotFile &file : skel::SlotRecordFiles) {
+        if (std::find(read.begin(), read.end(), file.id) == read.end())
+            source.files.emplace_back();
+        else
+            source.files.push_back(lastRead(folder, skel::slotFilePath(slotFolder, file.name)));
+    }
+    source.year = skel::readSlotPlaces(folder, slotFolder).year;
+    return source;
+}
+
 } // namespace
 
 Source readSlot(skel::GameFolder &folder, int slot)
 {
-    // The core's load reads the files and has the run remember them; the document takes
-    // the files' bytes as it read them.
-    skel::SlotTables tables;
-    skel::SlotLoadSink quiet;
-    skel::loadSlot(folder, slot, tables, quiet);
-    Source source{DocumentKind::Slot, "slot " + std::to_string(slot), {}, std::nullopt};
-    for (const skel::SlotFile &file : skel::SlotRecordFiles)
-        source.files.push_back(lastRead(folder, skel::slotFilePath(slot, file.name)));
-    source.year = skel::readSlotPlaces(folder, slot).year;
-    return source;
+    return readSlotFiles(folder, skel::slotFolderPath(slot), "slot " + std::to_string(slot),
+                         skel::SlotFilesRead::Every);
 }
 
 Source readSlotFolder(const std::filesystem::path &where, const std::string &label)
 {
-    const skel::GameFolder folder(where);
-    Source source{DocumentKind::Slot, label, {}, std::nullopt};
-    bool any = false;
-    for (const skel::SlotFile &spec : skel::SlotRecordFiles) {
-        if (!skel::entryExists(folder.file(spec.name))) {
-            source.files.emplace_back();
-            continue;
-        }
-        try {
-            FileBytes file = readSlotFile(folder, spec);
-            file.name = label + "/" + file.name;
-            source.files.push_back(std::move(file));
-        } catch (const skel::FileError &error) {
-            throw skel::FileError(error.kind(), error.number(), error.path(), label + "/" + error.name());
-        }
-        any = true;
+    skel::GameFolder folder(where);
+    Source source;
+    try {
+        source = readSlotFiles(folder, "", label, skel::SlotFilesRead::Held);
+    } catch (const skel::FileError &error) {
+        throw skel::FileError(error.kind(), error.number(), error.path(), label + "/" + error.name());
     }
-    if (!any)
+    if (heldFiles(source) == 0)
         throw std::runtime_error(label + ": no file of a save slot found there");
+    for (std::optional<FileBytes> &file : source.files) {
+        if (file)
+            file->name = label + "/" + file->name;
+    }
     return source;
+}
+
+std::size_t heldFiles(const Source &source)
+{
+    return std::size_t(std::count_if(source.files.begin(), source.files.end(),
+                                     [](const std::optional<FileBytes> &file) { return file.has_value(); }));
 }
 
 Source readFixed(skel::GameFolder &folder)

@@ -7,7 +7,7 @@
 #include "core/SlotData.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <unordered_map>
 #include <variant>
 
 // A document applied onto the bytes of the game's files: every value checked against
@@ -22,10 +22,14 @@ using skel::FieldSpec;
 
 namespace {
 
-// The first character of UTF-8 text that the game's text table has no byte for, quoted
-// and named by its code point; none when every character has one (or the text is no
-// UTF-8, which the encoding refuses).
-std::optional<std::string> characterLacking(std::string_view text)
+// The first character of UTF-8 text that the game does not print in a name, and its
+// bytes in the text; none when the game prints every one (or the text is no UTF-8, which
+// the encoding refuses).
+struct NameCharacter {
+    char32_t code;
+    std::string_view text;
+};
+std::optional<NameCharacter> characterNotPrinted(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -40,11 +44,8 @@ std::optional<std::string> characterLacking(std::string_view text)
         char32_t c = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k)
             c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if (!skel::encodeGameChar(c)) {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
-            return "\"" + std::string(text.substr(i, length)) + "\" (" + code + ")";
-        }
+        if (!skel::gamePrints(c))
+            return NameCharacter{c, text.substr(i, length)};
         i += length;
     }
     return std::nullopt;
@@ -61,6 +62,24 @@ struct PathRef {
             return {};
         return parent->str() + "/" + (index == std::string::npos ? pointerSegment(echoed(key)) : std::to_string(index));
     }
+};
+
+// The rows the keys of one object name: a row may be named under its name now or a name
+// it had before, but once only, so that no spelling silently wins over the other.
+class NamedRows {
+public:
+    // The JSON path of the key that named the row before, or none for its first key.
+    std::optional<std::string> namedBefore(std::size_t row, const PathRef &where)
+    {
+        const auto [at, first] = m_paths.emplace(row, std::string());
+        if (!first)
+            return at->second;
+        at->second = where.str();
+        return std::nullopt;
+    }
+
+private:
+    std::unordered_map<std::size_t, std::string> m_paths;
 };
 
 // Applies the document's JSON onto a record, collecting a message for each problem.
@@ -114,13 +133,19 @@ public:
             if (!v.is_object())
                 return problem(path, "expected an object of names and values, not " + typeName(v));
             const auto keys = rowKeys(spec.rowNames, spec.firstRow);
+            NamedRows named;
             for (const auto &[key, entry] : v.items()) {
                 const auto at = findRow(keys, key);
                 const PathRef where{&path, key};
-                if (at == keys.end())
+                if (at == keys.end()) {
                     problem(where, "unknown " + skel::fieldWords(spec.key) + " entry \"" + echoed(key) + "\"");
+                    continue;
+                }
+                const std::size_t row = std::size_t(at - keys.begin());
+                if (const auto before = named.namedBefore(row, where))
+                    problem(where, namesTwice(*before));
                 else
-                    value(spec, record, std::size_t(at - keys.begin()), entry, where);
+                    value(spec, record, row, entry, where);
             }
             return;
         }
@@ -147,6 +172,13 @@ public:
     {
         if (!v.is_object())
             return problem(path, "expected an object of fields, not " + typeName(v));
+        const FieldSpec &monthField = dateField(part, "month");
+        const FieldSpec &dayField = dateField(part, "day");
+        const auto dayOf = [&] {
+            return std::pair{skel::readFieldNumber(monthField, record), skel::readFieldNumber(dayField, record)};
+        };
+        const auto before = dayOf();
+        const std::size_t problemsBefore = problems.size();
         for (const auto &[key, entry] : v.items()) {
             const PathRef where{&path, key};
             if (key == "year") {
@@ -194,6 +226,17 @@ public:
             }
             skel::writeFieldNumber(field, record, stored);
         }
+        // A day the calendar does not have, as the window marks it; a date the file holds already stays.
+        const auto [month, day] = dayOf();
+        if (problems.size() == problemsBefore && std::pair{month, day} != before) {
+            if (const auto wrong = skel::dayProblem(year, int(month), int(day)))
+                problem({&path, "day"}, *wrong);
+        }
+    }
+
+    static std::string namesTwice(const std::string &before)
+    {
+        return "the same entry as " + before + " (its name now and one it had before); give each once";
     }
 
     void problem(const PathRef &path, const std::string &text)
@@ -253,9 +296,14 @@ private:
         if (field.readOnly && !namesEditable)
             return problem(path, "the name \"" + current.get<std::string>() + "\" cannot be changed");
         const std::string &name = v.get_ref<const std::string &>();
-        if (const auto lacking = characterLacking(name))
-            return problem(path, "\"" + shown(v) + "\" holds " + *lacking +
-                                     ", a character the game's text table does not hold");
+        if (const auto character = characterNotPrinted(name)) {
+            // A control character has a byte of the code page, which the game shows as no letter.
+            if (character->code == 0 || skel::encodeGameChar(character->code))
+                return problem(path, skel::codePointText(character->code) + " is not a character the game prints");
+            return problem(path, "\"" + shown(v) + "\" holds \"" + std::string(character->text) + "\" (" +
+                                     skel::codePointText(character->code) +
+                                     "), a character the game's text table does not hold");
+        }
         std::vector<std::uint8_t> encoded(field.width);
         if (!skel::encodeGameText(name, encoded.data(), encoded.size()))
             return problem(path, "\"" + shown(v) + "\" is longer than the " + std::to_string(field.width) +
@@ -354,11 +402,16 @@ std::vector<std::string> importDocument(const Json &document, Source &source)
             }
             const auto keys = tableKeys(*part, &file);
             importer.namesEditable = part->editableName;
+            NamedRows named;
             for (const auto &[rowKey, row] : value.items()) {
                 const auto at = findRow(keys, rowKey);
                 const PathRef where{&path, rowKey};
                 if (at == keys.end()) {
                     importer.problem(where, "unknown " + std::string(part->what) + " \"" + echoed(rowKey) + "\"");
+                    continue;
+                }
+                if (const auto before = named.namedBefore(std::size_t(at - keys.begin()), where)) {
+                    importer.problem(where, Importer::namesTwice(*before));
                     continue;
                 }
                 std::uint8_t *bytes = rowBytes(*part, file, std::size_t(at - keys.begin()));

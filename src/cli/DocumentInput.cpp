@@ -192,6 +192,52 @@ std::string echoed(std::string_view text, std::size_t most)
     return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
+std::string escaped(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    const auto hex = [&](const char *prefix, unsigned value, int digits) {
+        out += prefix;
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            out += Hex[(value >> shift) & 0xF];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead == '\n' || lead == '\t' || lead == '\r') {
+            out += lead == '\n' ? "\\n" : lead == '\t' ? "\\t" : "\\r";
+            ++i;
+        } else if (lead == 0) {
+            out += "\\u0000";
+            ++i;
+        } else if (lead < 0x20 || lead == 0x7F) {
+            hex("\\x", lead, 2);
+            ++i;
+        } else if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+        } else {
+            // A whole UTF-8 character is kept, but for the controls U+0080 to U+009F.
+            const std::size_t length = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+            bool whole = length > 0 && i + length <= text.size();
+            for (std::size_t k = 1; whole && k < length; ++k)
+                whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+            if (!whole) {
+                hex("\\x", lead, 2);
+                ++i;
+                continue;
+            }
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            if (lead == 0xC2 && second < 0xA0)
+                hex("\\u", second, 4);
+            else
+                out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string pointerSegment(std::string_view key)
 {
     std::string out;

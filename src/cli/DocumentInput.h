@@ -38,6 +38,12 @@ Json parseDocument(const std::string &text);
 // A JSON pointer segment for a key: "Tank/Cannon" becomes "Tank~1Cannon".
 std::string pointerSegment(std::string_view key);
 
+// Text as a message prints it: control characters written as escapes (\n, \t, \r,
+// \x1b, \u0000, \u0085) and bytes that are no UTF-8 as \xff, so that nothing a
+// document, a file or a folder's name holds moves the cursor, starts a line of its own or
+// sends the terminal a command.
+std::string escaped(std::string_view text);
+
 // A value or key of the user's as a message shows it: whole when short, else its start
 // and its length, so that no message repeats a document's bulk.
 std::string echoed(std::string_view text, std::size_t most = 40);

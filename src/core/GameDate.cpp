@@ -25,6 +25,16 @@ int daysInMonth(int year, int month)
     return month == 1 && leap ? 29 : days[std::size_t(month)];
 }
 
+std::optional<std::string> dayProblem(std::optional<int> year, int month, int day)
+{
+    const bool monthKnown = month >= 0 && std::size_t(month) < MonthNames.size();
+    // A year for the days of February: the one the save holds, else a common year.
+    if (day == 0 || (monthKnown && day > daysInMonth(year.value_or(1999), month)))
+        return monthKnown ? std::string(MonthNames[std::size_t(month)]) + " has no day " + std::to_string(day)
+                          : "there is no day " + std::to_string(day);
+    return std::nullopt;
+}
+
 GameDateText describeGameDate(const GlobRecord &glob, std::optional<int> year)
 {
     GameDateText result;
@@ -44,17 +54,14 @@ GameDateText describeGameDate(const GlobRecord &glob, std::optional<int> year)
     const auto twoDigits = [](std::uint32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
     text += ", " + twoDigits(hour) + ":" + twoDigits(minute);
 
-    // A year for the days of February: the one the save holds, else a common year.
-    const int calendarYear = year.value_or(1999);
     if (!monthKnown)
         result.problems.push_back("there is no month " + std::to_string(month) +
                                   ": months count from 0 (January) to 11 (December)");
     if (weekday >= WeekdayNames.size())
         result.problems.push_back("there is no weekday " + std::to_string(weekday) +
                                   ": weekdays count from 0 (Sunday) to 6 (Saturday)");
-    if (day == 0 || (monthKnown && int(day) > daysInMonth(calendarYear, int(month))))
-        result.problems.push_back(monthKnown ? std::string(MonthNames[month]) + " has no day " + std::to_string(day)
-                                             : "there is no day " + std::to_string(day));
+    if (const auto problem = dayProblem(year, int(month), int(day)))
+        result.problems.push_back(*problem);
     if (hour > 23)
         result.problems.push_back("there is no hour " + std::to_string(hour) + ": hours count from 0 to 23");
     if (minute > 59)

@@ -22,6 +22,10 @@ int weekdayOf(int year, int month, int day);
 // The days of a month (from 0) of a year.
 int daysInMonth(int year, int month);
 
+// Why a day of a month (from 0) is no day of the calendar ("February has no day 31"), or
+// none; a year of none counts February as a common year's.
+std::optional<std::string> dayProblem(std::optional<int> year, int month, int day);
+
 struct GameDateText {
     std::string text;                  // "Saturday, 10 April 1999, 15:48"
     std::vector<std::string> problems; // each a sentence without its full stop

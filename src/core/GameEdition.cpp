@@ -41,31 +41,59 @@ bool holdsGame(const std::filesystem::path &folder)
     return false;
 }
 
+namespace {
+
+// "game/" names the folder "game".
+std::filesystem::path namedFolder(const std::filesystem::path &chosen)
+{
+    std::filesystem::path folder = chosen.lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path())
+        folder = folder.parent_path();
+    return folder;
+}
+
+} // namespace
+
 std::optional<std::filesystem::path> findGameFolder(const std::filesystem::path &chosen)
 {
     if (chosen.empty())
         return std::nullopt;
-    std::filesystem::path folder = chosen.lexically_normal();
-    if (!folder.has_filename() && folder.has_relative_path())
-        folder = folder.parent_path(); // "game/" names the folder "game"
+    const std::filesystem::path folder = namedFolder(chosen);
     if (holdsGame(folder))
         return folder;
+    const std::vector<std::filesystem::path> below = gameFoldersBelow(folder);
+    if (below.empty())
+        return std::nullopt;
+    return below.front();
+}
+
+std::vector<std::filesystem::path> gameFoldersBelow(const std::filesystem::path &chosen)
+{
+    std::vector<std::filesystem::path> games;
+    if (chosen.empty())
+        return games;
+    const std::filesystem::path folder = namedFolder(chosen);
     std::error_code ec;
-    std::vector<std::filesystem::path> children;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // A link that loops or leads nowhere is no folder, and the search goes on past it.
         std::error_code entryError;
-        if (it->is_directory(entryError))
-            children.push_back(it->path());
+        if (it->is_directory(entryError) && holdsGame(it->path()))
+            games.push_back(it->path());
     }
     // By the bytes of the names, so that the same folder is found whatever the locale.
-    std::sort(children.begin(), children.end(),
+    std::sort(games.begin(), games.end(),
               [](const auto &a, const auto &b) { return a.filename().native() < b.filename().native(); });
-    for (const std::filesystem::path &child : children) {
-        if (holdsGame(child))
-            return child;
+    return games;
+}
+
+std::string severalGamesText(const std::string &folder, const std::vector<std::filesystem::path> &games)
+{
+    std::string names;
+    for (const std::filesystem::path &game : games) {
+        const std::u8string name = game.filename().u8string();
+        names += (names.empty() ? "`" : ", `") + std::string(name.begin(), name.end()) + "`";
     }
-    return std::nullopt;
+    return folder + " holds " + std::to_string(games.size()) + " games: " + names;
 }
 
 bool gameFolderReadOnly(const GameFolder &folder)

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace skel {
 
@@ -46,6 +48,14 @@ bool holdsGame(const std::filesystem::path &folder);
 // does (digital editions install the game one folder down). Empty when neither does.
 // The editor, its launcher and the companion all accept a folder by this rule.
 std::optional<std::filesystem::path> findGameFolder(const std::filesystem::path &chosen);
+
+// Every folder directly inside `chosen` that holds the game, sorted by the bytes of their
+// names: more than one when a player keeps several games side by side, and then naming
+// `chosen` names none of them.
+std::vector<std::filesystem::path> gameFoldersBelow(const std::filesystem::path &chosen);
+
+// "<folder> holds 3 games: `0 dos`, `M gold`, `Z copy`", the games by their folders' names.
+std::string severalGamesText(const std::string &folder, const std::vector<std::filesystem::path> &games);
 
 // True when the game folder takes no new file: a copy from a disc, a folder of another
 // user, a read-only mount. Its files can be loaded, and every write is refused. Makes

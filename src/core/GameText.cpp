@@ -1,5 +1,6 @@
 #include "core/GameText.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace skel {
@@ -77,6 +78,19 @@ std::optional<std::uint8_t> encodeGameChar(char32_t c)
             return static_cast<std::uint8_t>(0x80 + i);
     }
     return std::nullopt;
+}
+
+bool gamePrints(char32_t c)
+{
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+    return !control && encodeGameChar(c).has_value();
+}
+
+std::string codePointText(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", unsigned(c));
+    return text;
 }
 
 bool encodeGameText(std::string_view utf8, std::uint8_t *out, std::size_t length)

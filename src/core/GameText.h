@@ -17,6 +17,14 @@ std::string decodeGameText(const std::uint8_t *data, std::size_t length);
 // byte for (and for the zero that ends a name).
 std::optional<std::uint8_t> encodeGameChar(char32_t c);
 
+// True for a character the game prints in a name: one its text table has a byte for,
+// other than the control characters (U+0001 to U+001F, U+007F, and U+0080 to U+009F,
+// which the table keeps for its unassigned bytes). A name takes these characters only.
+bool gamePrints(char32_t c);
+
+// "U+000A": a character as messages name it.
+std::string codePointText(char32_t c);
+
 // Encodes UTF-8 text into `length` bytes, zero-padded. False, with nothing written,
 // when the text is longer than `length` characters or holds a character without a
 // byte (or is not UTF-8).

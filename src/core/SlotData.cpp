@@ -76,9 +76,19 @@ const std::uint8_t *recordBytes(const SlotTables &tables, SlotFileId id, std::si
     return recordBytes(const_cast<SlotTables &>(tables), id, index);
 }
 
+std::string slotFolderPath(int slot)
+{
+    return std::string(SlotFolderPrefix) + std::to_string(slot);
+}
+
 std::string slotFilePath(int slot, const char *fileName)
 {
-    return std::string(SlotFolderPrefix) + std::to_string(slot) + "/" + fileName;
+    return slotFilePath(slotFolderPath(slot), fileName);
+}
+
+std::string slotFilePath(std::string_view slotFolder, const char *fileName)
+{
+    return slotFolder.empty() ? std::string(fileName) : std::string(slotFolder) + "/" + fileName;
 }
 
 void copyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
@@ -91,11 +101,20 @@ void copyBaseRecord(BaseRecord &entry, const BaseRecord &buffer)
 
 void loadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink)
 {
+    loadSlotFolder(folder, slotFolderPath(slot), tables, sink, SlotFilesRead::Every);
+}
+
+std::vector<SlotFileId> loadSlotFolder(GameFolder &folder, std::string_view slotFolder, SlotTables &tables,
+                                       SlotLoadSink &sink, SlotFilesRead which)
+{
     constexpr std::size_t largestRecord = BaseRecord::Size;
+    std::vector<SlotFileId> read;
     for (const SlotFile &file : SlotRecordFiles) {
-        sink.fileBegin(file.id);
-        const std::string relative = slotFilePath(slot, file.name);
+        const std::string relative = slotFilePath(slotFolder, file.name);
         const GamePath path = folder.file(relative);
+        if (which == SlotFilesRead::Held && !entryExists(path))
+            continue;
+        sink.fileBegin(file.id);
         GameFile in = GameFile::openExisting(path);
         requireWithinBound(in, relative);
         SeenFile seen{path.name(), 0, true, {}};
@@ -124,7 +143,9 @@ void loadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &si
         }
         in.close();
         folder.noteRead(relative, std::move(seen));
+        read.push_back(file.id);
     }
+    return read;
 }
 
 void addSlotFileWrite(StagedWrite &write, const SlotFile &file, std::string path, std::vector<std::uint8_t> bytes)

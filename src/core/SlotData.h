@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -49,8 +50,13 @@ static_assert(holds<decltype(SlotTables::ContainedAlienTable)>(ContainedAlienFil
 std::uint8_t *recordBytes(SlotTables &tables, SlotFileId id, std::size_t index);
 const std::uint8_t *recordBytes(const SlotTables &tables, SlotFileId id, std::size_t index);
 
+// The path of a slot's folder relative to the game folder: "game_3".
+std::string slotFolderPath(int slot);
 // The path of a slot file relative to the game folder: "game_3/base.dat".
 std::string slotFilePath(int slot, const char *fileName);
+// The path of a file of a slot folder given relative to the game folder, or the file's
+// own name for the game folder itself (""): "game_3/base.dat", "base.dat".
+std::string slotFilePath(std::string_view slotFolder, const char *fileName);
 
 // Told of each step of a slot load as it happens, so that fields and list rows are
 // filled in file order and a failed load leaves exactly what it reached.
@@ -74,6 +80,17 @@ template <typename Record> Record recordFrom(const std::uint8_t *bytes)
 // has the run remember each file whole. Throws FileError at the first failing step;
 // what was read before it stays.
 void loadSlot(GameFolder &folder, int slot, SlotTables &tables, SlotLoadSink &sink);
+
+// Which files a read of a slot folder takes: all of them, as a slot's load, or those the
+// folder holds (a backup run holds the files a write replaced only).
+enum class SlotFilesRead { Every, Held };
+
+// The load of a slot as loadSlot does it, from a slot folder given relative to the game
+// folder ("game_3", a backup's "skelvane-backups/<run>/game_3", or "" for the folder
+// itself). With SlotFilesRead::Held a file the folder does not hold is passed over, its
+// table left as it was. Returns the files read, in the load's order.
+std::vector<SlotFileId> loadSlotFolder(GameFolder &folder, std::string_view slotFolder, SlotTables &tables,
+                                       SlotLoadSink &sink, SlotFilesRead which);
 
 // Copies a base record read from "base.dat" into its table entry: every byte but
 // byte 15, which the table keeps (the zero that ends the name).

@@ -10,11 +10,11 @@ namespace skel {
 namespace {
 
 // The bytes of a slot file, or none when it is missing, unreadable or shorter than `length`.
-std::optional<std::vector<std::uint8_t>> readIfThere(const GameFolder &folder, int slot, const char *name,
-                                                     std::size_t length)
+std::optional<std::vector<std::uint8_t>> readIfThere(const GameFolder &folder, std::string_view slotFolder,
+                                                     const char *name, std::size_t length)
 {
     try {
-        const GamePath path = folder.file(slotFilePath(slot, name));
+        const GamePath path = folder.file(slotFilePath(slotFolder, name));
         if (!entryExists(path))
             return std::nullopt;
         std::vector<std::uint8_t> bytes = readGameFile(path);
@@ -28,9 +28,9 @@ std::optional<std::vector<std::uint8_t>> readIfThere(const GameFolder &folder, i
 }
 
 template <typename Record, std::size_t N>
-std::optional<std::array<Record, N>> readTable(const GameFolder &folder, int slot, const char *name)
+std::optional<std::array<Record, N>> readTable(const GameFolder &folder, std::string_view slotFolder, const char *name)
 {
-    const auto bytes = readIfThere(folder, slot, name, Record::Size * N);
+    const auto bytes = readIfThere(folder, slotFolder, name, Record::Size * N);
     if (!bytes)
         return std::nullopt;
     std::array<Record, N> table{};
@@ -80,11 +80,16 @@ std::string SlotPlaces::craftName(std::uint16_t place) const
 
 SlotPlaces readSlotPlaces(const GameFolder &folder, int slot)
 {
+    return readSlotPlaces(folder, slotFolderPath(slot));
+}
+
+SlotPlaces readSlotPlaces(const GameFolder &folder, std::string_view slotFolder)
+{
     SlotPlaces result;
-    if (const auto info = readIfThere(folder, slot, SaveInfoFileName, SaveInfoRecord::Size))
+    if (const auto info = readIfThere(folder, slotFolder, SaveInfoFileName, SaveInfoRecord::Size))
         result.year = recordFrom<SaveInfoRecord>(info->data()).year();
-    result.places = readTable<PlaceRecord, PlaceCount>(folder, slot, PlaceFileName);
-    result.crafts = readTable<SavedCraftRecord, SavedCraftCount>(folder, slot, CraftFileName);
+    result.places = readTable<PlaceRecord, PlaceCount>(folder, slotFolder, PlaceFileName);
+    result.crafts = readTable<SavedCraftRecord, SavedCraftCount>(folder, slotFolder, CraftFileName);
     return result;
 }
 

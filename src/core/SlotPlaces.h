@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace skel {
 
@@ -34,5 +35,8 @@ struct SlotPlaces {
 
 // Reads what the slot's files beyond the tables tell; never fails.
 SlotPlaces readSlotPlaces(const GameFolder &folder, int slot);
+// The same of a slot folder given relative to the game folder ("game_3", a backup's
+// "skelvane-backups/<run>/game_3", or "" for the folder itself).
+SlotPlaces readSlotPlaces(const GameFolder &folder, std::string_view slotFolder);
 
 } // namespace skel

@@ -720,8 +720,10 @@ TEST_CASE("a restore can itself be undone")
     CHECK(runCli(dir.path(), {"restore", first + "-2", "game_1/soldier.dat"}).status == 0);
     CHECK(readBytes(dir / "game_1/soldier.dat") == changed);
     const Result again = runCli(dir.path(), {"restore", first + "-2"});
-    CHECK(again.status == 0);
+    CHECK(again.status == 2);
     CHECK(again.out == "game_1/soldier.dat already holds what the backup holds\n");
+    CHECK(again.err ==
+          "skelvane-cli: nothing to restore: the file already holds what backup run " + first + "-2 holds\n");
 }
 
 TEST_CASE("a document larger than any is refused while it is read, and keys, numbers and values have limits")

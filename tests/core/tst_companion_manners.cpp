@@ -10,6 +10,7 @@
 #include "cli/Output.h"
 #include "core/BaseRecord.h"
 #include "core/SoldierRecords.h"
+#include "sample/Dos.h"
 
 #include <fstream>
 #include <sstream>
@@ -255,6 +256,11 @@ TEST_CASE("a soldier's name is written in the game's characters, its bytes after
                    "hold"},
         {std::string(26, 'x'),
          "/soldiers/3/name: \"" + std::string(26, 'x') + "\" is longer than the 25 characters a name holds"},
+        // Control characters, though the code page has bytes for them, and the zero that ends a name.
+        {"A\nB", "/soldiers/3/name: U+000A is not a character the game prints"},
+        {"Red\x1b[31m", "/soldiers/3/name: U+001B is not a character the game prints"},
+        {std::string("A\0B", 3), "/soldiers/3/name: U+0000 is not a character the game prints"},
+        {"A\u0081", "/soldiers/3/name: U+0081 is not a character the game prints"},
     };
     for (const auto &c : refused) {
         CAPTURE(c.message);
@@ -264,6 +270,58 @@ TEST_CASE("a soldier's name is written in the game's characters, its bytes after
         CHECK(result.err.find(c.message) != std::string::npos);
         CHECK(readBytes(dir / "game_1/soldier.dat") == expected);
     }
+    const Result bell = runCli(dir.path(), {"import", "1", "-"}, R"({"bases": {"1": {"name": "Home\u0007"}}})");
+    CHECK(bell.status == 2);
+    CHECK(bell.err.find("/bases/1/name: U+0007 is not a character the game prints") != std::string::npos);
+}
+
+TEST_CASE("what a document, a file or a folder's name holds is printed escaped, never raw")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    // A soldier and a base whose names hold control characters, as a damaged save may.
+    ByteVector soldiers = readBytes(dir / "game_1/soldier.dat");
+    const std::string soldierName = "Ann\x1b[2J\nBob";
+    std::copy(soldierName.begin(), soldierName.end(), soldiers.begin() + 0x10);
+    soldiers[0x10 + soldierName.size()] = 0;
+    writeBytes(dir / "game_1/soldier.dat", soldiers);
+    writeKnownBase(dir.path());
+    ByteVector bases = readBytes(dir / "game_1/base.dat");
+    std::copy_n("Ho\rme\x07", 6, bases.begin());
+    writeBytes(dir / "game_1/base.dat", bases);
+
+    const Json exported = exportedFrom(dir.path(), {"1"});
+    REQUIRE(exported["soldiers"]["1"]["name"] == soldierName);
+    Json changed = exported;
+    changed["soldiers"]["1"]["rank"] = "Commander";
+    writeBytes(dir / "changed.json", [&] {
+        const std::string text = changed.dump();
+        return ByteVector(text.begin(), text.end());
+    }());
+    const auto before = snapshot(dir.path());
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected; // a line of the output, escaped
+    } cases[] = {
+        {{"diff", "1", (dir / "changed.json").string()}, {}, "soldier 1 Ann\\x1b[2J\\nBob: rank "},
+        {{"check", "1"}, {}, "Game 1, base 1 Ho\\rme\\x07"},
+        {{"import", "1", "-"}, R"({"bad\u001b]0;x\u0007key": 1})", "unknown part \"bad\\x1b]0;x\\x07key\""},
+        {{"import", "1", "-"}, R"({"soldiers": {"1": {"name": "Ann\u0000"}}})", "/soldiers/1/name: U+0000"},
+        {{"import", "1", "-"}, R"({"difficulty": "\u0000\n\u0085"})", "\"\\u0000\\n\\u0085\""},
+    };
+    for (const auto &c : cases) {
+        CAPTURE(c.args[0]);
+        CAPTURE(c.expected);
+        const Result result = runCli(dir.path(), c.args, c.input);
+        const std::string printed = result.out + result.err;
+        CHECK(printed.find(c.expected) != std::string::npos);
+        const auto raw = std::find_if(printed.begin(), printed.end(), [](char ch) {
+            return (ch != '\n' && static_cast<unsigned char>(ch) < 0x20) || ch == 0x7F;
+        });
+        CHECK(raw == printed.end());
+    }
+    CHECK(snapshot(dir.path()) == before);
 }
 
 TEST_CASE("exit statuses and messages as Unix tools give them")
@@ -303,6 +361,33 @@ TEST_CASE("exit statuses and messages as Unix tools give them")
         const Result fromAbove = runCli(empty.path(), {"export", "2"});
         CHECK(fromAbove.status == 0);
         CHECK(fromAbove.out == runCli(empty / "XCOM", {"export", "2"}).out);
+    }
+    SUBCASE("a folder that holds several games is refused by every command, naming them, and none is written")
+    {
+        sample::writeDosGame(empty / "0 dos");
+        makeGame(empty / "M gold");
+        makeGame(empty / "Z copy");
+        // A run in each game to restore from, under the same name.
+        {
+            const FixedClock clock;
+            for (const char *game : {"0 dos", "M gold", "Z copy"})
+                REQUIRE(runCli(empty / game, {"import", "1", "-"}, R"({"funds": 123})").status == 0);
+        }
+        const auto runs = backupRunFolders(empty / "M gold");
+        REQUIRE(runs.size() == 1);
+        const auto before = snapshot(empty.path());
+        const std::vector<std::vector<std::string>> commands = {
+            {"slots"},        {"export", "1"}, {"import", "1", "-"}, {"diff", "1", "2"},
+            {"check", "all"}, {"backups"},     {"restore", runs[0]}};
+        for (const std::vector<std::string> &args : commands) {
+            CAPTURE(args[0]);
+            const Result result = runCli(empty.path(), args, R"({"funds": 456})");
+            CHECK(result.status == 2);
+            CHECK(result.out.empty());
+            CHECK(result.err == "skelvane-cli: " + empty.path().string() +
+                                    " holds 3 games: `0 dos`, `M gold`, `Z copy`; give one with --game\n");
+        }
+        CHECK(snapshot(empty.path()) == before);
     }
     SUBCASE("--help names every command, and a command's help its options")
     {
@@ -471,4 +556,124 @@ TEST_CASE("the date counts months from 1 and names its weekday; the year is read
         CHECK(result.err.find(c.message) != std::string::npos);
     }
     CHECK(readBytes(dir / "game_1/iglob.dat") == after);
+}
+
+TEST_CASE("a row named twice, under its name now and one it had before, and a day the calendar lacks are refused")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = snapshot(dir.path());
+    const struct {
+        const char *document;
+        std::string message;
+    } cases[] = {
+        {R"({"facility_types": {"Laboratories": {"price": 1}, "Laboratory": {"price": 2}}})",
+         "/facility_types/Laboratory: the same entry as /facility_types/Laboratories (its name now and one it had "
+         "before); give each once"},
+        {R"({"bases": {"1": {"stores": {"Medi-Kit": 1, "Medi-kit": 2}}}})",
+         "/bases/1/stores/Medi-kit: the same entry as /bases/1/stores/Medi-Kit (its name now and one it had before); "
+         "give each once"},
+        {R"({"date": {"month": 2, "day": 31}})", "/date/day: February has no day 31"},
+        {R"({"date": {"month": 4, "day": 31}})", "/date/day: April has no day 31"},
+    };
+    for (const auto &c : cases) {
+        CAPTURE(c.document);
+        const Result result = runCli(dir.path(), {"import", "1", "-"}, c.document);
+        CHECK(result.status == 2);
+        CHECK(result.err.find("-: " + c.message + "\n") != std::string::npos);
+        CHECK(snapshot(dir.path()) == before);
+    }
+    // A day the month has is taken.
+    const Result leap = runCli(dir.path(), {"import", "1", "-"}, R"({"date": {"month": 3, "day": 31}})");
+    CHECK_MESSAGE(leap.status == 0, leap.err);
+}
+
+TEST_CASE("an import of a document with many mistakes prints a screenful of them and counts the rest")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const auto before = snapshot(dir.path());
+    std::string document = "{";
+    for (int i = 0; i < 1000; ++i)
+        document += (i ? ", " : "") + std::string("\"part ") + std::to_string(i) + "\": 1";
+    const Result result = runCli(dir.path(), {"import", "1", "-"}, document + "}");
+    CHECK(result.status == 2);
+    std::vector<std::string> printed;
+    std::istringstream err(result.err);
+    for (std::string line; std::getline(err, line);)
+        printed.push_back(line);
+    REQUIRE(printed.size() == 22);
+    CHECK(printed[0] == "skelvane-cli: -: /part 0: unknown part \"part 0\" of a save slot");
+    CHECK(printed[19] == "skelvane-cli: -: /part 19: unknown part \"part 19\" of a save slot");
+    CHECK(printed[20] == "skelvane-cli: ... and 980 more");
+    CHECK(printed[21] == "skelvane-cli: nothing was written");
+    CHECK(snapshot(dir.path()) == before);
+
+    // The count of a hostile document's mistakes, with its thousands apart.
+    std::string many = "{\"soldiers\": {";
+    for (int i = 0; i < 1000020; ++i)
+        many += (i ? ",\"" : "\"") + std::to_string(i + 1000) + "\":1";
+    const Result hostile = runCli(dir.path(), {"import", "1", "-"}, many + "}}");
+    CHECK(hostile.status == 2);
+    CHECK(hostile.err.find("skelvane-cli: ... and 1,000,000 more\n") != std::string::npos);
+    CHECK(snapshot(dir.path()) == before);
+}
+
+TEST_CASE("a zero byte refuses a document, naming where it lies")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const std::string document = std::string(R"({"funds": 1})") + '\0' + R"({"funds": 2})";
+    writeBytes(dir / "zero.json", ByteVector(document.begin(), document.end()));
+    const auto before = snapshot(dir.path());
+    const std::string message = ": /: a zero byte at byte 12 (counted from 0), which no JSON document holds\n";
+    const Result import = runCli(dir.path(), {"import", "1", "-"}, document);
+    CHECK(import.status == 2);
+    CHECK(import.err == "skelvane-cli: -" + message);
+    const std::string file = (dir / "zero.json").string();
+    const Result diff = runCli(dir.path(), {"diff", "1", file});
+    CHECK(diff.status == 2);
+    CHECK(diff.err == "skelvane-cli: " + file + message);
+    CHECK(snapshot(dir.path()) == before);
+}
+
+TEST_CASE("a backup run's name is printed escaped and restored by either form; a restore of nothing says so")
+{
+    TempDir dir;
+    makeGame(dir.path());
+    const ByteVector original = readBytes(dir / "game_1/liglob.dat");
+    REQUIRE(runCli(dir.path(), {"import", "1", "-"}, R"({"funds": 777})").status == 0);
+    const ByteVector changed = readBytes(dir / "game_1/liglob.dat");
+    const auto runs = backupRunFolders(dir.path());
+    REQUIRE(runs.size() == 1);
+    // A name with a line break and a terminal's command, which printed raw read as a file of
+    // the run above.
+    const std::string name = "run\n  game_1\x1b[1A";
+    const fs::path backups = dir / "skelvane-backups";
+    fs::rename(backups / runs[0], backups / fs::path(std::u8string(name.begin(), name.end())));
+    const std::string shown = "run\\n  game_1\\x1b[1A";
+
+    const Result listed = runCli(dir.path(), {"backups"});
+    CHECK(listed.status == 0);
+    CHECK(listed.out == shown + "\n  game_1/liglob.dat\n");
+
+    for (const std::string &given : {shown, name}) {
+        CAPTURE(given);
+        writeBytes(dir / "game_1/liglob.dat", changed);
+        const Result restored = runCli(dir.path(), {"restore", given});
+        CHECK_MESSAGE(restored.status == 0, restored.err);
+        CHECK(readBytes(dir / "game_1/liglob.dat") == original);
+
+        // Once more: every file holds what the run holds already.
+        const auto before = snapshot(dir.path());
+        const Result again = runCli(dir.path(), {"restore", given});
+        CHECK(again.status == 2);
+        CHECK(again.err ==
+              "skelvane-cli: nothing to restore: the file already holds what backup run " + shown + " holds\n");
+        CHECK(snapshot(dir.path()) == before);
+    }
+    fs::create_directories(backups / "empty run");
+    const Result empty = runCli(dir.path(), {"restore", "empty run"});
+    CHECK(empty.status == 2);
+    CHECK(empty.err == "skelvane-cli: nothing to restore: backup run empty run holds no file\n");
 }

@@ -155,12 +155,19 @@ void makeRandomGame(const fs::path &root, std::uint32_t seed)
     std::uint32_t slotSeed = seed + 4;
     for (const auto &[name, size] : files)
         writeBytes(root / "game_5" / name, pattern(size, slotSeed++));
-    // A base's name ends in zeros, as the game writes it: a name written back fills its
-    // field so, and a round trip through another name gives the same bytes.
+    // A base's name ends in zeros and holds the characters the game prints, as the game
+    // writes it: a name written back fills its field so, and a round trip through another
+    // name gives the same bytes.
     ByteVector bases = readBytes(root / "game_5/base.dat");
     for (std::size_t base = 0; base < 8; ++base) {
         const auto name = bases.begin() + std::ptrdiff_t(base * skel::BaseRecord::Size);
-        std::fill(std::find(name, name + skel::BaseRecord::NameLength, 0), name + skel::BaseRecord::NameLength, 0);
+        const auto end = std::find(name, name + skel::BaseRecord::NameLength, 0);
+        std::fill(end, name + skel::BaseRecord::NameLength, 0);
+        // The control characters, and the code page's bytes that stand for none.
+        const auto unprinted = [](std::uint8_t b) {
+            return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        };
+        std::replace_if(name, end, unprinted, std::uint8_t('x'));
     }
     writeBytes(root / "game_5/base.dat", bases);
 }
@@ -380,14 +387,30 @@ TEST_CASE("a dry run prints the changes and writes nothing")
     CHECK(snapshot(dir.path()) == before);
 }
 
-TEST_CASE("diff against a backup's slot folder names each file it lacks once; two slots differ field by field")
+TEST_CASE("diff reads a slot folder as it reads the slot; a backup run is compared on the files it holds")
 {
     TempDir dir;
     sample::writeSampleGame(dir.path());
     const Json document = exported(dir.path(), "3");
     const std::string name = document["soldiers"]["5"]["name"].get<std::string>();
     const std::int64_t firing = document["soldiers"]["5"]["firing_accuracy"].get<std::int64_t>();
-    REQUIRE(importText(dir.path(), "3", R"({"soldiers": {"5": {"firing_accuracy": 77}}})").status == 0);
+    const std::int64_t funds = document["funds"].get<std::int64_t>();
+    const std::string slotFolder = (dir / "game_3").string();
+
+    // The folder's own "saveinfo.dat" gives its year, as it does the slot's.
+    for (const auto &[first, second] :
+         {std::pair{std::string("3"), slotFolder}, std::pair{slotFolder, std::string("3")}}) {
+        const Result same = runCli(dir.path(), {"diff", first, second});
+        CAPTURE(first);
+        CHECK(same.status == 0);
+        CHECK(same.out.empty());
+        CHECK(same.err.empty());
+    }
+
+    REQUIRE(
+        importText(dir.path(), "3",
+                   R"({"funds": )" + std::to_string(funds + 1000) + R"(, "soldiers": {"5": {"firing_accuracy": 77}}})")
+            .status == 0);
     const auto runs = backupRunFolders(dir.path());
     REQUIRE(runs.size() == 1);
     const std::string backup = (dir / "skelvane-backups" / runs[0] / "game_3").string();
@@ -395,22 +418,27 @@ TEST_CASE("diff against a backup's slot folder names each file it lacks once; tw
     const Result diff = runCli(dir.path(), {"diff", backup, "3"});
     CHECK(diff.status == 1);
     CHECK(lines(diff.out) == std::vector<std::string>{
-                                 backup + " has no liglob.dat",
-                                 backup + " has no iglob.dat",
-                                 backup + " has no facil.dat",
-                                 backup + " has no base.dat",
+                                 "compared 2 files the backup holds",
+                                 "funds " + std::to_string(funds) + " -> " + std::to_string(funds + 1000),
                                  "soldier 5 " + name + ": firing accuracy " + std::to_string(firing) + " -> 77",
-                                 backup + " has no astore.dat",
-                                 backup + " has no up.dat",
                              });
     const Result json = runCli(dir.path(), {"diff", backup, "3", "--json"});
     CHECK(json.status == 1);
+    CHECK(json.err == "skelvane-cli: compared 2 files the backup holds\n");
     const Json entries = Json::parse(json.out);
-    REQUIRE(entries.size() == 7);
-    CHECK(entries[0]["only_in"] == "3");
-    CHECK(entries[4]["path"] == "/soldiers/5/firing_accuracy");
-    CHECK(entries[4]["from"] == firing);
-    CHECK(entries[4]["to"] == 77);
+    REQUIRE(entries.size() == 2);
+    CHECK(entries[1]["path"] == "/soldiers/5/firing_accuracy");
+    CHECK(entries[1]["from"] == firing);
+    CHECK(entries[1]["to"] == 77);
+
+    // Right after the run is restored, the slot holds what the backup holds.
+    REQUIRE(runCli(dir.path(), {"restore", runs[0]}).status == 0);
+    for (const auto &[first, second] : {std::pair{backup, std::string("3")}, std::pair{std::string("3"), backup}}) {
+        const Result restored = runCli(dir.path(), {"diff", first, second});
+        CAPTURE(first);
+        CHECK(restored.status == 0);
+        CHECK(lines(restored.out) == std::vector<std::string>{"compared 2 files the backup holds"});
+    }
 
     const Result twoSlots = runCli(dir.path(), {"diff", "1", "2"});
     CHECK(twoSlots.status == 1);
