@@ -236,8 +236,8 @@ private slots:
         QVERIFY(dir.read("game_2/up.dat") != before["game_2/up.dat"]);
     }
 
-    // A file where the backups' folder should be stops every write with a message
-    // that names it; nothing is written.
+    // A file where the backups' folder should be (like a link there, which could lead out
+    // of the game) stops every write with a message that names it; nothing is written.
     void backupFolderThatIsAFile()
     {
         testing::GameDir dir;
@@ -249,7 +249,7 @@ private slots:
         testing::chooseSlot(*w, 1);
         run(Command::SlotWrite, *w);
         run(Command::FixedWrite, *w);
-        QCOMPARE(boxes.texts(), (QStringList{"Invalid file name - %s.", "Invalid file name - %s."}));
+        QCOMPARE(boxes.texts(), (QStringList{"File access denied.", "File access denied."}));
         QCOMPARE(boxes.seen[0].informative, QStringLiteral("skelvane-backups\nNothing was changed."));
         QCOMPARE(boxes.seen[1].informative, QStringLiteral("skelvane-backups\nNothing was changed."));
         QCOMPARE(gameFiles(dir), before);

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <new>
+
 bool writeGameFiles(QWidget *parent, skel::GameFolder &folder, const std::function<void(skel::StagedWrite &)> &add,
                     const std::function<void()> &reload)
 {
@@ -45,6 +47,13 @@ bool writeGameFiles(QWidget *parent, skel::GameFolder &folder, const std::functi
         return false;
     } catch (const skel::WriterBusy &busy) {
         Messages::runTimeError(parent, QString::fromStdString(busy.what()));
+        return false;
+    } catch (const std::bad_alloc &) {
+        // The write turns what runs out of memory while it changes files into a file error;
+        // this is what ran out before it began.
+        Messages::runTimeError(
+            parent, QStringLiteral("Not enough memory to write the changes. ") +
+                        QString::fromUtf8(skel::NothingChanged.data(), qsizetype(skel::NothingChanged.size())));
         return false;
     }
     reload();

@@ -71,10 +71,16 @@ SizeBound sizeBoundOf(std::string_view relative)
         return {DosExecutableSize, LargestExecutable, "the game's", "GEOSCAPE.EXE"};
     if (sameIgnoringCase(name, ObjectFileName))
         return {ObjectRecord::Size * ObjectCount, LargestObjectFile, "the game's", "obdata.dat"};
-    const std::size_t slash = name.find('/');
+    // A slot file wherever its folder lies (a slot, a backup's copy of one, a folder given
+    // to the companion), known by its name or by its folder's.
+    const std::size_t slash = name.rfind('/');
     const std::string file = lowerAscii(slash == std::string::npos ? name : name.substr(slash + 1));
-    if (slash != std::string::npos && isSlotFolder(std::string_view(name).substr(0, slash)))
-        return {slotFileGameSize(file), LargestSlotFile, "a saved game's", file};
+    const std::string_view folder =
+        slash == std::string::npos ? std::string_view() : std::string_view(name).substr(0, slash);
+    const std::size_t parentStart = folder.rfind('/');
+    const std::string_view parent = parentStart == std::string_view::npos ? folder : folder.substr(parentStart + 1);
+    if (const std::uint64_t size = slotFileGameSize(file); size != 0 || isSlotFolder(parent))
+        return {size, LargestSlotFile, "a saved game's", file};
     return {0, LargestSlotFile, "a game's", file};
 }
 

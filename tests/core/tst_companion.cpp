@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <thread>
@@ -596,6 +598,44 @@ TEST_CASE("an import over which another program writes in the last moment refuse
         before.erase("game_1/soldier.dat");
         CHECK(after == before);
     }
+}
+
+TEST_CASE("another program writing in place at a random moment of an import, 200 times over, loses nothing")
+{
+    // The other program sets the second soldier's kills in place, as the game saves, at a
+    // random moment while the import sets the first soldier's: whatever the moment, its
+    // byte stays, and the import either lands whole or refuses having written nothing.
+    TempDir dir;
+    makeGame(dir.path());
+    const fs::path soldiers = dir / "game_1/soldier.dat";
+    std::mt19937 random(20261214);
+    int refused = 0;
+    for (int round = 1; round <= 200; ++round) {
+        CAPTURE(round);
+        const std::uint8_t theirs = std::uint8_t(round % 200 + 1);
+        const int delay = std::uniform_int_distribution<int>(0, 40000)(random); // microseconds
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            std::fstream out(soldiers, std::ios::in | std::ios::out | std::ios::binary);
+            out.seekp(0x0A + 68);
+            out.put(char(theirs));
+        });
+        const Result result =
+            import(dir.path(), "1", R"({"soldiers": {"1": {"kills": )" + std::to_string(round) + "}}}");
+        other.join();
+        const ByteVector now = readBytes(soldiers);
+        CHECK(now.at(0x0A + 68) == theirs);
+        if (result.status == 0) {
+            CHECK(now.at(0x0A) == round % 256);
+        } else {
+            ++refused;
+            CHECK(result.status == 2);
+#ifndef _WIN32 // where a file the other program holds open cannot be renamed over ("File access denied")
+            CHECK_MESSAGE(result.err.find("changed on disk") != std::string::npos, result.err);
+#endif
+        }
+    }
+    MESSAGE(refused << " of 200 imports refused for the other program's write, the others landed");
 }
 
 TEST_CASE("twelve imports of different soldiers into one slot at once all land")
