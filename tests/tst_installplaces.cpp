@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -125,6 +126,53 @@ private slots:
             QVERIFY2(places.contains(QUrl::fromLocalFile(folder)), qPrintable(folder));
         QCOMPARE(game, found[1]);
         QCOMPARE(settings.value(gamefolder::LastFolderKey).toString(), found[1]);
+    }
+
+    // A folder that holds several games one folder down names none: the player is asked which,
+    // and may go back to the folder dialog instead.
+    void severalGamesAreAPick()
+    {
+        QTemporaryDir root;
+        const QString base = QDir::cleanPath(root.path());
+        QVERIFY(makeEntries(base, {"0 dos/UFOEXE/GEOSCAPE.EXE", "M gold/UFO Defense.exe", "Z copy/UFO Defense.exe"}));
+        QSettings settings(base + "/skelvane.conf", QSettings::IniFormat);
+        int folderDialogs = 0;
+        QString asked;
+        QStringList offered;
+        QTimer player;
+        connect(&player, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                // The player chooses the folder of the games; the second time, having gone back, gives up.
+                if (++folderDialogs == 3) {
+                    dialog->reject();
+                    return;
+                }
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(QDir::toNativeSeparators(base));
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (auto *pick = qobject_cast<QInputDialog *>(modal)) {
+                asked = pick->labelText();
+                offered = pick->comboBoxItems();
+                if (folderDialogs == 1) {
+                    pick->reject(); // back to the folder dialog
+                } else {
+                    pick->setTextValue(QStringLiteral("M gold"));
+                    pick->accept();
+                }
+            }
+        });
+        player.start(10);
+        const QString game = gamefolder::chooseGameFolder(settings, {});
+        player.stop();
+        QCOMPARE(folderDialogs, 2);
+        QCOMPARE(offered, (QStringList{"0 dos", "M gold", "Z copy"}));
+        QCOMPARE(asked, QDir::toNativeSeparators(base) +
+                            QStringLiteral(" holds 3 games: `0 dos`, `M gold`, `Z copy`.\n\nWhich of them do you want "
+                                           "to edit?"));
+        QCOMPARE(game, base + "/M gold");
+        QCOMPARE(settings.value(gamefolder::LastFolderKey).toString(), base + "/M gold");
     }
 
     // The places are the computer, the home folder and the games found now: those of an earlier

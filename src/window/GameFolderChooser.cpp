@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -242,11 +243,29 @@ QString chooseGameFolder(QSettings &settings, const QStringList &found)
         const QString chosen = dialog->selectedFiles().value(0);
         if (chosen.isEmpty())
             return {};
-        const QString game = gameFolderFor(chosen);
+        QString game = gameFolderFor(chosen);
         if (game.isEmpty()) {
             QMessageBox::warning(nullptr, Caption, noGameText(chosen));
             start = chosen;
             continue;
+        }
+        // A folder that holds several games one folder down names none of them: the player
+        // picks one.
+        const std::filesystem::path folder = toNativePath(QDir::cleanPath(chosen));
+        if (const auto below = skel::gameFoldersBelow(folder); !skel::holdsGame(folder) && below.size() > 1) {
+            QStringList names;
+            for (const std::filesystem::path &each : below)
+                names << fromNativePath(each.filename());
+            const QString question = QString::fromStdString(skel::severalGamesText(
+                                         QDir::toNativeSeparators(QDir::cleanPath(chosen)).toStdString(), below)) +
+                                     QStringLiteral(".\n\nWhich of them do you want to edit?");
+            bool picked = false;
+            const QString name = QInputDialog::getItem(nullptr, Caption, question, names, 0, false, &picked);
+            if (!picked) {
+                start = chosen;
+                continue;
+            }
+            game = QDir::cleanPath(QDir(chosen).filePath(name));
         }
         settings.setValue(LastFolderKey, game);
         settings.sync();
