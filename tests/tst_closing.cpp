@@ -190,6 +190,36 @@ private slots:
         QCOMPARE(closing.game.boxes.texts(), QStringList());
         QVERIFY(!closing.game.w->isVisible());
     }
+
+    // A window that goes while a field has the focus and a typed text that its commit
+    // would change commits nothing: the focus leaves the field after the tables and the
+    // editors' signals are gone, and no control tells anyone of a change any more.
+    void aWindowGoingWithAFieldInHandCommitsNothing_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("a soldier") << QStringLiteral("lbSoldiers") << QStringLiteral("veSoldierKills");
+        QTest::newRow("an object") << QStringLiteral("lbWeapons") << QStringLiteral("veWeight");
+        QTest::newRow("a live alien") << QStringLiteral("lbAliens") << QStringLiteral("veAliensBase");
+    }
+    void aWindowGoingWithAFieldInHandCommitsNothing()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, field);
+        Closing closing(0, QMessageBox::Discard);
+        testing::showPageOf(closing.game.get<QListWidget>(list));
+        closing.game.clickRow(list, 0);
+        QApplication::setActiveWindow(closing.game.w.get());
+        ValidatedEdit *edit = closing.game.field(field);
+        closing.game.retype(field, QStringLiteral("007"));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->text(), QStringLiteral("007")); // a commit shows "7"
+        int changes = 0;
+        QObject::connect(edit, &QLineEdit::textChanged, [&changes] { ++changes; });
+        closing.game.w.reset();
+        QCOMPARE(changes, 0);
+        QCOMPARE(closing.changed(), (QMap<QString, QList<int>>()));
+    }
 };
 
 QTEST_MAIN(TestClosing)

@@ -7,6 +7,7 @@
 #include "app/GameWrites.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
+#include "app/ValidatedEdit.h"
 #include "app/WarningList.h"
 #include "bases/BaseEditor.h"
 #include "core/FileLayer.h"
@@ -143,7 +144,18 @@ TAMain::TAMain(QWidget *parent)
     fitToScreen();
 }
 
-TAMain::~TAMain() = default;
+TAMain::~TAMain()
+{
+    // The pages go after the tables and the slot events they store into: a field that
+    // loses the focus while the window goes commits nothing, and no control tells an
+    // editor of a change any more.
+    qApp->removeEventFilter(this);
+    for (ValidatedEdit *field : findChildren<ValidatedEdit *>())
+        field->stopCommits();
+    for (QWidget *control : findChildren<QWidget *>())
+        control->blockSignals(true);
+    m_slotEvents.blockSignals(true);
+}
 
 void TAMain::buildWelcomePage(QWidget *page)
 {
