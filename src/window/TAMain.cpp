@@ -111,7 +111,7 @@ TAMain::TAMain(QWidget *parent)
                                                     SelectedSlot, this,      m_ilFacilities, m_ilWeapons,
                                                     m_slotEvents, m_edition, m_places}
 {
-    m_context.reloadSlot = [this] { sbSavedLoadClick(); };
+    m_context.reloadSlot = [this] { reloadSlot(); };
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(kTitle);
     setWindowIcon(svgIcon(QStringLiteral(":/icons/skelvane.svg")));
@@ -506,6 +506,11 @@ private:
 
 void TAMain::cbSavedGameSelect(int row)
 {
+    if (!mayLeaveSlot(QStringLiteral("Write them before loading another saved game?"))) {
+        // The slot stays loaded with its changes, and the list says so.
+        cbSavedGame->setCurrentIndex(SelectedSlot.isEmpty() ? -1 : SelectedSlot.toInt() - 1);
+        return;
+    }
     SelectedSlot = QString::number(row + 1);
     if (loadSlot() == SlotLoad::Failed) {
         pcSaved->setEnabled(false);
@@ -518,6 +523,12 @@ void TAMain::cbSavedGameSelect(int row)
 }
 
 void TAMain::sbSavedLoadClick()
+{
+    if (mayLeaveSlot(QStringLiteral("Write them before loading the saved game again?")))
+        reloadSlot();
+}
+
+void TAMain::reloadSlot()
 {
     if (loadSlot() == SlotLoad::Failed)
         pcSaved->setEnabled(false);
@@ -562,7 +573,7 @@ void TAMain::sbSavedWriteClick()
     m_fundsDate->storeForWrite(m_slot);
     const int slot = SelectedSlot.toInt();
     const auto add = [&](skel::StagedWrite &write) { skel::addSlotWrite(write, slot, m_slot, m_slot.Funds.funds()); };
-    if (!writeGameFiles(this, m_folder, add, [this] { sbSavedLoadClick(); }))
+    if (!writeGameFiles(this, m_folder, add, [this] { reloadSlot(); }))
         return;
     m_slotWritten = m_slot;
     showWritten(lSavedWritten);
@@ -689,8 +700,16 @@ void TAMain::updateTitle()
 
 bool TAMain::mayClose()
 {
-    const bool fixed = fixedUnwritten();
-    const bool slot = slotUnwritten();
+    return settleUnwritten(fixedUnwritten(), slotUnwritten(), QStringLiteral("Write them before closing?"));
+}
+
+bool TAMain::mayLeaveSlot(const QString &question)
+{
+    return settleUnwritten(false, slotUnwritten(), question);
+}
+
+bool TAMain::settleUnwritten(bool fixed, bool slot, const QString &question)
+{
     if (!fixed && !slot)
         return true;
     const QString slotName =
@@ -702,11 +721,11 @@ bool TAMain::mayClose()
         text = QStringLiteral("The fixed game values have changes that are not written.");
     else
         text = QStringLiteral("%1 has changes that are not written.").arg(slotName.at(0).toUpper() + slotName.mid(1));
-    text += QStringLiteral("\n\nWrite them before closing?");
+    text += QStringLiteral("\n\n") + question;
     switch (Messages::askBeforeClosing(this, text)) {
     case Messages::CloseAnswer::Write:
         // Each side is written by its own command, as its button writes it; a write
-        // that fails (its error on show) or does not happen keeps the window open.
+        // that fails (its error on show) or does not happen stops the close or the load.
         if (fixed) {
             sbFixedWriteClick();
             if (fixedUnwritten())
