@@ -50,8 +50,10 @@ QStringList textsOf(std::span<const skel::FieldChoice> items)
 
 void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec)
 {
-    field->setMinValue(spec.min);
-    field->setMaxValue(spec.max);
+    // No more than its bytes hold, and no less: the record keeps the value shown.
+    const skel::FieldRange range = skel::fieldRange(spec);
+    field->setMinValue(range.min);
+    field->setMaxValue(range.max);
     field->setTypedLength(spec.typed);
 }
 

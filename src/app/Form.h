@@ -50,8 +50,9 @@ template <std::size_t N> QStringList textsOf(const char *const (&rows)[N])
 }
 
 // Gives the controls of `fields` found among the children of `within` the limits their
-// descriptions state: a validated field its least and greatest value and the characters it
-// takes, a name that can be edited its length.
+// descriptions state: a validated field its least and greatest value (skel::fieldRange,
+// never beyond what its bytes hold) and the characters it takes, a name that can be edited
+// its length.
 void applyFieldLimits(QWidget *within, std::span<const skel::FieldSpec> fields);
 void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec);
 
