@@ -57,6 +57,15 @@ void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec)
     field->setTypedLength(spec.typed);
 }
 
+void showAsReadOnly(QLineEdit *field)
+{
+    field->setReadOnly(true);
+    QPalette palette = field->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    field->setPalette(palette);
+}
+
 void applyFieldLimits(QWidget *within, std::span<const skel::FieldSpec> fields)
 {
     for (const skel::FieldSpec &spec : fields) {

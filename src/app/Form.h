@@ -61,6 +61,10 @@ void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec);
 // the words of a one-line legend.
 QList<int> wordCentres(const QLabel *caption);
 
+// Shows a field whose value is only told, never typed: read-only, on the page's own
+// background instead of an editable field's white, so that it does not invite typing.
+void showAsReadOnly(QLineEdit *field);
+
 // A plain caption label; the field it names, if any, is its buddy, so that keyboard
 // and screen-reader users reach the field by it.
 QLabel *makeCaption(QWidget *parent, const QString &text, const QRect &geometry, QWidget *buddy = nullptr);

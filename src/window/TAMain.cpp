@@ -52,6 +52,16 @@
 
 namespace {
 
+// The first control of `page` that Tab reaches.
+QWidget *firstControlOf(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page))
+            return w;
+    }
+    return nullptr;
+}
+
 std::function<int()> &welcomeChooser()
 {
     static std::function<int()> chooser;
@@ -140,6 +150,19 @@ TAMain::TAMain(QWidget *parent)
     // Asked while the desktop session is ending, when the player can still answer.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TAMain::commitData, Qt::DirectConnection);
 #endif
+    // A control that takes the focus, by Tab or otherwise, is scrolled into view when the
+    // pages scroll on a small screen.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        QWidget *content = m_pagesArea->widget();
+        if (!now || !content->isAncestorOf(now))
+            return;
+        // The whole control (a field's cursor alone would leave most of it hidden), as much
+        // of it as the pages hold.
+        const QRect control = QRect(now->mapTo(content, QPoint(0, 0)), now->size()).intersected(content->rect());
+        const int margin = 4;
+        m_pagesArea->ensureVisible(control.center().x(), control.center().y(), control.width() / 2 + margin,
+                                   control.height() / 2 + margin);
+    });
     FormCreate();
     fitToScreen();
 }
@@ -150,6 +173,7 @@ TAMain::~TAMain()
     // loses the focus while the window goes commits nothing, and no control tells an
     // editor of a change any more.
     qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
     for (ValidatedEdit *field : findChildren<ValidatedEdit *>())
         field->stopCommits();
     for (QWidget *control : findChildren<QWidget *>())
@@ -591,13 +615,17 @@ void TAMain::showWritten(QLabel *line)
     QString text = QStringLiteral("Written %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     QString whole = text;
     if (const auto &backups = m_folder.backupFolder()) {
-        const QString path = QString::fromStdString(backups->lexically_relative(m_folder.root()).generic_string());
+        const std::filesystem::path relative = backups->lexically_relative(m_folder.root());
+        const QString path = QString::fromStdString(relative.generic_string());
         whole += QStringLiteral(", backup in %1").arg(path);
-        // The path on a line of its own, shortened in its middle to fit; the tooltip has it whole.
+        // The path on a line of its own: the run's name whole, the folders before it
+        // shortened in their middle to fit; the tooltip has it all.
+        const QString run = QString::fromStdString(relative.filename().generic_string());
+        const QString folders = path.chopped(run.size());
         const QString lead = QStringLiteral("backup in ");
         const QFontMetrics metrics(line->font());
-        const int room = line->contentsRect().width() - metrics.horizontalAdvance(lead) - 2;
-        text += QStringLiteral(",\n") + lead + metrics.elidedText(path, Qt::ElideMiddle, room);
+        const int room = line->contentsRect().width() - metrics.horizontalAdvance(lead + run) - 2;
+        text += QStringLiteral(",\n") + lead + metrics.elidedText(folders, Qt::ElideMiddle, qMax(room, 0)) + run;
     }
     line->setText(text);
     line->setToolTip(whole);
@@ -629,6 +657,19 @@ void TAMain::showWarnings()
     m_warnings->show();
 }
 
+QRect TAMain::frameInside(const QRect &available, QRect frame)
+{
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    return frame;
+}
+
 void TAMain::fitToScreen()
 {
     const QScreen *where = screen();
@@ -651,18 +692,16 @@ void TAMain::fitToScreen()
     if (size.height() < PagesSize.height())
         size.setWidth(qMin(PagesSize.width() + bar, room.width()));
     setFixedSize(size);
-
-    QRect outer(outerNow.topLeft(), size.grownBy(frame));
-    if (outer.right() > free.right())
-        outer.moveRight(free.right());
-    if (outer.bottom() > free.bottom())
-        outer.moveBottom(free.bottom());
-    if (outer.left() < free.left())
-        outer.moveLeft(free.left());
-    if (outer.top() < free.top())
-        outer.moveTop(free.top());
-    if (outer.topLeft() != outerNow.topLeft())
-        move(outer.topLeft());
+    // Before it is shown the desktop chooses the place; once shown, the whole frame, title
+    // bar included, lies inside the free area. The place is given as that of the inside,
+    // which means the same to every desktop whether or not the frame is known yet.
+    if (!isVisible())
+        return;
+    const QRect outer =
+        frameInside(free, QRect(innerNow.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame)));
+    const QPoint inside = outer.topLeft() + QPoint(frame.left(), frame.top());
+    if (inside != innerNow.topLeft())
+        setGeometry(QRect(inside, size));
 }
 
 void TAMain::showEvent(QShowEvent *event)
@@ -672,6 +711,11 @@ void TAMain::showEvent(QShowEvent *event)
     if (!m_placedOnScreen) {
         m_placedOnScreen = true;
         fitToScreen();
+        // The keyboard starts in the first control of the page on show.
+        if (!isAncestorOf(focusWidget())) {
+            if (QWidget *first = firstControlOf(pcMain->currentWidget()))
+                first->setFocus(Qt::OtherFocusReason);
+        }
     }
 }
 
