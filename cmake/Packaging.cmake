@@ -85,6 +85,8 @@ install(FILES ${SKELVANE_CLI_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR
 if(SKELVANE_BUILD_TESTS)
     # The launcher's suite is made with the others in tests/, before this file is read.
     target_link_libraries(tst_launcher PRIVATE skelvane_launcher_lib)
+    target_compile_definitions(tst_launcher PRIVATE SKELVANE_LAUNCHER_BIN="$<TARGET_FILE:skelvane-launcher>")
+    add_dependencies(tst_launcher skelvane-launcher)
 
     # Installs this build into a temporary prefix and checks what landed there.
     add_test(NAME packaging_install

@@ -460,8 +460,8 @@ private slots:
             QVERIFY2(finished[quarter] == building[quarter], qPrintable(QString::number(quarter)));
     }
 
-    // The line a write leaves: never broken inside a word, never cut; the backup's path
-    // shortened in its middle, whole in the tooltip.
+    // The line a write leaves: never broken inside a word, never cut; the backup run's name
+    // whole, the folders before it shortened in their middle, the path whole in the tooltip.
     void writtenLineFits()
     {
         testing::SavedGame game;
@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QVERIFY2(QRegularExpression(QStringLiteral("^Written \\d\\d:\\d\\d:\\d\\d,$")).match(lines[0]).hasMatch(),
                  qPrintable(lines[0]));
-        QVERIFY(lines[1].startsWith(QLatin1String("backup in skelvane-")));
+        QVERIFY2(lines[1].startsWith(QLatin1String("backup in ")), qPrintable(lines[1]));
         QVERIFY(lines[1].contains(QChar(0x2026)));
         const QFontMetrics metrics(line->font());
         for (const QString &text : lines)
@@ -481,6 +481,7 @@ private slots:
         const QStringList runs =
             QDir(game.dir.file(QStringLiteral("skelvane-backups"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(runs.size(), 1);
+        QVERIFY2(lines[1].endsWith(QLatin1Char('/') + runs[0]), qPrintable(lines[1]));
         QCOMPARE(line->toolTip(), lines[0].chopped(1) + QStringLiteral(", backup in skelvane-backups/") + runs[0]);
     }
 

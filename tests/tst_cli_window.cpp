@@ -90,8 +90,16 @@ private slots:
         case skel::FieldKind::Number: {
             auto *edit = qobject_cast<ValidatedEdit *>(control);
             QVERIFY2(edit, "a number's control is a validated field");
-            QCOMPARE(limit(edit->minValue()), limit(spec.min));
-            QCOMPARE(limit(edit->maxValue()), limit(spec.max));
+            // The range both take: the field's limits within what its bytes hold. The amount
+            // field of the stores list takes the range of the row chosen in it (engineers and
+            // scientists in one byte each, the stores in two): tst_everyfield types into each.
+            const bool rowOfTheStores =
+                spec.control == skel::fields::base::stores.control && spec.shape == skel::FieldShape::Single;
+            if (!rowOfTheStores) {
+                const skel::FieldRange range = skel::fieldRange(spec);
+                QCOMPARE(limit(edit->minValue()), limit(range.min));
+                QCOMPARE(limit(edit->maxValue()), limit(range.max));
+            }
             QCOMPARE(edit->typedLength(), int(spec.typed));
             break;
         }

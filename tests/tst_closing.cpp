@@ -7,9 +7,11 @@
 #include "TestSupport.h"
 
 #include "core/FileLayer.h"
+#include "core/SlotData.h"
 #include "window/TAMain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -189,6 +191,121 @@ private slots:
         closing.game.w->close();
         QCOMPARE(closing.game.boxes.texts(), QStringList());
         QVERIFY(!closing.game.w->isVisible());
+    }
+
+    // Loading another slot, or the same one again with Ctrl+L, while the loaded one has
+    // unwritten changes asks as the close does. "Write changes" writes the loaded slot and
+    // then loads; "Discard" loads; "Cancel" keeps the slot, its changes and its row in the
+    // slot list.
+    void leavingASlotAsksFirst_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("answer");
+        const QList<QPair<const char *, QMessageBox::StandardButton>> answers = {
+            {"write", QMessageBox::Save}, {"discard", QMessageBox::Discard}, {"cancel", QMessageBox::Cancel}};
+        for (bool byKey : {false, true}) {
+            for (const auto &[answerName, answer] : answers)
+                QTest::addRow("%s, %s", byKey ? "Ctrl+L" : "another slot", answerName) << byKey << int(answer);
+        }
+    }
+    void leavingASlotAsksFirst()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(int, answer);
+        Closing closing(Slot, QMessageBox::StandardButton(answer));
+        TAMain &w = *closing.game.w;
+        auto *slotList = closing.game.get<QComboBox>("cbSavedGame");
+        const QString slotRow = slotList->itemText(0);
+        if (byKey) {
+            // In the field just typed in, as the player goes on.
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(closing.game.field("veSoldierKills"), Qt::Key_L, Qt::ControlModifier);
+        } else
+            testing::chooseSlot(w, 2);
+        // A button's key clicks it a moment later, as the button shows itself pressed.
+        QTRY_COMPARE(closing.game.boxes.seen.size(), 1);
+        QCOMPARE(
+            closing.game.boxes.texts(),
+            QStringList{QStringLiteral("The saved game \"%1\" has changes that are not written.\n\n%2")
+                            .arg(slotRow, byKey ? QStringLiteral("Write them before loading the saved game again?")
+                                                : QStringLiteral("Write them before loading another saved game?"))});
+        QStringList buttons = closing.game.boxes.seen[0].buttonTexts;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Write changes"}));
+
+        const bool written = answer == QMessageBox::Save;
+        const bool loaded = answer != QMessageBox::Cancel;
+        QMap<QString, QList<int>> expected;
+        if (written)
+            expected.insert(kSoldiers, {kSoldierKills});
+        QCOMPARE(closing.changed(), expected);
+        if (written)
+            QCOMPARE(testing::le16(closing.game.dir.read(kSoldiers), kSoldierKills), quint16(39));
+        const int slotNow = loaded && !byKey ? 2 : 1;
+        QCOMPARE(w.selectedSlot(), QString::number(slotNow));
+        QCOMPARE(slotList->currentIndex(), slotNow - 1);
+        QCOMPARE(slotList->currentText(), slotList->itemText(slotNow - 1));
+        // The soldier's kills as the tables hold them now: the edit kept, or what the loaded file holds.
+        const QByteArray soldiersNow = closing.game.dir.read(QStringLiteral("game_%1/soldier.dat").arg(slotNow));
+        QCOMPARE(int(w.slotTables().SoldierTable[0].kills()),
+                 loaded ? int(testing::le16(soldiersNow, kSoldierKills)) : 39);
+        QCOMPARE(w.windowTitle(), loaded ? QStringLiteral("Skelvane " SKELVANE_VERSION)
+                                         : QStringLiteral("Skelvane " SKELVANE_VERSION " *"));
+        if (!loaded) {
+            // The edit goes on to be written as before.
+            closing.game.press("sbSavedWrite");
+            QCOMPARE(testing::le16(closing.game.dir.read(kSoldiers), kSoldierKills), quint16(39));
+        }
+    }
+
+    // "Write changes" whose write fails keeps the slot, its changes and its row.
+    void aFailedWriteKeepsTheSlot()
+    {
+        Closing closing(Slot, QMessageBox::Save);
+        testing::failStep(
+            [](int step, const QString &path) {
+                return step == int(skel::FileStep::Write) && path.endsWith(kSoldiers) &&
+                       !path.contains(QLatin1String("skelvane-backups"));
+            },
+            ENOSPC);
+        testing::chooseSlot(*closing.game.w, 2);
+        QTRY_COMPARE(closing.game.boxes.seen.size(), 2);
+        QCOMPARE(closing.game.boxes.seen[1].text, QStringLiteral("Disk full."));
+        QCOMPARE(closing.game.w->selectedSlot(), QStringLiteral("1"));
+        QCOMPARE(closing.game.get<QComboBox>("cbSavedGame")->currentIndex(), 0);
+        QCOMPARE(int(closing.game.w->slotTables().SoldierTable[0].kills()), 39);
+        QCOMPARE(closing.game.w->windowTitle(), QStringLiteral("Skelvane " SKELVANE_VERSION " *"));
+        QCOMPARE(closing.changed(), (QMap<QString, QList<int>>()));
+    }
+
+    // A window that goes while a field has the focus and a typed text that its commit
+    // would change commits nothing: the focus leaves the field after the tables and the
+    // editors' signals are gone, and no control tells anyone of a change any more.
+    void aWindowGoingWithAFieldInHandCommitsNothing_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("a soldier") << QStringLiteral("lbSoldiers") << QStringLiteral("veSoldierKills");
+        QTest::newRow("an object") << QStringLiteral("lbWeapons") << QStringLiteral("veWeight");
+        QTest::newRow("a live alien") << QStringLiteral("lbAliens") << QStringLiteral("veAliensBase");
+    }
+    void aWindowGoingWithAFieldInHandCommitsNothing()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, field);
+        Closing closing(0, QMessageBox::Discard);
+        testing::showPageOf(closing.game.get<QListWidget>(list));
+        closing.game.clickRow(list, 0);
+        QApplication::setActiveWindow(closing.game.w.get());
+        ValidatedEdit *edit = closing.game.field(field);
+        closing.game.retype(field, QStringLiteral("007"));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->text(), QStringLiteral("007")); // a commit shows "7"
+        int changes = 0;
+        QObject::connect(edit, &QLineEdit::textChanged, [&changes] { ++changes; });
+        closing.game.w.reset();
+        QCOMPARE(changes, 0);
+        QCOMPARE(closing.changed(), (QMap<QString, QList<int>>()));
     }
 };
 

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -295,6 +298,13 @@ private slots:
                      .match(line->toolTip())
                      .hasMatch(),
                  qPrintable(line->toolTip()));
+        // The line names the backup run whole; only the folders before it may be shortened.
+        const QStringList lines = line->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith(QLatin1String("backup in ")) && lines[1].endsWith(QLatin1Char('/') + runs[0]),
+                 qPrintable(lines[1]));
+        QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(lines[1]) <= line->contentsRect().width(),
+                 qPrintable(lines[1]));
 
         // The fixed side tells of its own changes and writes.
         testing::showPageOf(game.get<QWidget>("lbArmor"));
@@ -304,6 +314,133 @@ private slots:
         game.key(Qt::Key_S, Qt::ControlModifier);
         QTRY_COMPARE(game.title(), QStringLiteral("Skelvane 1.2"));
         QVERIFY(game.get<QLabel>("lFixedWritten")->text().startsWith(QLatin1String("Written ")));
+    }
+
+    // At start the keyboard is in the first control of the page on show, the welcome page's link.
+    void theFirstControlHasTheFocusAtStart()
+    {
+        Game game;
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("l66"));
+    }
+
+    // Where the pages scroll (a window smaller than they are, as on a small screen), a control
+    // that Tab takes the keyboard to is scrolled into view.
+    void tabScrollsTheFocusedControlIntoView()
+    {
+        Game game;
+        testing::chooseSlot(*game.w, 1);
+        game.w->setFixedSize(420, 300);
+        QCoreApplication::processEvents();
+        auto *area = game.w->findChild<QScrollArea *>();
+        QVERIFY(area);
+        testing::showPageOf(game.get<QWidget>("lbSoldiers"));
+        QApplication::setActiveWindow(game.w.get());
+        game.get<QWidget>("lbSoldiers")->setFocus(Qt::TabFocusReason);
+        bool scrolled = false;
+        QStringList unseen;
+        for (int i = 0; i < 60; ++i) {
+            game.key(Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            if (!now || !area->widget()->isAncestorOf(now))
+                continue;
+            scrolled = scrolled || area->verticalScrollBar()->value() > 0 || area->horizontalScrollBar()->value() > 0;
+            // The control as far as the pages hold it.
+            const QRect shown =
+                QRect(now->mapTo(area->viewport(), QPoint(0, 0)), now->size())
+                    .intersected(QRect(area->widget()->mapTo(area->viewport(), QPoint(0, 0)), area->widget()->size()));
+            const QRect view = area->viewport()->rect();
+            const bool fits = now->width() <= view.width() && now->height() <= view.height();
+            if (fits ? !view.contains(shown) : !view.intersects(shown))
+                unseen << QStringLiteral("%1 %2,%3 %4x%5 in %6x%7")
+                              .arg(now->objectName() + QLatin1Char('/') + QLatin1String(now->metaObject()->className()))
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(shown.width())
+                              .arg(shown.height())
+                              .arg(view.width())
+                              .arg(view.height());
+        }
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
+        QVERIFY(scrolled);
+    }
+
+    // What the window only tells (where a soldier is, the missions, the year) does not look
+    // like a field to type in: read-only, on the page's background, and typing changes nothing.
+    void toldValuesLookReadOnly()
+    {
+        Game game;
+        testing::chooseSlot(*game.w, 1);
+        for (const char *name : {"eSoldierBase", "eSoldierCraft", "eSoldierMissions", "eDateYear"}) {
+            auto *field = game.get<QLineEdit>(name);
+            testing::showPageOf(field);
+            QVERIFY2(field->isReadOnly(), name);
+            QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base),
+                     field->palette().color(QPalette::Active, QPalette::Window));
+            const QString shown = field->text();
+            testing::typeInto(field, QStringLiteral("12"));
+            QCOMPARE(field->text(), shown);
+        }
+    }
+
+    // The window's frame, title bar included, is moved inside the screen's free area, no
+    // further than needed.
+    void frameInsideTheFreeArea_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("placed");
+        // 1280 x 800 at 150 %: 853 x 533, a window as high as the screen.
+        QTest::newRow("title bar above the screen")
+            << QRect(0, 0, 853, 533) << QRect(104, -30, 645, 533) << QPoint(104, 0);
+        QTest::newRow("under a top panel") << QRect(0, 27, 1280, 773) << QRect(10, 0, 645, 589) << QPoint(10, 27);
+        QTest::newRow("past the right and the bottom")
+            << QRect(0, 0, 1024, 600) << QRect(600, 300, 645, 589) << QPoint(379, 11);
+        QTest::newRow("inside already") << QRect(0, 0, 1920, 1080) << QRect(200, 100, 645, 589) << QPoint(200, 100);
+        QTest::newRow("larger than the area") << QRect(0, 24, 800, 576) << QRect(-5, 0, 900, 700) << QPoint(0, 24);
+    }
+    void frameInsideTheFreeArea()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, placed);
+        const QRect inside = TAMain::frameInside(available, frame);
+        QCOMPARE(inside.topLeft(), placed);
+        QCOMPARE(inside.size(), frame.size());
+    }
+    // The window put with its title bar above the screen is brought back inside it.
+    void windowComesBackInsideTheScreen()
+    {
+        Game game;
+        const QRect free = game.w->screen()->availableGeometry();
+        game.w->move(free.left() + 20, free.top() - 40);
+        game.w->fitToScreen();
+        QVERIFY2(free.contains(game.w->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(game.w->frameGeometry().x()).arg(game.w->frameGeometry().y())));
+        // Without a frame known yet, the inside leaves room for a title bar above it.
+        if (game.w->frameGeometry() == game.w->geometry())
+            QVERIFY(game.w->geometry().top() >= free.top() + 20);
+    }
+
+    // No explanation is cut off: every label that wraps its words is as tall as its lines. The
+    // suite runs this at 100 %, and again at 125 and 150 %.
+    void noExplanationIsClipped()
+    {
+        Game game;
+        testing::chooseSlot(*game.w, 1);
+        QStringList clipped;
+        for (QLabel *label : game.w->findChildren<QLabel *>()) {
+            if (!label->wordWrap() || label->text().isEmpty())
+                continue;
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height())
+                clipped << QStringLiteral("%1 (%2 of %3 pixels): %4")
+                               .arg(label->objectName())
+                               .arg(label->height())
+                               .arg(needed)
+                               .arg(label->text().left(40));
+        }
+        QCOMPARE(clipped, QStringList());
     }
 
     // The folder the window edits is on the welcome page and in the edition line.

@@ -86,8 +86,8 @@ void chooseValue(const Game &game, const skel::FieldSpec &spec, int index)
 }
 
 // A text typed into a field of a chosen record, and the number the field's bytes then hold:
-// a value past the field's limits is stored as the limit, typing stops at the field's
-// length, and a setter keeps the low bytes of what it is given.
+// a value past the field's limits, or past what its bytes hold, is stored as the limit
+// (never as its low bytes), and typing stops at the field's length.
 struct TypedCase {
     const char *name;
     std::string_view table;
@@ -126,7 +126,10 @@ const TypedCase kTypedCases[] = {
     {"armor under", "armor", "under", "lbArmor", 3, 3, 0, "31", 31},
     {"craft points -2", "craft", "points", "lbCrafts", 0, 0, 0, "-2", 65534},
     {"craft points -32768", "craft", "points", "lbCrafts", 6, 6, 0, "-32768", 32768},
-    {"craft maximum speed 70000", "craft", "maximum_speed", "lbCrafts", 1, 1, 0, "70000", 4464},
+    {"craft points above what two signed bytes hold", "craft", "points", "lbCrafts", 5, 5, 0, "40000", 32767},
+    {"craft points below what two signed bytes hold", "craft", "points", "lbCrafts", 4, 4, 0, "-40000", 32768},
+    {"craft maximum speed 70000", "craft", "maximum_speed", "lbCrafts", 1, 1, 0, "70000", 65535},
+    {"craft maximum speed -1", "craft", "maximum_speed", "lbCrafts", 2, 2, 0, "-1", 0},
     {"craft acceleration", "craft", "acceleration", "lbCrafts", 3, 3, 0, "9", 9},
     {"craft fuel", "craft", "fuel_capacity", "lbCrafts", 4, 4, 0, "2500", 2500},
     {"craft weapon pods", "craft", "weapon_pods", "lbCrafts", 2, 2, 0, "3", 3},
@@ -135,23 +138,28 @@ const TypedCase kTypedCases[] = {
     {"HWP capacity of the supply ship", "craft", "hwp_capacity", "lbCrafts", 12, 12, 0, "7", 7},
     {"UFO firing interval", "craft", "ufo_firing_interval", "lbCrafts", 7, 7, 0, "24", 24},
     {"UFO score", "craft", "ufo_score_worth", "lbCrafts", 8, 8, 0, "300", 300},
-    {"UFO weapon range", "craft", "ufo_weapon_range", "lbCrafts", 9, 9, 0, "65537", 1},
-    {"UFO weapon damage", "craft", "ufo_weapon_damage", "lbCrafts", 10, 10, 0, "-1", 65535},
+    {"UFO weapon range", "craft", "ufo_weapon_range", "lbCrafts", 9, 9, 0, "65537", 65535},
+    {"UFO weapon damage", "craft", "ufo_weapon_damage", "lbCrafts", 10, 10, 0, "-1", 0},
     {"craft weapon range", "craft weapon", "range", "lbCraftWeapons", 0, 0, 0, "1234", 1234},
     {"craft weapon hit ratio", "craft weapon", "hit_ratio", "lbCraftWeapons", 1, 1, 0, "95", 95},
     {"craft weapon reload", "craft weapon", "reload_time", "lbCraftWeapons", 2, 2, 0, "16", 16},
     {"craft weapon damage", "craft weapon", "damage", "lbCraftWeapons", 3, 3, 0, "9999", 9999},
     {"craft weapon ammo", "craft weapon", "ammo", "lbCraftWeapons", 4, 4, 0, "50", 50},
     {"craft weapon ammo type, five keys typed", "craft weapon", "ammo_type", "lbCraftWeapons", 5, 5, 0, "12345", 1234},
-    {"object weight 300 keeps its low 8 bits", "object", "weight", "lbWeapons", 3, 8, 0, "300", 44},
-    {"object clip size -5", "object", "clip_size", "lbAmmo", 0, 1, 0, "-5", 251},
+    {"object weight 300", "object", "weight", "lbWeapons", 3, 8, 0, "300", 255},
+    {"object weight -3", "object", "weight", "lbWeapons", 4, 12, 0, "-3", 0},
+    {"object clip size -5", "object", "clip_size", "lbAmmo", 0, 1, 0, "-5", 0},
     {"grenade damage", "object", "damage", "lbGrenades", 1, 20, 0, "77", 77},
     {"scoring points of a misc object", "object", "scoring_points", "lbMisc", 0, 28, 0, "12", 12},
     {"object aimed accuracy", "object", "accuracy_aimed", "lbWeapons", 0, 0, 0, "99", 99},
     {"object display priority", "object", "display_priority", "lbMisc", 39, 79, 0, "6", 6},
-    {"object melee TUs", "object", "tu_melee_attack", "lbWeapons", 17, 46, 0, "256", 0},
+    {"object melee TUs", "object", "tu_melee_attack", "lbWeapons", 17, 46, 0, "256", 255},
     {"stores, Engineer 40", "base", "engineers", "lbBasesBase", 0, 0, 0, "40", 40},
-    {"stores, Engineer 300 keeps the low 8 bits", "base", "engineers", "lbBasesBase", 0, 0, 0, "300", 44},
+    {"stores, Engineer 300", "base", "engineers", "lbBasesBase", 0, 0, 0, "300", 255},
+    {"stores, Scientist 9999", "base", "scientists", "lbBasesBase", 0, 0, 0, "9999", 255},
+    {"stores, Stingray Launcher -4", "base", "stores", "lbBasesBase", 0, 0, 0, "-4", 0},
+    {"live alien, base index 300", "containment entry", "base_index", "lbAliens", 0, 0, 0, "300", 255},
+    {"live alien, base index -1", "containment entry", "base_index", "lbAliens", 0, 0, 0, "-1", 0},
     {"stores, Scientist 7", "base", "scientists", "lbBasesBase", 0, 0, 0, "7", 7},
     {"stores, Stingray Launcher 12", "base", "stores", "lbBasesBase", 0, 0, 0, "12", 12},
     {"stores, first empty row 5", "base", "stores", "lbBasesBase", 0, 0, 43, "5", 5},
@@ -303,6 +311,8 @@ private slots:
         auto *edit = game.field(text(spec->control));
         testing::showPageOf(edit);
         testing::retype(edit, QString::fromLatin1(c.typed));
+        // Leaving the field commits it: it shows the value stored (below).
+        QTest::keyClick(edit, Qt::Key_Tab);
         game.press(home.fixedValues ? QStringLiteral("sbFixedWrite") : QStringLiteral("sbSavedWrite"));
 
         const QString changed = fields::onlyFieldChanged(files, home.file, at, spec->width,
@@ -312,6 +322,7 @@ private slots:
         skel::FieldSpec asStored = *spec;
         asStored.isSigned = false;
         QCOMPARE(fields::readNumber(asStored, after, at), c.stored);
+        QCOMPARE(edit->text(), QString::number(fields::readNumber(*spec, after, at)));
         // Choosing the record again shows what was stored.
         choose();
         QCOMPARE(edit->value(), fields::readNumber(*spec, after, at));

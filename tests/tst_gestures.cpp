@@ -380,7 +380,7 @@ private slots:
     void fieldsWaitForAChosenRow()
     {
         QFETCH(int, index);
-        const ListOnShow shown(index);
+        ListOnShow shown(index);
         const ListCase &c = shown.c;
         // The stores rows are fields of the base chosen in the base list.
         const bool stores = c.list == QLatin1String("lbBaseStores");
@@ -391,6 +391,7 @@ private slots:
         if (c.saved) {
             testing::clickRow(shown.list, 1);
             testing::retype(shown.field, QStringLiteral("7"));
+            shown.game.boxes.answerWith(QMessageBox::Discard);
             QTest::keyClick(shown.field, Qt::Key_L, Qt::ControlModifier);
             QTRY_COMPARE((stores ? bases : shown.list)->selectedItems().size(), 0);
         }

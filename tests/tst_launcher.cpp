@@ -13,7 +13,9 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,8 @@ private slots:
     void cancellingStartsNothing();
     void reportsAnEditorThatCannotStart();
     void folderDialogFitsItsTitleAndColumns();
+    void commandLineAnswersWithoutADisplay_data();
+    void commandLineAnswersWithoutADisplay();
 
 private:
     // Runs the launcher with `player` answering its dialogs; the editor's starts are recorded.
@@ -490,6 +494,50 @@ void TestLauncher::folderDialogFitsItsTitleAndColumns()
     QVERIFY2(dialog->width() >= QFontMetrics(dialog->font()).horizontalAdvance(title),
              qPrintable(QStringLiteral("%1 wide for \"%2\"").arg(dialog->width()).arg(title)));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose the game folder"));
+}
+
+// --help and --version of the launcher and of the editor answer on the standard output and
+// exit, with no display to open a window on (no DISPLAY, WAYLAND_DISPLAY or platform set). The
+// editor's help tells what it does when started outside a game: it asks for the folder.
+void TestLauncher::commandLineAnswersWithoutADisplay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("answer"); // a pattern for the whole output
+    const QString launcher = QStringLiteral(SKELVANE_LAUNCHER_BIN);
+    const QString editor = QStringLiteral(SKELVANE_BIN);
+    QTest::newRow("launcher --help") << launcher << "--help"
+                                     << R"(^Usage: skelvane-launcher \[--help \| --version\]\n.*game folder.*\n$)";
+    QTest::newRow("launcher --version") << launcher << "--version"
+                                        << "^skelvane-launcher " SKELVANE_VERSION "\n$";
+    QTest::newRow("editor --help")
+        << editor << "--help"
+        << R"(^Usage: skelvane \[--help \| --version\]\n.*anywhere else to choose that folder.*\n$)";
+    QTest::newRow("editor --version") << editor << "--version"
+                                      << "^skelvane " SKELVANE_VERSION "\n$";
+}
+
+void TestLauncher::commandLineAnswersWithoutADisplay()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, argument);
+    QFETCH(QString, answer);
+    QTemporaryDir folder;
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(folder.path());
+    run.start(program, {argument});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(answer, QRegularExpression::DotMatchesEverythingOption).match(out).hasMatch(),
+             qPrintable(out));
+    QCOMPARE(run.readAllStandardError(), QByteArray());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestLauncher)

@@ -84,13 +84,16 @@ private slots:
         game.write();
         const QByteArray after = game.slotFile("iglob.dat");
         QCOMPARE(le32(after, 0), 12u);
-        QCOMPARE(le32(after, 4), 0xFFFFFFFFu);
+        QCOMPARE(le32(after, 4), 0u); // -1 is less than the four unsigned bytes hold
         QCOMPARE(le32(after, 12), 9u);
         QCOMPARE(le32(after, 16), 60u);
         QCOMPARE(le32(after, 60), 3u);
         QVERIFY(after.mid(20, 40) == iglob.mid(20, 40));
 
-        // The weekday stored as FF FF FF FF shows as the field's maximum.
+        // The weekday stored as FF FF FF FF (by another program) shows as the field's maximum.
+        QByteArray odd = after;
+        put32(odd, 4, 0xFFFFFFFFu);
+        game.dir.write(game.slotPath("iglob.dat"), odd);
         game.chooseSlot(1);
         QCOMPARE(game.field("veDateWeekday")->text(), QStringLiteral("6"));
     }
@@ -132,7 +135,7 @@ private slots:
         QCOMPARE(game.field("veFacilDefHitRatio")->text(), QStringLiteral("150"));
         game.write();
         const QByteArray after = game.slotFile("facil.dat");
-        QCOMPARE(quint8(after[16 * 16 + 5]), quint8(255));
+        QCOMPARE(quint8(after[16 * 16 + 5]), quint8(0)); // -1 is less than the byte holds
         QCOMPARE(testing::le16(after, 16 * 16 + 2), quint16(32767));
         QCOMPARE(quint8(after[16 * 3 + 10]), quint8(100));
         for (int record = 0; record < 17; ++record) {
@@ -256,7 +259,11 @@ private slots:
         game.write();
         const QByteArray after = game.slotFile("astore.dat");
         QCOMPARE(QByteArray(after.constData() + 12, 3), QByteArray("\x00\x01\x02", 3));
-        QCOMPARE(QByteArray(after.constData() + 36, 3), QByteArray("\x09\x00\x2C", 3));
+        // 300 is more than the base index's byte holds: 255, not its low byte, also as the
+        // field shows it once left.
+        QTest::keyClick(game.field("veAliensBase"), Qt::Key_Tab);
+        QCOMPARE(game.field("veAliensBase")->text(), QStringLiteral("255"));
+        QCOMPARE(QByteArray(after.constData() + 36, 3), QByteArray("\x09\x00\xFF", 3));
         for (int n = 0; n < 50; ++n)
             QVERIFY(after.mid(n * 12 + 3, 9) == astore.mid(n * 12 + 3, 9));
     }

@@ -138,6 +138,8 @@ private slots:
         auto &table = game.tables().FacilityTypeTable;
         const auto original = table[0].bytes;
         table[0].setPrice(1234);
+        // The change is not written: the load asks first, and the player lets it go.
+        game.boxes.answerWith(QMessageBox::Discard);
         game.press("sbSavedLoad");
         QVERIFY(table[0].bytes == original);
         QCOMPARE(game.get<QListWidget>("lbSoldiers")->currentRow(), -1);

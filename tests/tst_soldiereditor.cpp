@@ -653,6 +653,7 @@ private slots:
         game.retype("veSoldierKills", "33");
         QCOMPARE(int(game.table(5).kills()), 33);
 
+        game.boxes.answerWith(QMessageBox::Discard);
         game.get<QToolButton>("sbSavedLoad")->click();
         QCOMPARE(game.list()->count(), 250);
         QVERIFY(game.list()->selectedItems().isEmpty());
@@ -687,6 +688,7 @@ private slots:
         SoldierGame game([](Roster &) {});
         game.retype("veSoldierInitStrength", "99");
         QCOMPARE(int(game.table(1).initStrength()), 99);
+        game.boxes.answerWith(QMessageBox::Discard);
         game.chooseSlot(1);
         QCOMPARE(game.tableBytes(), game.fileBytes());
         QCOMPARE(game.field("veSoldierInitStrength")->text(), QStringLiteral("30"));

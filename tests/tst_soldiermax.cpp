@@ -258,6 +258,7 @@ private slots:
         SoldierGame game(recruit, [](Roster &) {});
         game.press("sbMaxAllSoldiers");
         QVERIFY(game.tableBytes() != game.fileBytes());
+        game.boxes.answerWith(QMessageBox::Discard);
         game.chooseSlot(1);
         QCOMPARE(game.tableBytes(), game.fileBytes());
         QCOMPARE(game.fileBytes(), testing::bytesOf(game.roster));

@@ -232,21 +232,22 @@ private slots:
         QCOMPARE(page.written(), expected);
     }
 
-    // Each field keeps the low 8 bits of its value; an emptied field stores 0.
-    void fieldStoresItsLowByte_data()
+    // Each field stores what its one byte holds, a value beyond it as the nearest it holds;
+    // an emptied field stores 0.
+    void fieldStoresWhatItsByteHolds_data()
     {
         QTest::addColumn<bool>("subField");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("stored");
-        QTest::newRow("category 300") << false << "300" << 44;
+        QTest::newRow("category 300") << false << "300" << 255;
         QTest::newRow("category 255") << false << "255" << 255;
-        QTest::newRow("category 256") << false << "256" << 0;
-        QTest::newRow("category -1") << false << "-1" << 255;
-        QTest::newRow("sub-index 300") << true << "300" << 44;
-        QTest::newRow("sub-index 65537") << true << "65537" << 1;
+        QTest::newRow("category 256") << false << "256" << 255;
+        QTest::newRow("category -1") << false << "-1" << 0;
+        QTest::newRow("sub-index 300") << true << "300" << 255;
+        QTest::newRow("sub-index 65537") << true << "65537" << 255;
         QTest::newRow("sub-index emptied") << true << "" << 0;
     }
-    void fieldStoresItsLowByte()
+    void fieldStoresWhatItsByteHolds()
     {
         QFETCH(bool, subField);
         QFETCH(QString, typed);

@@ -50,9 +50,20 @@ QStringList textsOf(std::span<const skel::FieldChoice> items)
 
 void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec)
 {
-    field->setMinValue(spec.min);
-    field->setMaxValue(spec.max);
+    // No more than its bytes hold, and no less: the record keeps the value shown.
+    const skel::FieldRange range = skel::fieldRange(spec);
+    field->setMinValue(range.min);
+    field->setMaxValue(range.max);
     field->setTypedLength(spec.typed);
+}
+
+void showAsReadOnly(QLineEdit *field)
+{
+    field->setReadOnly(true);
+    QPalette palette = field->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    field->setPalette(palette);
 }
 
 void applyFieldLimits(QWidget *within, std::span<const skel::FieldSpec> fields)

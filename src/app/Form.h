@@ -50,8 +50,9 @@ template <std::size_t N> QStringList textsOf(const char *const (&rows)[N])
 }
 
 // Gives the controls of `fields` found among the children of `within` the limits their
-// descriptions state: a validated field its least and greatest value and the characters it
-// takes, a name that can be edited its length.
+// descriptions state: a validated field its least and greatest value (skel::fieldRange,
+// never beyond what its bytes hold) and the characters it takes, a name that can be edited
+// its length.
 void applyFieldLimits(QWidget *within, std::span<const skel::FieldSpec> fields);
 void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec);
 
@@ -59,6 +60,10 @@ void applyFieldLimits(ValidatedEdit *field, const skel::FieldSpec &spec);
 // font, relative to the caption's left edge; for placing fields under or over
 // the words of a one-line legend.
 QList<int> wordCentres(const QLabel *caption);
+
+// Shows a field whose value is only told, never typed: read-only, on the page's own
+// background instead of an editable field's white, so that it does not invite typing.
+void showAsReadOnly(QLineEdit *field);
 
 // A plain caption label; the field it names, if any, is its buddy, so that keyboard
 // and screen-reader users reach the field by it.

@@ -170,6 +170,8 @@ void ValidatedEdit::setValue(qint64 value)
 
 void ValidatedEdit::commit()
 {
+    if (m_commitsStopped)
+        return;
     m_editedAtCommit = m_edited;
     showText(format(value()));
 }

@@ -33,8 +33,11 @@ public:
     // Shows `value` within the limits and forgets the undo history; nothing is sent
     // when the text stays the same.
     void setValue(qint64 value);
-    // Normalises the text as a commit does.
+    // Normalises the text as a commit does; nothing once commits have stopped.
     void commit();
+    // The window is going: the field commits nothing more, also when it loses the focus
+    // while its window goes.
+    void stopCommits() { m_commitsStopped = true; }
 
     // The text a value is shown as (limits not applied).
     QString format(qint64 value) const;
@@ -83,4 +86,5 @@ private:
     bool m_editedAtCommit = false;
     bool m_editedAtHistoryStart = false;
     bool m_undoing = false;
+    bool m_commitsStopped = false;
 };

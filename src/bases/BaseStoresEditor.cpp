@@ -73,8 +73,13 @@ void BaseStoresEditor::lbBaseStoresClick()
     for (int r = 0; r < RowCount; ++r)
         showCount(r, record);
     const LoadingGuard loading(m_context.LoadingFlag);
-    if (row && record)
+    if (row && record) {
+        // The people are counted in one byte each, the stores in two.
+        applyFieldLimits(veBaseStoresAmount, *row == kEngineerRow    ? skel::fields::base::engineers
+                                             : *row == kScientistRow ? skel::fields::base::scientists
+                                                                     : skel::fields::base::stores);
         veBaseStoresAmount->setValue(rowValue(*record, *row));
+    }
 }
 
 void BaseStoresEditor::veBaseStoresAmountChange()

@@ -50,6 +50,43 @@ struct FieldSpec {
     constexpr std::size_t end() const { return std::size_t(offset) + std::size_t(width) * count; }
 };
 
+// The values a field takes: what its bytes hold as its signedness reads them, within the
+// limits its description states and the characters the window lets a user type.
+struct FieldRange {
+    std::int64_t min;
+    std::int64_t max;
+};
+constexpr FieldRange fieldRange(const FieldSpec &field)
+{
+    const int bits = 8 * field.width;
+    FieldRange range = field.isSigned
+                           ? FieldRange{-(std::int64_t(1) << (bits - 1)), (std::int64_t(1) << (bits - 1)) - 1}
+                           : FieldRange{0, (std::int64_t(1) << bits) - 1};
+    if (field.min && *field.min > range.min)
+        range.min = *field.min;
+    if (field.max && *field.max < range.max)
+        range.max = *field.max;
+    if (field.typed > 0 && field.typed < 19) {
+        // A field that takes `typed` characters takes that many digits, or a sign and one fewer.
+        std::int64_t most = 1;
+        for (int i = 0; i < field.typed; ++i)
+            most *= 10;
+        if (most - 1 < range.max)
+            range.max = most - 1;
+        if (-(most / 10 - 1) > range.min)
+            range.min = -(most / 10 - 1);
+    }
+    return range;
+}
+
+// The value a field stores for `value`: the nearest one in its range, never the low bytes
+// of a number its bytes cannot hold (300 in one byte is 255, not 44).
+constexpr std::int64_t clampToField(const FieldSpec &field, std::int64_t value)
+{
+    const FieldRange range = fieldRange(field);
+    return value < range.min ? range.min : value > range.max ? range.max : value;
+}
+
 // The stored number of one value of a field (index counts the values of a grid or list).
 constexpr std::int64_t readFieldNumber(const FieldSpec &field, const std::uint8_t *record, std::size_t index = 0)
 {
@@ -62,7 +99,8 @@ constexpr std::int64_t readFieldNumber(const FieldSpec &field, const std::uint8_
     return std::int64_t(u);
 }
 
-// Keeps the low bytes of `value` in the value's width.
+// Keeps the low bytes of `value` in the value's width; clampToField first gives a value
+// its bytes hold.
 constexpr void writeFieldNumber(const FieldSpec &field, std::uint8_t *record, std::int64_t value, std::size_t index = 0)
 {
     std::uint8_t *at = record + field.offset + index * field.width;

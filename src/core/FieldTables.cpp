@@ -279,27 +279,6 @@ const std::array<FieldTable, 14> AllFieldTables = {{
     {"object", ObjectFields},
 }};
 
-FieldRange fieldRange(const FieldSpec &field)
-{
-    const int bits = 8 * field.width;
-    FieldRange range = field.isSigned
-                           ? FieldRange{-(std::int64_t(1) << (bits - 1)), (std::int64_t(1) << (bits - 1)) - 1}
-                           : FieldRange{0, (std::int64_t(1) << bits) - 1};
-    if (field.min)
-        range.min = std::max(range.min, *field.min);
-    if (field.max)
-        range.max = std::min(range.max, *field.max);
-    if (field.typed > 0 && field.typed < 19) {
-        // A field that takes `typed` characters takes that many digits, or a sign and one fewer.
-        std::int64_t most = 1;
-        for (int i = 0; i < field.typed; ++i)
-            most *= 10;
-        range.max = std::min(range.max, most - 1);
-        range.min = std::max(range.min, -(most / 10 - 1));
-    }
-    return range;
-}
-
 const FieldChoice *choiceOfValue(const FieldSpec &field, std::int64_t value)
 {
     const auto it = std::find_if(field.choices.begin(), field.choices.end(),

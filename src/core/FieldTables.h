@@ -17,13 +17,6 @@
 
 namespace skel {
 
-// The values a field's bytes can hold, within the limits the window enforces.
-struct FieldRange {
-    std::int64_t min;
-    std::int64_t max;
-};
-FieldRange fieldRange(const FieldSpec &field);
-
 // The choice whose stored value is `value`, if any.
 const FieldChoice *choiceOfValue(const FieldSpec &field, std::int64_t value);
 const FieldChoice *choiceOfName(const FieldSpec &field, std::string_view name);

@@ -62,6 +62,7 @@ void CraftEditor::buildCrafts()
     veCraftUfoScore = column.number(QStringLiteral("veCraftUfoScore"), QStringLiteral("Score worth?:"));
     veCraftUfoRange = column.number(QStringLiteral("veCraftUfoRange"), QStringLiteral("Weapon range:"));
     veCraftUfoDamage = column.number(QStringLiteral("veCraftUfoDamage"), QStringLiteral("Weapon damage:"));
+    applyFieldLimits(gbCrafts, skel::CraftFields);
     for (ValidatedEdit *field : gbCrafts->findChildren<ValidatedEdit *>()) {
         connect(field, &QLineEdit::textChanged, this, &CraftEditor::SaveCraftFields);
         m_craftFields.add(field);

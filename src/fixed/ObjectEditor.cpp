@@ -132,6 +132,7 @@ void ObjectEditor::buildFields()
         right.number(QStringLiteral("veExplosionToDestroy"), QStringLiteral("Explosion str. to destroy:"));
     veScoringPoints = right.number(QStringLiteral("veScoringPoints"), QStringLiteral("Scoring points:"));
     veDisplayPriority = right.number(QStringLiteral("veDisplayPriority"), QStringLiteral("Display priority:"));
+    applyFieldLimits(gbObject, skel::ObjectFields);
 
     // The check boxes continue the rows of the left column.
     FormColumn checks(gbObject, QPoint(176, right.bottom()), 141, 36, 21);

@@ -71,7 +71,7 @@ FundsDateEditor::FundsDateEditor(EditorContext &context, QWidget *parent) : QWid
         connect(field, &QLineEdit::textChanged, this, &FundsDateEditor::SaveGameDateSave);
     }
     eDateYear = makeNamed<QLineEdit>(date, QStringLiteral("eDateYear"));
-    eDateYear->setReadOnly(true);
+    showAsReadOnly(eDateYear);
     eDateYear->setGeometry(38, 64, 38, 20);
     eDateYear->setAlignment(Qt::AlignRight);
     eDateYear->setToolTip(QStringLiteral("The year, as the slot's saveinfo.dat holds it; the game's clock has none"));

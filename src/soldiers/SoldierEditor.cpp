@@ -43,10 +43,12 @@ constexpr int kDetailStep = 40;
 
 // Below the statistics: where the soldier is, or why the game does not count the record.
 constexpr int kWhereaboutsY = 390;
+// The height of the page inside its page control.
+constexpr int kPageHeight = 446;
 
 const QString kUnusedSoldier = QStringLiteral(
-    "Unused record: the game counts no soldier without a rank (the records after the roster's end, and the fallen). "
-    "Choosing a rank, or \"Max this soldier!\", makes it a soldier the game counts.");
+    "Unused record: the game counts no soldier without a rank (the fallen, and the records after the roster). "
+    "A rank, or \"Max this soldier!\", makes it count.");
 
 // Shows `total` in `label`, red above `ceiling`, black otherwise.
 void showTotal(QLabel *label, int total, int ceiling)
@@ -228,7 +230,7 @@ void SoldierEditor::buildWhereabouts()
 {
     const auto readOnly = [this](const char *name, const char *caption, int x, int captionWidth, int width, int y) {
         auto *field = makeNamed<QLineEdit>(this, QLatin1String(name));
-        field->setReadOnly(true);
+        showAsReadOnly(field);
         field->setGeometry(x + captionWidth, y, width, 20);
         field->setAccessibleName(QString::fromLatin1(caption).chopped(1));
         m_whereabouts.push_back(field);
@@ -242,8 +244,9 @@ void SoldierEditor::buildWhereabouts()
     eSoldierCraft->setToolTip(QStringLiteral("The craft the soldier flies with, as the slot's loc.dat names it"));
     eSoldierMissions = readOnly("eSoldierMissions", "Missions:", kCaptionX, 56, 40, kWhereaboutsY + 24);
     lSoldierUnused = makeNamed<QLabel>(this, QStringLiteral("lSoldierUnused"), kUnusedSoldier);
-    lSoldierUnused->setGeometry(kCaptionX, kWhereaboutsY, kDetailX - kCaptionX - 6, 48);
     lSoldierUnused->setWordWrap(true);
+    // Down to the page's foot, so that the wrapped text has every line it needs.
+    lSoldierUnused->setGeometry(kCaptionX, kWhereaboutsY, kDetailX - kCaptionX - 6, kPageHeight - kWhereaboutsY);
     lSoldierUnused->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColour(lSoldierUnused, NoticeColour);
     lSoldierUnused->hide();

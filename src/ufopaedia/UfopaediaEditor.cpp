@@ -67,6 +67,7 @@ UfopaediaEditor::UfopaediaEditor(EditorContext &context, QWidget *parent) : QWid
     FormColumn fields(group, QPoint(320, 20), 72, 54, 26);
     veSavedUPCat = fields.number(QStringLiteral("veSavedUPCat"), QStringLiteral("Category:"));
     veSavedUPSub = fields.number(QStringLiteral("veSavedUPSub"), QStringLiteral("Sub-index:"));
+    applyFieldLimits(group, skel::UfopaediaFields);
     for (ValidatedEdit *field : {veSavedUPCat, veSavedUPSub})
         connect(field, &QLineEdit::textChanged, this, &UfopaediaEditor::SaveUPFields);
 

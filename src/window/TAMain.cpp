@@ -7,6 +7,7 @@
 #include "app/GameWrites.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
+#include "app/ValidatedEdit.h"
 #include "app/WarningList.h"
 #include "bases/BaseEditor.h"
 #include "core/FileLayer.h"
@@ -50,6 +51,16 @@
 #include <filesystem>
 
 namespace {
+
+// The first control of `page` that Tab reaches.
+QWidget *firstControlOf(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page))
+            return w;
+    }
+    return nullptr;
+}
 
 std::function<int()> &welcomeChooser()
 {
@@ -110,7 +121,7 @@ TAMain::TAMain(QWidget *parent)
                                                     SelectedSlot, this,      m_ilFacilities, m_ilWeapons,
                                                     m_slotEvents, m_edition, m_places}
 {
-    m_context.reloadSlot = [this] { sbSavedLoadClick(); };
+    m_context.reloadSlot = [this] { reloadSlot(); };
     setObjectName(QStringLiteral("AMain"));
     setWindowTitle(kTitle);
     setWindowIcon(svgIcon(QStringLiteral(":/icons/skelvane.svg")));
@@ -139,11 +150,36 @@ TAMain::TAMain(QWidget *parent)
     // Asked while the desktop session is ending, when the player can still answer.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TAMain::commitData, Qt::DirectConnection);
 #endif
+    // A control that takes the focus, by Tab or otherwise, is scrolled into view when the
+    // pages scroll on a small screen.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        QWidget *content = m_pagesArea->widget();
+        if (!now || !content->isAncestorOf(now))
+            return;
+        // The whole control (a field's cursor alone would leave most of it hidden), as much
+        // of it as the pages hold.
+        const QRect control = QRect(now->mapTo(content, QPoint(0, 0)), now->size()).intersected(content->rect());
+        const int margin = 4;
+        m_pagesArea->ensureVisible(control.center().x(), control.center().y(), control.width() / 2 + margin,
+                                   control.height() / 2 + margin);
+    });
     FormCreate();
     fitToScreen();
 }
 
-TAMain::~TAMain() = default;
+TAMain::~TAMain()
+{
+    // The pages go after the tables and the slot events they store into: a field that
+    // loses the focus while the window goes commits nothing, and no control tells an
+    // editor of a change any more.
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    for (ValidatedEdit *field : findChildren<ValidatedEdit *>())
+        field->stopCommits();
+    for (QWidget *control : findChildren<QWidget *>())
+        control->blockSignals(true);
+    m_slotEvents.blockSignals(true);
+}
 
 void TAMain::buildWelcomePage(QWidget *page)
 {
@@ -494,6 +530,11 @@ private:
 
 void TAMain::cbSavedGameSelect(int row)
 {
+    if (!mayLeaveSlot(QStringLiteral("Write them before loading another saved game?"))) {
+        // The slot stays loaded with its changes, and the list says so.
+        cbSavedGame->setCurrentIndex(SelectedSlot.isEmpty() ? -1 : SelectedSlot.toInt() - 1);
+        return;
+    }
     SelectedSlot = QString::number(row + 1);
     if (loadSlot() == SlotLoad::Failed) {
         pcSaved->setEnabled(false);
@@ -506,6 +547,12 @@ void TAMain::cbSavedGameSelect(int row)
 }
 
 void TAMain::sbSavedLoadClick()
+{
+    if (mayLeaveSlot(QStringLiteral("Write them before loading the saved game again?")))
+        reloadSlot();
+}
+
+void TAMain::reloadSlot()
 {
     if (loadSlot() == SlotLoad::Failed)
         pcSaved->setEnabled(false);
@@ -550,7 +597,7 @@ void TAMain::sbSavedWriteClick()
     m_fundsDate->storeForWrite(m_slot);
     const int slot = SelectedSlot.toInt();
     const auto add = [&](skel::StagedWrite &write) { skel::addSlotWrite(write, slot, m_slot, m_slot.Funds.funds()); };
-    if (!writeGameFiles(this, m_folder, add, [this] { sbSavedLoadClick(); }))
+    if (!writeGameFiles(this, m_folder, add, [this] { reloadSlot(); }))
         return;
     m_slotWritten = m_slot;
     showWritten(lSavedWritten);
@@ -568,13 +615,17 @@ void TAMain::showWritten(QLabel *line)
     QString text = QStringLiteral("Written %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     QString whole = text;
     if (const auto &backups = m_folder.backupFolder()) {
-        const QString path = QString::fromStdString(backups->lexically_relative(m_folder.root()).generic_string());
+        const std::filesystem::path relative = backups->lexically_relative(m_folder.root());
+        const QString path = QString::fromStdString(relative.generic_string());
         whole += QStringLiteral(", backup in %1").arg(path);
-        // The path on a line of its own, shortened in its middle to fit; the tooltip has it whole.
+        // The path on a line of its own: the run's name whole, the folders before it
+        // shortened in their middle to fit; the tooltip has it all.
+        const QString run = QString::fromStdString(relative.filename().generic_string());
+        const QString folders = path.chopped(run.size());
         const QString lead = QStringLiteral("backup in ");
         const QFontMetrics metrics(line->font());
-        const int room = line->contentsRect().width() - metrics.horizontalAdvance(lead) - 2;
-        text += QStringLiteral(",\n") + lead + metrics.elidedText(path, Qt::ElideMiddle, room);
+        const int room = line->contentsRect().width() - metrics.horizontalAdvance(lead + run) - 2;
+        text += QStringLiteral(",\n") + lead + metrics.elidedText(folders, Qt::ElideMiddle, qMax(room, 0)) + run;
     }
     line->setText(text);
     line->setToolTip(whole);
@@ -606,6 +657,19 @@ void TAMain::showWarnings()
     m_warnings->show();
 }
 
+QRect TAMain::frameInside(const QRect &available, QRect frame)
+{
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    return frame;
+}
+
 void TAMain::fitToScreen()
 {
     const QScreen *where = screen();
@@ -628,18 +692,16 @@ void TAMain::fitToScreen()
     if (size.height() < PagesSize.height())
         size.setWidth(qMin(PagesSize.width() + bar, room.width()));
     setFixedSize(size);
-
-    QRect outer(outerNow.topLeft(), size.grownBy(frame));
-    if (outer.right() > free.right())
-        outer.moveRight(free.right());
-    if (outer.bottom() > free.bottom())
-        outer.moveBottom(free.bottom());
-    if (outer.left() < free.left())
-        outer.moveLeft(free.left());
-    if (outer.top() < free.top())
-        outer.moveTop(free.top());
-    if (outer.topLeft() != outerNow.topLeft())
-        move(outer.topLeft());
+    // Before it is shown the desktop chooses the place; once shown, the whole frame, title
+    // bar included, lies inside the free area. The place is given as that of the inside,
+    // which means the same to every desktop whether or not the frame is known yet.
+    if (!isVisible())
+        return;
+    const QRect outer =
+        frameInside(free, QRect(innerNow.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame)));
+    const QPoint inside = outer.topLeft() + QPoint(frame.left(), frame.top());
+    if (inside != innerNow.topLeft())
+        setGeometry(QRect(inside, size));
 }
 
 void TAMain::showEvent(QShowEvent *event)
@@ -649,6 +711,11 @@ void TAMain::showEvent(QShowEvent *event)
     if (!m_placedOnScreen) {
         m_placedOnScreen = true;
         fitToScreen();
+        // The keyboard starts in the first control of the page on show.
+        if (!isAncestorOf(focusWidget())) {
+            if (QWidget *first = firstControlOf(pcMain->currentWidget()))
+                first->setFocus(Qt::OtherFocusReason);
+        }
     }
 }
 
@@ -677,8 +744,16 @@ void TAMain::updateTitle()
 
 bool TAMain::mayClose()
 {
-    const bool fixed = fixedUnwritten();
-    const bool slot = slotUnwritten();
+    return settleUnwritten(fixedUnwritten(), slotUnwritten(), QStringLiteral("Write them before closing?"));
+}
+
+bool TAMain::mayLeaveSlot(const QString &question)
+{
+    return settleUnwritten(false, slotUnwritten(), question);
+}
+
+bool TAMain::settleUnwritten(bool fixed, bool slot, const QString &question)
+{
     if (!fixed && !slot)
         return true;
     const QString slotName =
@@ -690,11 +765,11 @@ bool TAMain::mayClose()
         text = QStringLiteral("The fixed game values have changes that are not written.");
     else
         text = QStringLiteral("%1 has changes that are not written.").arg(slotName.at(0).toUpper() + slotName.mid(1));
-    text += QStringLiteral("\n\nWrite them before closing?");
+    text += QStringLiteral("\n\n") + question;
     switch (Messages::askBeforeClosing(this, text)) {
     case Messages::CloseAnswer::Write:
         // Each side is written by its own command, as its button writes it; a write
-        // that fails (its error on show) or does not happen keeps the window open.
+        // that fails (its error on show) or does not happen stops the close or the load.
         if (fixed) {
             sbFixedWriteClick();
             if (fixedUnwritten())

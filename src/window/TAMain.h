@@ -73,6 +73,9 @@ public:
     // Asks what to do with changes that are not written yet, if there are any, and does
     // it: true when the window may close (nothing unwritten, written, or discarded).
     bool mayClose();
+    // The same for the loaded slot's changes before another slot, or the same one again,
+    // is loaded; `question` ends the box's text.
+    bool mayLeaveSlot(const QString &question);
     // Shows every command and its shortcut.
     void showKeys();
 
@@ -81,6 +84,9 @@ public:
     // Makes the window as large as its pages, or as the screen's free area when that is
     // smaller, and puts it inside that area.
     void fitToScreen();
+    // The window's frame, title bar included, moved no more than needed to lie inside the
+    // screen's free area (its top left edge first when it is larger).
+    static QRect frameInside(const QRect &available, QRect frame);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -94,6 +100,12 @@ private:
     void FormCreate();
     bool buildSlotList();
     void showExecutableEdition(const skel::EditionCheck &edition);
+    // The one question about unwritten changes of the sides given, answered by writing
+    // them (each side as its write button does), discarding them, or cancelling: true
+    // when what follows may go on.
+    bool settleUnwritten(bool fixed, bool slot, const QString &question);
+    // Loads the chosen slot again without asking (after a write, or a template's reload).
+    void reloadSlot();
     // The game folder as the player knows it.
     QString gameFolderPath() const;
     // What a slot write would put into the files now.

@@ -1,9 +1,11 @@
-// Record layouts: fields at their offsets, little-endian, setters keeping the low bits,
-// and the tables of regions that the loads and writes walk fit and do not overlap.
+// Record layouts: fields at their offsets, little-endian, setters keeping the low bits, values
+// clamped to what their fields hold, and the tables of regions that the loads and writes walk
+// fit and do not overlap.
 
 #include "CoreTesting.h"
 
 #include "core/BaseRecord.h"
+#include "core/Fields.h"
 #include "core/FixedData.h"
 #include "core/GameEdition.h"
 #include "core/SlotFiles.h"
@@ -84,4 +86,27 @@ TEST_CASE("the slot files: each read in load order, each written in its own step
     std::sort(steps.begin(), steps.end());
     CHECK(steps == std::vector<int>{0, 1, 2, 3, 4, 5, 6});
     CHECK(std::string(skel::SlotRecordFiles.front().name) == "liglob.dat"); // the funds are patched first
+}
+
+TEST_CASE("a value is clamped to what its field's bytes and limits hold")
+{
+    namespace f = skel::fields;
+    struct Case {
+        const skel::FieldSpec &field;
+        std::int64_t given;
+        std::int64_t kept;
+    };
+    const Case cases[] = {
+        {f::object::weight, 300, 255},         {f::object::weight, -3, 0},
+        {f::object::weight, 17, 17},           {f::craft::maximumSpeed, 70000, 65535},
+        {f::craft::maximumSpeed, -1, 0},       {f::containedAlien::baseIndex, 300, 255},
+        {f::containedAlien::baseIndex, -1, 0}, {f::craft::points, 40000, 32767},
+        {f::craft::points, -40000, -32768},    {f::craft::points, -2, -2},
+        {f::soldier::bravery, 12, 11},         {f::base::engineers, 9999, 255},
+        {f::base::stores, 12345, 9999},        {f::funds::funds, -5, -5},
+    };
+    for (const Case &c : cases) {
+        INFO(std::string(c.field.key) << " given " << c.given);
+        CHECK(skel::clampToField(c.field, c.given) == c.kept);
+    }
 }
