@@ -168,6 +168,9 @@ private slots:
     }
     void changeWhileWriting()
     {
+#ifdef _WIN32
+        QSKIP("Windows cannot rename over a file held open, which the check after a rename needs");
+#endif
         QFETCH(int, rename);
         testing::SavedGame game({.slot = 2});
         testing::typeOver(game.field(QStringLiteral("veFunds")), QStringLiteral("1234567"));
@@ -217,7 +220,10 @@ private slots:
         QVERIFY(gameFiles(game.dir) == saved);
     }
 
-    void fixedValuesChangedOnDisk_data() { addAnswers(); }
+    void fixedValuesChangedOnDisk_data()
+    {
+        addAnswers();
+    }
     void fixedValuesChangedOnDisk()
     {
         QFETCH(int, answer);

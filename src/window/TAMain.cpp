@@ -40,10 +40,12 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStyle>
 #include <QTime>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -152,17 +154,7 @@ TAMain::TAMain(QWidget *parent)
 #endif
     // A control that takes the focus, by Tab or otherwise, is scrolled into view when the
     // pages scroll on a small screen.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        QWidget *content = m_pagesArea->widget();
-        if (!now || !content->isAncestorOf(now))
-            return;
-        // The whole control (a field's cursor alone would leave most of it hidden), as much
-        // of it as the pages hold.
-        const QRect control = QRect(now->mapTo(content, QPoint(0, 0)), now->size()).intersected(content->rect());
-        const int margin = 4;
-        m_pagesArea->ensureVisible(control.center().x(), control.center().y(), control.width() / 2 + margin,
-                                   control.height() / 2 + margin);
-    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { bringIntoView(now); });
     FormCreate();
     fitToScreen();
 }
@@ -704,6 +696,19 @@ void TAMain::fitToScreen()
         setGeometry(QRect(inside, size));
 }
 
+void TAMain::bringIntoView(QWidget *control)
+{
+    QWidget *content = m_pagesArea->widget();
+    if (!control || !content->isAncestorOf(control))
+        return;
+    // The whole control (a field's cursor alone would leave most of it hidden), as much
+    // of it as the pages hold.
+    const QRect area = QRect(control->mapTo(content, QPoint(0, 0)), control->size()).intersected(content->rect());
+    const int margin = 4;
+    m_pagesArea->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + margin,
+                               area.height() / 2 + margin);
+}
+
 void TAMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -716,6 +721,12 @@ void TAMain::showEvent(QShowEvent *event)
             if (QWidget *first = firstControlOf(pcMain->currentWidget()))
                 first->setFocus(Qt::OtherFocusReason);
         }
+        // The pages are laid out for the screen only now: what has the focus is brought into
+        // view once they are, from the top of the page.
+        QTimer::singleShot(0, this, [this] {
+            m_pagesArea->verticalScrollBar()->setValue(0);
+            bringIntoView(focusWidget());
+        });
     }
 }
 

@@ -84,6 +84,8 @@ public:
     // Makes the window as large as its pages, or as the screen's free area when that is
     // smaller, and puts it inside that area.
     void fitToScreen();
+    // Scrolls the pages so that the control, which has the focus, is seen whole.
+    void bringIntoView(QWidget *control);
     // The window's frame, title bar included, moved no more than needed to lie inside the
     // screen's free area (its top left edge first when it is larger).
     static QRect frameInside(const QRect &available, QRect frame);

@@ -565,6 +565,11 @@ TEST_CASE("two imports into one slot at the same moment, fifty times over, both 
 
 TEST_CASE("an import over which another program writes in the last moment refuses and loses nothing")
 {
+#ifdef _WIN32
+    skipBecause("a write just before or after the first rename",
+                "Windows cannot rename over a file held open, which the check after a rename needs");
+    return;
+#endif
     // The other program writes a soldier's kills in place just before the import's first
     // rename, or just after it: either way its byte stays and the import writes nothing.
     for (const int rename : {1, 2}) {
@@ -602,6 +607,11 @@ TEST_CASE("an import over which another program writes in the last moment refuse
 
 TEST_CASE("another program writing in place at a random moment of an import, 200 times over, loses nothing")
 {
+#ifdef _WIN32
+    skipBecause("another program writing at a random moment",
+                "Windows cannot rename over a file held open, which the check after a rename needs");
+    return;
+#endif
     // The other program sets the second soldier's kills in place, as the game saves, at a
     // random moment while the import sets the first soldier's: whatever the moment, its
     // byte stays, and the import either lands whole or refuses having written nothing.

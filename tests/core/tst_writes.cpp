@@ -445,6 +445,14 @@ TEST_CASE("another program's write in the last moment of a write is never lost")
     for (const OutsideWrite &outside : cases) {
         const std::string what = outside.what;
         CAPTURE(what);
+#ifdef _WIN32
+        // Windows renames over no file that is held open, so a write there compares once, just
+        // before the first rename: a write after that look is the game's last word.
+        if (!outside.step) {
+            skipBecause(what, "Windows cannot rename over a file held open, which the check after a rename needs");
+            continue;
+        }
+#endif
         Prepared prepared(commands()[outside.command]);
         const fs::path dir = prepared.dir.path();
         auto expected = prepared.before;
