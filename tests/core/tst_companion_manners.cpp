@@ -648,10 +648,17 @@ TEST_CASE("a backup run's name is printed escaped and restored by either form; a
     REQUIRE(runs.size() == 1);
     // A name with a line break and a terminal's command, which printed raw read as a file of
     // the run above.
-    const std::string name = "run\n  game_1\x1b[1A";
     const fs::path backups = dir / "skelvane-backups";
+#ifdef _WIN32
+    // Windows takes no control character in a name: the run keeps its own.
+    skipBecause("a run named with control characters", "Windows takes no control character in a file's name");
+    const std::string name = runs[0];
+    const std::string shown = runs[0];
+#else
+    const std::string name = "run\n  game_1\x1b[1A";
     fs::rename(backups / runs[0], backups / fs::path(std::u8string(name.begin(), name.end())));
     const std::string shown = "run\\n  game_1\\x1b[1A";
+#endif
 
     const Result listed = runCli(dir.path(), {"backups"});
     CHECK(listed.status == 0);

@@ -531,8 +531,9 @@ TEST_CASE("a game file larger than the game writes it is refused with its size, 
         skel::GameFolder game(dir.path());
         skel::StagedWrite write(game);
         commands()[slot ? 0 : 1].prepare(game, write);
-        fs::resize_file(dir / file, grown.size); // sparse: no disk is used
         const auto before = snapshot(dir.path());
+        const std::uint64_t size = fs::file_size(dir / file);
+        fs::resize_file(dir / file, grown.size); // sparse: no disk is used
         {
             const auto lock = game.lockForWriting();
             CHECK(write.changedOnDisk() == (grown.seen ? std::vector<std::string>{file} : std::vector<std::string>{}));
@@ -543,11 +544,15 @@ TEST_CASE("a game file larger than the game writes it is refused with its size, 
         CHECK(error.kind() == FileErrorKind::TooLarge);
         CHECK(error.text() == grown.text);
         CHECK(skel::fileErrorLine(error) == std::string(grown.text) + ". Nothing was changed.");
-        fs::remove_all(dir / "skelvane-backups");
-        CHECK(snapshot(dir.path()) == before);
         // A load refuses it before reading a byte.
         skel::GameFolder again(dir.path());
         CHECK(errorOf([&] { load(again); }).text() == grown.text);
+        // Cut back to its size (the part grown holds nothing), the file and every other one
+        // are as they were.
+        CHECK(fs::file_size(dir / file) == grown.size);
+        fs::resize_file(dir / file, size);
+        fs::remove_all(dir / "skelvane-backups");
+        CHECK(snapshot(dir.path()) == before);
     }
 }
 
