@@ -4,6 +4,7 @@
 #include "Objects.h"
 #include "Slots.h"
 
+#include "core/GameEdition.h"
 #include "core/SlotFiles.h"
 
 #include <array>
@@ -12,7 +13,7 @@ namespace sample {
 
 namespace {
 
-constexpr std::size_t GeoscapeSize = 382957;
+constexpr std::size_t GeoscapeSize = skel::DosExecutableSize;
 constexpr std::size_t TacticalSize = 374589;
 
 // Messages and names of a DOS program run under a DOS extender.

@@ -345,7 +345,7 @@ Buffer makeLiglob(const SlotPlan &plan)
     Buffer out;
     append(out, funds.bytes);
     append(out, months);
-    expectSize(out, 148, "liglob.dat");
+    expectSize(out, FundsFileGameSize, FundsFile.name);
     return out;
 }
 
