@@ -4,6 +4,7 @@
 // here, in the launcher's own settings file (~/.config/skelvane/skelvane-launcher.conf).
 
 #include "Launcher.h"
+#include "app/CommandLine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,28 +24,12 @@ const char *const Usage = "Usage: skelvane-launcher [--help | --version]\n"
                           "  --help     shows this help and exits\n"
                           "  --version  shows the version and exits\n";
 
-// The answers that need no window, given before anything looks for a display. -1 when the
-// dialog is to start.
-int answerWithoutWindow(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::fputs("skelvane-launcher " SKELVANE_VERSION "\n", stdout);
-            return 0;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (const int answered = answerWithoutWindow(argc, argv); answered >= 0)
+    if (const int answered = commandline::answerWithoutWindow(argc, argv, Usage, "skelvane-launcher " SKELVANE_VERSION);
+        answered >= 0)
         return answered;
 
     QApplication app(argc, argv);

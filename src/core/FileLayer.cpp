@@ -496,21 +496,6 @@ std::string LockFile::holder() const
     return text;
 }
 
-std::vector<std::uint8_t> readWholeFile(const GamePath &path, std::uint64_t largest)
-{
-    GameFile file = GameFile::openExisting(path);
-    if (const std::uint64_t size = file.size(); size > largest) {
-        const std::string shown = path.name().empty() ? path.string() : path.name();
-        throw FileError::tooLarge(shown + " is " + std::to_string(size) + " bytes, more than " +
-                                      std::to_string(largest) + " bytes",
-                                  path.string(), path.name());
-    }
-    std::vector<std::uint8_t> bytes(std::size_t(file.size()));
-    file.read(bytes.data(), bytes.size());
-    file.close();
-    return bytes;
-}
-
 bool holdsAt(GameFile &file, std::uint64_t offset, const std::vector<std::uint8_t> &bytes)
 {
     if (file.size() < offset + bytes.size())

@@ -212,10 +212,6 @@ private:
     GamePath m_path;
 };
 
-// Reads the whole of a file, refusing one larger than `largest` bytes before reading
-// ("File too large"); readGameFile (FileBounds.h) takes a game file's own bound.
-std::vector<std::uint8_t> readWholeFile(const GamePath &path, std::uint64_t largest);
-
 // Whether the open file holds `bytes` at `offset` (from its current length on, false),
 // compared block by block: the file is never read whole to tell.
 bool holdsAt(GameFile &file, std::uint64_t offset, const std::vector<std::uint8_t> &bytes);

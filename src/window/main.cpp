@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/NativePath.h"
 #include "core/GameEdition.h"
 #include "core/GameFolder.h"
@@ -32,23 +33,6 @@ const char *const Usage =
     "skelvane-launcher asks for the game folder and starts the editor in it; skelvane-cli\n"
     "works on the same files without a window. See also: man skelvane, skelvane-cli --help.\n";
 
-// The answers that need no window: they are given before anything looks for a display
-// or the game folder. -1 when the window is to start.
-int answerWithoutWindow(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::fputs("skelvane " SKELVANE_VERSION "\n", stdout);
-            return 0;
-        }
-    }
-    return -1;
-}
-
 // Started outside a game folder, the program asks for one and moves into it. False when the
 // player cancelled.
 bool moveIntoGameFolder()
@@ -70,7 +54,8 @@ bool moveIntoGameFolder()
 
 int main(int argc, char *argv[])
 {
-    if (const int answered = answerWithoutWindow(argc, argv); answered >= 0)
+    if (const int answered = commandline::answerWithoutWindow(argc, argv, Usage, "skelvane " SKELVANE_VERSION);
+        answered >= 0)
         return answered;
 #ifdef SIGXFSZ
     // A file size limit reached is a failed write ("File too large"), not a killed program.
